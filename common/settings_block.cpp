@@ -1,0 +1,108 @@
+#include "common/settings_block.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace luma {
+
+namespace {
+constexpr std::size_t ENTRY_SIZE = EXTENSION_TEXT_MAX + 1;
+}
+
+std::string_view SettingsBlock::ExtensionText(std::size_t i) const {
+    const std::uint8_t* entry = &extensions[i * ENTRY_SIZE];
+    std::size_t length = std::min<std::size_t>(entry[0], EXTENSION_TEXT_MAX);
+    return {reinterpret_cast<const char*>(entry + 1), length};
+}
+
+void SettingsBlock::SetExtensionText(std::size_t i, std::string_view text) {
+    std::uint8_t* entry = &extensions[i * ENTRY_SIZE];
+    std::size_t length = std::min(text.size(), EXTENSION_TEXT_MAX);
+    entry[0] = static_cast<std::uint8_t>(length);
+    std::memcpy(entry + 1, text.data(), length);
+}
+
+std::string_view SettingsBlock::AttributeFillerText() const {
+    std::size_t length = std::min<std::size_t>(defaults[attributeFiller], 1);
+    return {reinterpret_cast<const char*>(&defaults[attributeFiller + 1]), length};
+}
+
+std::uint8_t SettingsBlock::ExtensionColor(std::string_view extension) const {
+    for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
+        if (ExtensionText(i) == extension) {
+            return extensionColors[i] != 0 ? extensionColors[i] : defaults[defaultColor];
+        }
+    }
+    return defaults[defaultColor];
+}
+
+std::array<std::uint8_t, SETTINGS_SIZE> SettingsBlock::Bytes() const {
+    std::array<std::uint8_t, SETTINGS_SIZE> bytes{};
+    auto out = std::copy(extensions.begin(), extensions.end(), bytes.begin());
+    out = std::copy(extensionColors.begin(), extensionColors.end(), out);
+    std::copy(defaults.begin(), defaults.end(), out);
+    return bytes;
+}
+
+SettingsBlock SettingsBlock::FromBytes(const std::uint8_t* bytes) {
+    SettingsBlock block;
+    std::memcpy(block.extensions.data(), bytes, EXTENSIONS_SIZE);
+    std::memcpy(block.extensionColors.data(), bytes + EXTENSIONS_SIZE, EXTENSION_COLORS_SIZE);
+    std::memcpy(block.defaults.data(), bytes + EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE,
+                DEFAULTS_SIZE);
+    return block;
+}
+
+SettingsBlock ShippedSettings() {
+    SettingsBlock block;
+    constexpr std::string_view texts[] = {"EXE", "COM", "BAT", "SYS", "DOC",
+                                          "TXT", "PAS", "TPU", "ARJ", "ZIP"};
+    constexpr std::uint8_t colors[] = {0x0A, 0x0D, 0x0E, 0x03, 0x0C, 0x04, 0x09, 0x01, 0x70, 0x30};
+    for (std::size_t i = 0; i < std::size(texts); ++i) {
+        block.SetExtensionText(i, texts[i]);
+        block.extensionColors[i] = colors[i];
+    }
+    constexpr std::uint8_t colorSlots[] = {0x07, 0x01, 0x04, 0x09, 0x03, 0x0E, 0x10, 0x0D,
+                                           0x0A, 0x0C, 0x08, 0x08, 0x30, 0x3E, 0x01};
+    std::copy(std::begin(colorSlots), std::end(colorSlots), block.defaults.begin());
+    std::fill_n(&block.defaults[spareColors], 4, 0x01);
+    // Flag bytes: everything on except clearScreen; the reserved flags off.
+    std::fill_n(&block.defaults[reviewMode], 10, 0x00);
+    block.defaults[clearScreen] = 1;
+    std::fill_n(&block.defaults[reservedFlags], 6, 0x01);
+    // listOrder, defaultSort, defaultColumns, reviewTimeout: all 0.
+    std::fill_n(&block.defaults[spareBytes], 6, 0x01);
+    block.defaults[attributeFiller] = 1;
+    block.defaults[attributeFiller + 1] = '_';
+    return block;
+}
+
+OptionsRecord OptionsFromDefaults(const SettingsBlock& block) {
+    OptionsRecord options;
+    for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
+        if (block.defaults[FIRST_FLAG_BYTE + k] == 0) {
+            options.optionFlags = static_cast<std::uint16_t>(options.optionFlags | (1u << k));
+        }
+    }
+    options.listOrder = block.defaults[listOrder];
+    options.defaultSort = block.defaults[defaultSort];
+    options.defaultColumns = block.defaults[defaultColumns];
+    options.reviewTimeout = block.defaults[reviewTimeout];
+    options.fillerLength = std::min<std::uint8_t>(block.defaults[attributeFiller], 1);
+    options.filler = block.defaults[attributeFiller + 1];
+    return options;
+}
+
+void PackOptionsIntoDefaults(const OptionsRecord& options, SettingsBlock& block) {
+    for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
+        block.defaults[FIRST_FLAG_BYTE + k] = (options.optionFlags >> k) & 1u ? 0 : 1;
+    }
+    block.defaults[listOrder] = static_cast<std::uint8_t>(options.listOrder);
+    block.defaults[defaultSort] = static_cast<std::uint8_t>(options.defaultSort);
+    block.defaults[defaultColumns] = static_cast<std::uint8_t>(options.defaultColumns);
+    block.defaults[reviewTimeout] = static_cast<std::uint8_t>(options.reviewTimeout);
+    block.defaults[attributeFiller] = std::min<std::uint8_t>(options.fillerLength, 1);
+    block.defaults[attributeFiller + 1] = options.filler;
+}
+
+} // namespace luma

@@ -1,0 +1,4 @@
+// lumalst: the colour directory lister.
+int main() {
+    return 0;
+}

@@ -1,0 +1,175 @@
+#include "common/block_file.h"
+#include "common/settings_block.h"
+
+#include <cstdio>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace luma;
+
+namespace {
+
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "luma_" + std::to_string(::getpid()) + "_" + name;
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+} // namespace
+
+TEST(ShippedSettings, ExtensionTableAndDefaults) {
+    const SettingsBlock block = ShippedSettings();
+    const char* texts[] = {"EXE", "COM", "BAT", "SYS", "DOC", "TXT", "PAS", "TPU", "ARJ", "ZIP"};
+    const std::uint8_t colors[] = {0x0A, 0x0D, 0x0E, 0x03, 0x0C, 0x04, 0x09, 0x01, 0x70, 0x30};
+    for (std::size_t i = 0; i < 10; ++i) {
+        EXPECT_EQ(block.ExtensionText(i), texts[i]);
+        EXPECT_EQ(block.extensionColors[i], colors[i]);
+    }
+    for (std::size_t i = 10; i < EXTENSION_COUNT; ++i) {
+        EXPECT_EQ(block.ExtensionText(i), "");
+        EXPECT_EQ(block.extensionColors[i], 0);
+        for (std::size_t b = 0; b < 4; ++b) EXPECT_EQ(block.extensions[i * 4 + b], 0);
+    }
+    const std::uint8_t defaults[DEFAULTS_SIZE] = {
+        0x07, 0x01, 0x04, 0x09, 0x03, 0x0E, 0x10, 0x0D, 0x0A, 0x0C, 0x08, 0x08,
+        0x30, 0x3E, 0x01, 0x01, 0x01, 0x01, 0x01, 0,    0,    1,    0,    0,
+        0,    0,    0,    0,    0,    1,    1,    1,    1,    1,    1,    0,
+        0,    0,    0,    1,    1,    1,    1,    1,    1,    1,    '_'};
+    for (std::size_t i = 0; i < DEFAULTS_SIZE; ++i) EXPECT_EQ(block.defaults[i], defaults[i]) << i;
+    EXPECT_EQ(block.AttributeFillerText(), "_");
+    EXPECT_EQ(SettingsBlock::FromBytes(block.Bytes().data()), block);
+}
+
+TEST(SettingsBlock, ExtensionColorLookup) {
+    SettingsBlock block = ShippedSettings();
+    EXPECT_EQ(block.ExtensionColor("ZIP"), 0x30);
+    EXPECT_EQ(block.ExtensionColor("XYZ"), 0x07);
+    EXPECT_EQ(block.ExtensionColor("exe"), 0x07) << "texts compare with case";
+    // The first match decides, even when its colour is 0.
+    block.extensionColors[0] = 0;
+    block.SetExtensionText(12, "EXE");
+    block.extensionColors[12] = 0x0C;
+    EXPECT_EQ(block.ExtensionColor("EXE"), 0x07);
+    // An empty entry matches names without an extension.
+    EXPECT_EQ(block.ExtensionColor(""), 0x07);
+    block.extensionColors[10] = 0x0C;
+    EXPECT_EQ(block.ExtensionColor(""), 0x0C);
+}
+
+TEST(SettingsBlock, TogglesAndFlags) {
+    SettingsBlock block;
+    block[clearScreen] = 0x7F;
+    EXPECT_FALSE(block.On(clearScreen));
+    block.Toggle(clearScreen);
+    EXPECT_EQ(block[clearScreen], 0);
+    block.Toggle(clearScreen);
+    EXPECT_EQ(block[clearScreen], 1);
+}
+
+TEST(OptionsRecord, BothDirections) {
+    SettingsBlock block = ShippedSettings();
+    OptionsRecord options = OptionsFromDefaults(block);
+    EXPECT_EQ(options.optionFlags, 0x03FB) << "boxes 1-10 checked but Clear Screen";
+    EXPECT_EQ(options.fillerLength, 1);
+    EXPECT_EQ(options.filler, '_');
+    PackOptionsIntoDefaults(options, block);
+    EXPECT_EQ(block, ShippedSettings());
+
+    // Flag bytes other than 0 read as off and come back as 1; indices and the
+    // untouched bytes come back as they were.
+    block[showHidden] = 0x7F;
+    block[reservedFlags + 2] = 2;
+    block[defaultSort] = 7;
+    block[spareBytes + 3] = 0xAB;
+    block[spareColors] = 0x99;
+    block[attributeFiller] = 2; // cut to one character
+    SettingsBlock saved = block;
+    PackOptionsIntoDefaults(OptionsFromDefaults(block), saved);
+    EXPECT_EQ(saved[showHidden], 1);
+    EXPECT_EQ(saved[reservedFlags + 2], 1);
+    EXPECT_EQ(saved[defaultSort], 7);
+    EXPECT_EQ(saved[spareBytes + 3], 0xAB);
+    EXPECT_EQ(saved[spareColors], 0x99);
+    EXPECT_EQ(saved[attributeFiller], 1);
+}
+
+TEST(BlockFile, ReadsTheThreePartsAtTheOffset) {
+    const std::string path = TempPath("full");
+    std::vector<std::uint8_t> bytes(SETTINGS_END + 100, 0xEE);
+    const auto block = ShippedSettings().Bytes();
+    std::copy(block.begin(), block.end(), bytes.begin() + SETTINGS_OFFSET);
+    WriteFile(path, bytes);
+    BlockFile file(path, BlockFile::Mode::ReadOnly);
+    ASSERT_TRUE(file.Seek(SETTINGS_OFFSET));
+    EXPECT_EQ(ReadSettingsBlock(file), ShippedSettings());
+    EXPECT_FALSE(file.Failed());
+    std::remove(path.c_str());
+}
+
+TEST(BlockFile, ShortFileZeroFillsFromTheFailedPartOn) {
+    const std::string path = TempPath("short");
+    // Long enough for extensions and colours, short of the defaults.
+    std::vector<std::uint8_t> bytes(SETTINGS_OFFSET + 160, 0x55);
+    WriteFile(path, bytes);
+    BlockFile file(path, BlockFile::Mode::ReadOnly);
+    file.Seek(SETTINGS_OFFSET);
+    SettingsBlock block = ReadSettingsBlock(file);
+    EXPECT_TRUE(file.Failed());
+    for (auto b : block.extensions) EXPECT_EQ(b, 0x55);
+    for (auto b : block.extensionColors) EXPECT_EQ(b, 0x55);
+    for (auto b : block.defaults) EXPECT_EQ(b, 0);
+    std::remove(path.c_str());
+}
+
+TEST(BlockFile, MissingFileGivesAllZeroAndSticks) {
+    BlockFile file(TempPath("missing"), BlockFile::Mode::ReadWrite);
+    EXPECT_TRUE(file.Failed());
+    EXPECT_FALSE(file.Seek(SETTINGS_OFFSET));
+    EXPECT_EQ(ReadSettingsBlock(file), SettingsBlock{});
+    EXPECT_FALSE(WriteSettingsBlock(file, ShippedSettings()));
+}
+
+TEST(BlockFile, WritesOnlyTheBlockBytes) {
+    const std::string path = TempPath("write");
+    std::vector<std::uint8_t> bytes(SETTINGS_END + 50);
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
+    WriteFile(path, bytes);
+    {
+        BlockFile file(path, BlockFile::Mode::ReadWrite);
+        file.Seek(SETTINGS_OFFSET);
+        EXPECT_TRUE(WriteSettingsBlock(file, ShippedSettings()));
+    }
+    const auto after = ReadFile(path);
+    ASSERT_EQ(after.size(), bytes.size());
+    const auto block = ShippedSettings().Bytes();
+    for (std::size_t i = 0; i < after.size(); ++i) {
+        if (i >= SETTINGS_OFFSET && i < SETTINGS_END)
+            EXPECT_EQ(after[i], block[i - SETTINGS_OFFSET]);
+        else
+            EXPECT_EQ(after[i], bytes[i]) << i;
+    }
+    std::remove(path.c_str());
+}
+
+TEST(BlockFile, ReadOnlyFileRefusesTheWrite) {
+    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
+    const std::string path = TempPath("ro");
+    WriteFile(path, std::vector<std::uint8_t>(SETTINGS_END, 1));
+    ::chmod(path.c_str(), 0444);
+    BlockFile file(path, BlockFile::Mode::ReadWrite);
+    EXPECT_TRUE(file.Failed());
+    std::remove(path.c_str());
+}
