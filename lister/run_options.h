@@ -1,0 +1,23 @@
+// The options of one lister run, set by the command line and read by the
+// scan, the listing, the paging and the drive report.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace luma::lister {
+
+enum class SortKey { name, extension, size, dateTime };
+
+inline constexpr std::size_t SEARCH_SPEC_MAX = 79;
+
+struct RunOptions {
+    std::string searchSpec; // at most SEARCH_SPEC_MAX characters, e.g. C:\WORK\*.*
+    SortKey sortKey = SortKey::name;
+    bool noSort = false;
+    int columns = 4; // 2, 3, 4 or 6
+    bool redirect = false;
+    std::uint8_t screenRows = 25;
+};
+
+} // namespace luma::lister
