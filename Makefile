@@ -3,7 +3,7 @@
 #   make test   installs what is missing, builds, runs every test
 # (plus a sanitizer build of the unit tests).
 
-PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux
+PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3
 BENCH_PACKAGES := libbenchmark-dev hyperfine valgrind
 BUILD := build
 ASAN_BUILD := build-asan
