@@ -1,0 +1,57 @@
+// DOS find first / find next over the host file system.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace luma::dos {
+
+inline constexpr std::uint8_t ATTR_READ_ONLY = 0x01;
+inline constexpr std::uint8_t ATTR_HIDDEN = 0x02;
+inline constexpr std::uint8_t ATTR_SYSTEM = 0x04;
+inline constexpr std::uint8_t ATTR_VOLUME_LABEL = 0x08;
+inline constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
+inline constexpr std::uint8_t ATTR_ARCHIVE = 0x20;
+
+inline constexpr int DOS_OK = 0;
+inline constexpr int DOS_FILE_NOT_FOUND = 2;
+inline constexpr int DOS_PATH_NOT_FOUND = 3;
+inline constexpr int DOS_NO_MORE_FILES = 18;
+
+struct SearchRecord {
+    std::uint8_t attribute = 0;
+    std::uint32_t dateTime = 0; // DOS packed, local time
+    std::int64_t size = 0;      // directories 0
+    std::string name;           // 8.3 in upper case, code page 437 bytes
+};
+
+// One search at a time, as with a DOS search record. The directory is read
+// once, at FindFirst; FindNext walks what was found then.
+class DirectorySearch {
+  public:
+    DirectorySearch();
+    // Volume labels are looked up in labelDirectory instead of
+    // /dev/disk/by-label.
+    explicit DirectorySearch(std::string labelDirectory);
+
+    // spec: a path with a wildcard mask in its last component. Entries that
+    // are hidden, system or directories are found only when the mask has
+    // their bit; the mask 0x08 alone finds only the drive's volume label.
+    // Returns 0, or 2 (nothing matches), 3 (no such drive or directory).
+    int FindFirst(std::string_view spec, std::uint8_t attributeMask);
+    // 0, or 18 when there are no more matches.
+    int FindNext();
+    // The last entry found; an empty record after a failed FindFirst.
+    const SearchRecord& Found() const;
+
+  private:
+    std::string labelDirectory_;
+    std::vector<SearchRecord> matches_;
+    std::size_t next_ = 0;
+    SearchRecord found_;
+};
+
+} // namespace luma::dos
