@@ -1,0 +1,35 @@
+#include "lister/disk_utils.h"
+
+#include <limits>
+
+namespace luma::lister {
+
+namespace {
+// A cluster count of FFFFh, or this product, is what DOS reports for a drive
+// too large for its 16-bit answers: the caller shows "1 Gig+" instead.
+constexpr std::int64_t CAPPED_PRODUCT = 0x3FFFC000;
+
+std::int64_t FromAnswers(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
+                         std::uint32_t clusters) {
+    if (sectorsPerCluster == INVALID_DRIVE_ANSWER) return DISK_NO_DRIVE;
+    if (clusters == 0xFFFF) return DISK_GIG_PLUS;
+    std::int64_t product = 0;
+    if (__builtin_mul_overflow(static_cast<std::int64_t>(sectorsPerCluster),
+                               static_cast<std::int64_t>(bytesPerSector), &product) ||
+        __builtin_mul_overflow(product, static_cast<std::int64_t>(clusters), &product))
+        product = std::numeric_limits<std::int64_t>::max();
+    return product == CAPPED_PRODUCT ? DISK_GIG_PLUS : product;
+}
+} // namespace
+
+std::int64_t DiskSizeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
+                        std::uint32_t totalClusters) {
+    return FromAnswers(sectorsPerCluster, bytesPerSector, totalClusters);
+}
+
+std::int64_t DiskFreeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
+                        std::uint32_t freeClusters) {
+    return FromAnswers(sectorsPerCluster, bytesPerSector, freeClusters);
+}
+
+} // namespace luma::lister

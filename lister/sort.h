@@ -1,0 +1,31 @@
+// The four orders of the listing, the sort that applies one of them, and the
+// rearrangement that makes the order run down the columns.
+#pragma once
+
+#include <string_view>
+
+#include "lister/entries.h"
+#include "lister/run_options.h"
+
+namespace luma::lister {
+
+// less(a, b): must a stand before b? With directoriesFirst every directory is
+// less than every file.
+bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+
+// The up to 3 characters after the first dot; empty without one.
+std::string_view SortExtension(std::string_view name);
+
+// Partition-exchange sort of positions 0 .. count-1. It is not stable: the
+// order of equal entries is the one its exact steps give.
+void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst);
+
+// Permutes the table so that, read line by line in `columns` columns, the
+// previous order runs down column 1, then column 2, and so on.
+void ArrangeDownColumns(EntryTable& table, int columns);
+
+} // namespace luma::lister

@@ -1,0 +1,335 @@
+#include "lister/sort.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <utility>
+#include <vector>
+
+using namespace luma::lister;
+using luma::lister::SortKey;
+
+namespace {
+
+// Built by appending: gcc 12 warns falsely on operator+ chains of strings.
+std::string Numbered(const char* prefix, std::size_t n, const char* suffix = "") {
+    std::string text(prefix);
+    text += std::to_string(n);
+    text += suffix;
+    return text;
+}
+
+constexpr std::uint8_t DIR = ATTR_DIRECTORY;
+constexpr std::uint8_t FILE_ = ATTR_ARCHIVE;
+
+struct Spec {
+    const char* name;
+    std::uint8_t attribute = FILE_;
+    std::int64_t size = 0;
+    std::uint32_t dateTime = 0;
+};
+
+struct Fixture {
+    EntryArena arena;
+    EntryTable table;
+
+    explicit Fixture(const std::vector<Spec>& specs) {
+        for (const auto& s : specs)
+            table.Add(arena.Create(s.attribute, s.dateTime, s.size, s.name));
+    }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < table.count; ++i) names.emplace_back(table[i].Name());
+        return names;
+    }
+};
+
+std::uint32_t Packed(int year, int month, int day, int hour, int minute) {
+    return (static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day) << 16) |
+           static_cast<std::uint32_t>(hour * 2048 + minute * 32);
+}
+
+} // namespace
+
+TEST(EntryArena, RecordsHoldTheirFieldsAndNames) {
+    EntryArena arena;
+    std::vector<const EntryRecord*> records;
+    for (int i = 0; i < 5000; ++i) {
+        std::string name = Numbered("N", static_cast<std::size_t>(i), ".TXT");
+        records.push_back(
+            arena.Create(static_cast<std::uint8_t>(i & 0x37), 1000u + i, i * 3, name));
+        ASSERT_NE(records.back(), nullptr);
+    }
+    for (int i = 0; i < 5000; ++i) {
+        EXPECT_EQ(records[i]->Name(), Numbered("N", static_cast<std::size_t>(i), ".TXT"));
+        EXPECT_EQ(records[i]->attribute, i & 0x37);
+        EXPECT_EQ(records[i]->dateTime, 1000u + i);
+        EXPECT_EQ(records[i]->size, i * 3);
+    }
+    EXPECT_EQ(arena.Create(0, 0, 0, "ABCDEFGH.IJKLMN")->Name(), "ABCDEFGH.IJK");
+}
+
+TEST(Orders, EdgeCases) {
+    struct Case {
+        const char* what;
+        SortKey key;
+        bool directoriesFirst;
+        Spec a, b;
+        bool aLess, bLess;
+    } cases[] = {
+        {"dir ZZZ before file with dirs first",
+         SortKey::name,
+         true,
+         {"ZZZ", DIR},
+         {"AAA.TXT"},
+         true,
+         false},
+        {"file AAA.TXT before ZZZ without",
+         SortKey::name,
+         false,
+         {"ZZZ", DIR},
+         {"AAA.TXT"},
+         false,
+         true},
+        {"dot before dot-dot", SortKey::name, false, {".", DIR}, {"..", DIR}, true, false},
+        {"! before dot", SortKey::name, true, {"!X", DIR}, {".", DIR}, true, false},
+        {"- before dot", SortKey::name, false, {"-A.TXT"}, {".", DIR}, true, false},
+        {"$ before dot", SortKey::name, false, {"$"}, {".."}, true, false},
+        {"A.TXT before AB.TXT", SortKey::name, false, {"A.TXT"}, {"AB.TXT"}, true, false},
+        {"byte codes unsigned", SortKey::name, false, {"Z"}, {"\x80"}, true, false},
+        {"prefix shorter", SortKey::name, false, {"AB"}, {"ABC"}, true, false},
+        {"equal names not less", SortKey::name, false, {"AB"}, {"AB"}, false, false},
+        {"dot-dot after no-extension", SortKey::extension, false, {"README"}, {".."}, true, false},
+        {"dot-dot before A.BAT", SortKey::extension, false, {".."}, {"A.BAT"}, true, false},
+        {"dot among no-extension", SortKey::extension, false, {"."}, {"README"}, false, false},
+        {"extension only without dirs first",
+         SortKey::extension,
+         false,
+         {"B.TXT"},
+         {"A.TXT"},
+         false,
+         false},
+        {"extension then name", SortKey::extension, true, {"B.TXT"}, {"A.TXT"}, false, true},
+        {"extension: 3 characters after first dot",
+         SortKey::extension,
+         false,
+         {"A.B.C"},
+         {"Z.B"},
+         false,
+         true},
+        {"two dirs by name in extension order",
+         SortKey::extension,
+         true,
+         {"B.A", DIR},
+         {"A.Z", DIR},
+         false,
+         true},
+        {"size only", SortKey::size, false, {"B", FILE_, 5}, {"A", FILE_, 5}, false, false},
+        {"size then name", SortKey::size, true, {"B", FILE_, 5}, {"A", FILE_, 5}, false, true},
+        {"size wins over name", SortKey::size, true, {"B", FILE_, 4}, {"A", FILE_, 5}, true, false},
+        {"sizes beyond 32 bits",
+         SortKey::size,
+         false,
+         {"A", FILE_, 5000000000LL},
+         {"B", FILE_, 4000000000LL},
+         false,
+         true},
+        {"two dirs by name in size order",
+         SortKey::size,
+         true,
+         {"B", DIR, 1},
+         {"A", DIR, 9},
+         false,
+         true},
+        {"dir before file in size order",
+         SortKey::size,
+         true,
+         {"B", DIR, 9},
+         {"A", FILE_, 1},
+         true,
+         false},
+        {"two dirs by date only in date order",
+         SortKey::dateTime,
+         true,
+         {"B", DIR, 0, Packed(1995, 7, 4, 10, 0)},
+         {"A", DIR, 0, Packed(1995, 7, 4, 10, 0)},
+         false,
+         false},
+        {"dirs by date in date order",
+         SortKey::dateTime,
+         true,
+         {"A", DIR, 0, Packed(1995, 7, 4, 10, 1)},
+         {"B", DIR, 0, Packed(1995, 7, 4, 10, 0)},
+         false,
+         true},
+        {"equal dates then name",
+         SortKey::dateTime,
+         true,
+         {"B", FILE_, 0, Packed(1995, 7, 4, 10, 0)},
+         {"A", FILE_, 0, Packed(1995, 7, 4, 10, 0)},
+         false,
+         true},
+        {"equal dates only",
+         SortKey::dateTime,
+         false,
+         {"B", FILE_, 0, Packed(1995, 7, 4, 10, 0)},
+         {"A", FILE_, 0, Packed(1995, 7, 4, 10, 0)},
+         false,
+         false},
+        {"date chronological",
+         SortKey::dateTime,
+         false,
+         {"A", FILE_, 0, Packed(2001, 1, 1, 0, 0)},
+         {"B", FILE_, 0, Packed(1999, 12, 31, 23, 59)},
+         false,
+         true},
+    };
+    for (const auto& c : cases) {
+        Fixture f({c.a, c.b});
+        EXPECT_EQ(EntryLess(c.key, f.table[0], f.table[1], c.directoriesFirst), c.aLess) << c.what;
+        EXPECT_EQ(EntryLess(c.key, f.table[1], f.table[0], c.directoriesFirst), c.bLess) << c.what;
+    }
+}
+
+TEST(SortEntries, NameOrderWithDirectoriesFirst) {
+    Fixture f(
+        {{"B.TXT"}, {"ZZZ", DIR}, {"..", DIR}, {"A.TXT"}, {".", DIR}, {"AB.TXT"}, {"SUB", DIR}});
+    SortEntries(f.table, SortKey::name, true);
+    EXPECT_EQ(f.Names(),
+              (std::vector<std::string>{".", "..", "SUB", "ZZZ", "A.TXT", "AB.TXT", "B.TXT"}));
+    SortEntries(f.table, SortKey::name, false);
+    EXPECT_EQ(f.Names(),
+              (std::vector<std::string>{".", "..", "A.TXT", "AB.TXT", "B.TXT", "SUB", "ZZZ"}));
+}
+
+TEST(SortEntries, EmptyAndSingle) {
+    Fixture none({});
+    SortEntries(none.table, SortKey::name, true);
+    EXPECT_EQ(none.table.count, 0u);
+    Fixture one({{"A"}});
+    SortEntries(one.table, SortKey::size, false);
+    EXPECT_EQ(one.Names(), std::vector<std::string>{"A"});
+}
+
+namespace {
+
+// A straightforward rendering of the partition-exchange steps over plain keys,
+// iterative with an explicit stack of ranges, to check the order of equal keys.
+std::vector<int> ReferenceSort(std::vector<std::pair<int, int>> items) {
+    // items: (key, id); only the key is compared.
+    std::vector<std::pair<int, int>> ranges;
+    if (!items.empty()) ranges.push_back({0, static_cast<int>(items.size()) - 1});
+    while (!ranges.empty()) {
+        auto [l, r] = ranges.back();
+        ranges.pop_back();
+        int i = l, j = r;
+        const int pivotKey = items[(l + r) / 2].first;
+        while (i <= j) {
+            while (items[i].first < pivotKey) i++;
+            while (pivotKey < items[j].first) j--;
+            if (i <= j) {
+                std::swap(items[i], items[j]);
+                i++;
+                j--;
+            }
+        }
+        if (i < r) ranges.push_back({i, r});
+        if (l < j) ranges.push_back({l, j});
+    }
+    std::vector<int> ids;
+    for (auto& item : items) ids.push_back(item.second);
+    return ids;
+}
+
+} // namespace
+
+TEST(SortEntries, EqualKeysFollowThePartitionSteps) {
+    const std::vector<std::vector<int>> inputs = {
+        {1, 1, 1, 1, 1},
+        {2, 1, 2, 1, 2, 1},
+        {3, 3, 1, 1, 2, 2, 3, 1},
+        {5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5},
+        {7, 3, 7, 3, 1, 9, 3, 7, 1, 9, 3, 3, 7},
+    };
+    for (const auto& keys : inputs) {
+        std::vector<Spec> specs;
+        std::vector<std::pair<int, int>> items;
+        std::vector<std::string> names;
+        for (std::size_t id = 0; id < keys.size(); ++id) names.push_back(Numbered("F", id));
+        for (std::size_t id = 0; id < keys.size(); ++id) {
+            specs.push_back({names[id].c_str(), FILE_, keys[id]});
+            items.push_back({keys[id], static_cast<int>(id)});
+        }
+        // Size order without directories first compares the sizes only.
+        Fixture f(specs);
+        SortEntries(f.table, SortKey::size, false);
+        std::vector<std::string> expected;
+        for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
+        EXPECT_EQ(f.Names(), expected);
+    }
+    // A larger pseudo-random input with many ties.
+    std::vector<int> keys;
+    unsigned seed = 12345;
+    for (int i = 0; i < 400; ++i) {
+        seed = seed * 1103515245u + 12345u;
+        keys.push_back(static_cast<int>((seed >> 16) % 7));
+    }
+    std::vector<Spec> specs;
+    std::vector<std::pair<int, int>> items;
+    std::vector<std::string> names;
+    for (std::size_t id = 0; id < keys.size(); ++id) names.push_back(Numbered("F", id));
+    for (std::size_t id = 0; id < keys.size(); ++id) {
+        specs.push_back({names[id].c_str(), FILE_, 0, static_cast<std::uint32_t>(keys[id])});
+        items.push_back({keys[id], static_cast<int>(id)});
+    }
+    Fixture f(specs);
+    SortEntries(f.table, SortKey::dateTime, false);
+    std::vector<std::string> expected;
+    for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
+    EXPECT_EQ(f.Names(), expected);
+}
+
+TEST(SortEntries, PivotIsTheRecordNotThePosition) {
+    // Worked by hand: the pivot is B (size 1); the first exchange moves D into
+    // B's position, and a pivot re-read from there would give D, A, C, B.
+    Fixture f({{"A", FILE_, 0}, {"B", FILE_, 1}, {"C", FILE_, 0}, {"D", FILE_, 0}});
+    SortEntries(f.table, SortKey::size, false);
+    EXPECT_EQ(f.Names(), (std::vector<std::string>{"C", "D", "A", "B"}));
+    Fixture g(
+        {{"A", FILE_, 2}, {"B", FILE_, 3}, {"C", FILE_, 1}, {"D", FILE_, 3}, {"E", FILE_, 2}});
+    SortEntries(g.table, SortKey::size, false);
+    EXPECT_EQ(g.Names(), (std::vector<std::string>{"C", "E", "A", "B", "D"}));
+}
+
+TEST(ArrangeDownColumns, Cases) {
+    auto arrange = [](int n, int columns) {
+        std::vector<std::string> names;
+        for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
+        std::vector<Spec> specs;
+        for (auto& name : names) specs.push_back({name.c_str()});
+        Fixture f(specs);
+        ArrangeDownColumns(f.table, columns);
+        std::string order;
+        for (auto& name : f.Names()) order += name;
+        return order;
+    };
+    EXPECT_EQ(arrange(7, 3), "adfbegc");
+    // 10 in 4: columns abc, def, gh, ij.
+    EXPECT_EQ(arrange(10, 4), "adgibehjcf");
+    EXPECT_EQ(arrange(3, 4), "abc");
+    EXPECT_EQ(arrange(6, 6), "abcdef");
+    EXPECT_EQ(arrange(5, 4), "acdeb");
+    EXPECT_EQ(arrange(0, 4), "");
+    EXPECT_EQ(arrange(4, 2), "acbd");
+}
+
+TEST(ArrangeDownColumns, TwoThousandInTwoColumnsPlacesEachOnce) {
+    EntryArena arena;
+    EntryTable table;
+    for (int i = 0; i < 2000; ++i) table.Add(arena.Create(0, 0, i, "X"));
+    ArrangeDownColumns(table, 2);
+    ASSERT_EQ(table.count, 2000u);
+    for (std::size_t row = 0; row < 1000; ++row) {
+        EXPECT_EQ(table[row * 2].size, static_cast<std::int64_t>(row));
+        EXPECT_EQ(table[row * 2 + 1].size, static_cast<std::int64_t>(1000 + row));
+    }
+}

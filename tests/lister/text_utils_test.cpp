@@ -1,0 +1,89 @@
+#include "lister/text_utils.h"
+
+#include <cstdint>
+#include <gtest/gtest.h>
+#include <limits>
+
+using namespace luma::lister;
+
+TEST(PadText, PadsAndCuts) {
+    struct Case {
+        const char* text;
+        int width;
+        char fill;
+        const char* expected;
+    } cases[] = {
+        {"AB", 8, ' ', "AB      "},         {"EXE", 3, ' ', "EXE"}, {"", 3, ' ', "   "},
+        {"ABCDEFGHIJ", 8, ' ', "ABCDEFGH"}, {"X", 4, '_', "X___"},  {"ABC", 0, ' ', ""},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(PadText(c.text, static_cast<std::uint8_t>(c.width), c.fill), c.expected)
+            << c.text << " to " << c.width;
+}
+
+TEST(StripChar, Modes) {
+    struct Case {
+        char mode;
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {'A', "MYDISK.001", "MYDISK001"},
+        {'a', "A.B.C", "ABC"},
+        {'A', "NODOTS", "NODOTS"},
+        {'A', "", ""},
+        // The removed character's successor moves into the visited place.
+        {'A', "A..B", "A.B"},
+        {'A', "...", "."},
+        {'L', ".A.B.", "A.B."},
+        {'T', ".A.B.", ".A.B"},
+        {'B', ".A.B.", "A.B"},
+        {'b', ".", ""},
+        {'L', "NONE", "NONE"},
+        {'Q', "A.B", "A.B"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(StripChar(c.mode, '.', c.text), c.expected) << c.mode << " " << c.text;
+}
+
+TEST(StripChar, CutsTo80OnEntry) {
+    const std::string text(100, 'x');
+    EXPECT_EQ(StripChar('A', '.', text), std::string(80, 'x'));
+}
+
+TEST(RealText, RoundsHalvesAwayFromZero) {
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {1.25, 0, 1, "1.3"},      {0.04, 0, 1, "0.0"},
+        {2, 0, 1, "2.0"},         {2, 6, 1, "   2.0"},
+        {-1.25, 0, 1, "-1.3"},    {-2.5, 7, 1, "   -2.5"},
+        {1234.5, 3, 0, "1235"},   {0.5, 0, 0, "1"},
+        {999.96, 0, 1, "1000.0"}, {1.430511474609375, 0, 1, "1.4"},
+        {0.125, 0, 2, "0.13"},    {-0.04, 0, 1, "0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RealText(c.value, c.width, c.decimals), c.expected)
+            << c.value << " " << c.width << " " << c.decimals;
+}
+
+TEST(GroupThousands, GroupsFromTheRight) {
+    struct Case {
+        std::int64_t value;
+        const char* expected;
+    } cases[] = {
+        {0, "0"},
+        {999, "999"},
+        {1000, "1,000"},
+        {1234567, "1,234,567"},
+        {-100, "-100"},
+        {-123456, "-123,456"},
+        {std::numeric_limits<std::int32_t>::min(), "-2,147,483,648"},
+        {5000000000LL, "5,000,000,000"},
+        {std::numeric_limits<std::int64_t>::max(), "9,223,372,036,854,775,807"},
+        {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GroupThousands(c.value), c.expected) << c.value;
+}
