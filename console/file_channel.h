@@ -1,0 +1,50 @@
+// The output channel bound to a text file: code page 437 bytes as they are,
+// lines ending in CR LF, colours left out.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace luma::console {
+
+class FileChannel {
+  public:
+    FileChannel() = default;
+    FileChannel(const FileChannel&) = delete;
+    FileChannel& operator=(const FileChannel&) = delete;
+    ~FileChannel(); // closes without reporting; call Close() to know
+
+    // Opens `path` for writing: appended to when `append`, otherwise created
+    // (an existing file is emptied). Returns 0, or the run-time error number
+    // 2, 3, 4 or 5 of the failure.
+    int Open(const std::string& path, bool append);
+    bool IsOpen() const { return fd_ >= 0; }
+
+    void Put(std::uint8_t ch) {
+        if (failed_) return;
+        buffer_ += static_cast<char>(ch);
+        if (buffer_.size() >= FLUSH_THRESHOLD) Flush();
+    }
+    void Write(std::string_view bytes) {
+        if (failed_) return;
+        buffer_.append(bytes);
+        if (buffer_.size() >= FLUSH_THRESHOLD) Flush();
+    }
+    void LineEnd() { Write("\r\n"); }
+
+    // Writes out what is buffered. False once any write has failed; nothing
+    // more reaches the file after a failure.
+    bool Flush();
+    bool Failed() const { return failed_; }
+    // Flushes and closes. False when a write or the close failed.
+    bool Close();
+
+  private:
+    static constexpr std::size_t FLUSH_THRESHOLD = 1 << 16;
+    int fd_ = -1;
+    bool failed_ = false;
+    std::string buffer_;
+};
+
+} // namespace luma::console

@@ -1,0 +1,30 @@
+// Colour attributes as ANSI select-graphic-rendition sequences.
+#pragma once
+
+#include <string>
+
+#include "console/cell.h"
+
+namespace luma::console {
+
+// The ANSI colour number (0-7: black, red, green, yellow, blue, magenta,
+// cyan, white) of a CGA colour 0-7 (black, blue, green, cyan, red, magenta,
+// brown, light grey): the blue and red bits trade places.
+constexpr int AnsiColor(int cga) {
+    return ((cga & 1) << 2) | (cga & 2) | ((cga & 4) >> 2);
+}
+
+// The longest sequence AppendSgr writes.
+inline constexpr std::size_t SGR_MAX = 16;
+
+// Writes the sequence that sets exactly attribute a (it starts from the
+// terminal's reset, so blink and intensity never linger): foreground 0-7 as
+// 30-37, 8-15 as the bright 90-97, background as 40-47, bit 7 as blink (5).
+// Returns the number of bytes written to out (at most SGR_MAX).
+std::size_t AppendSgr(char* out, Attribute a);
+std::string SgrFor(Attribute a);
+
+// Back to the terminal's own default colours.
+inline constexpr char SGR_RESET[] = "\x1b[0m";
+
+} // namespace luma::console

@@ -1,0 +1,49 @@
+// The controlling terminal: raw keyboard mode with signals kept, its size,
+// and the restoration of mode, cursor and colours on every way out,
+// termination signals included.
+#pragma once
+
+namespace luma::console {
+
+class TerminalSession {
+  public:
+    TerminalSession() = default;
+    TerminalSession(const TerminalSession&) = delete;
+    TerminalSession& operator=(const TerminalSession&) = delete;
+    ~TerminalSession() { Restore(); }
+
+    // Opens the controlling terminal (/dev/tty). False when there is none.
+    bool Open();
+    // Takes over an open terminal descriptor (tests use a pseudo-terminal);
+    // the session does not close it.
+    bool Adopt(int fd);
+    bool IsOpen() const { return fd_ >= 0; }
+    int Fd() const { return fd_; }
+
+    // Raw mode: no echo, no line editing, CR left as CR, one byte at a time;
+    // Ctrl-C and the other signal keys still raise their signals. Installs
+    // the signal handlers that restore the terminal. False when the
+    // descriptor is not a terminal.
+    bool EnterRawMode();
+    // The terminal's rows, 25 when it does not say (at most 255).
+    int Rows() const;
+    // Whether the cursor is now hidden, so that restoration shows it and a
+    // resumed job hides it again.
+    void NoteCursorHidden(bool hidden);
+
+    // Back to the mode found at start, cursor shown, default colours.
+    // Safe to call more than once.
+    void Restore();
+
+  private:
+    int fd_ = -1;
+    bool owned_ = false;
+};
+
+// The signal behaviour: SIGINT restores the terminal and exits with 255 at
+// once (the lister's Ctrl-Break); SIGTERM, SIGHUP and SIGQUIT restore it and
+// then end the process by the signal as usual; SIGTSTP restores it before
+// the job stops and raw mode comes back when it continues.
+void InstallTerminalSignalHandlers();
+
+} // namespace luma::console

@@ -1,0 +1,43 @@
+// The end of a listing run: review mode, in which the user pages back and
+// forth through the kept screens, then the common end of the run.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "common/settings_block.h"
+#include "lister/run_options.h"
+
+namespace luma::lister {
+
+// The time of day in seconds (h*3600 + m*60 + s).
+using ClockFunction = std::uint32_t (*)();
+// Tests replace the clock; nullptr puts the local time of day back.
+void SetReviewClock(ClockFunction clock);
+
+inline constexpr std::uint32_t SECONDS_PER_DAY = 86400;
+
+// 4, 6, 8 or 10 seconds for reviewTimeout 0..3; 0 for any other value.
+int ReviewTimeoutSeconds(std::uint8_t reviewTimeout);
+// The four conditions of review mode.
+bool ReviewWanted(const RunOptions& options, const SettingsBlock& settings);
+// Seconds from `start` to `now` on the time-of-day clock; a review that runs
+// past midnight sees the day wrap, not a negative time.
+std::uint32_t ElapsedSeconds(std::uint32_t start, std::uint32_t now);
+// A number for the prompt line: decimal, one blank after a single digit.
+std::string PromptNumber(int n);
+
+// The review prompt, marked for statusNormColor inside the tildes and
+// statusHighColor outside.
+std::string ReviewPromptText();
+
+// Review mode on the kept screens, starting on the last one. Returns when a
+// key other than Up or Down ends it; ends the run itself (exit code 0) when
+// the time-out runs out. The first Up that pages back switches
+// autoReviewTimeout off in `settings` for the rest of the run.
+void ReviewMode(const RunOptions& options, SettingsBlock& settings);
+// The last steps of a listing run: review mode when wanted, then the end of
+// the run (redirect file closed, cursor shown, start-up attribute, exit 0).
+[[noreturn]] void FinishRun(const RunOptions& options, SettingsBlock& settings);
+
+} // namespace luma::lister
