@@ -1,0 +1,229 @@
+// Opening, testing and saving the lister file, byte for byte on real files.
+#include "common/settings_block.h"
+#include "setup/lister_file.h"
+
+#include <cstdio>
+#include <fcntl.h>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <linux/fs.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+using namespace luma;
+using namespace luma::setup;
+
+namespace {
+
+std::string TempPath(const char* name) {
+    return ::testing::TempDir() + "lumaset_" + std::to_string(::getpid()) + "_" + name;
+}
+
+void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
+}
+
+std::vector<std::uint8_t> ReadFile(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+// A lister-like file: filler bytes, the signature and a block at their offsets.
+std::vector<std::uint8_t> ListerImage(const SettingsBlock& block, std::size_t size = 20000) {
+    std::vector<std::uint8_t> bytes(size);
+    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    bytes[0] = 0x7F;
+    bytes[1] = 'E';
+    std::copy(SETTINGS_SIGNATURE.begin(), SETTINGS_SIGNATURE.end(),
+              bytes.begin() + SIGNATURE_OFFSET);
+    const auto b = block.Bytes();
+    std::copy(b.begin(), b.end(), bytes.begin() + SETTINGS_OFFSET);
+    return bytes;
+}
+
+// A block with everything a save must keep or normalise.
+SettingsBlock OddBlock() {
+    SettingsBlock block = ShippedSettings();
+    block[showHidden] = 0x7F;
+    block[megabyteSizes] = 2;
+    block[reservedFlags + 1] = 0; // a reserved flag that is on
+    block[defaultSort] = 7;       // beyond its cluster
+    block[reviewTimeout] = 200;
+    block[reservedColor] = 0x5A;
+    for (int i = 0; i < 4; ++i) block[spareColors + i] = static_cast<std::uint8_t>(0xA0 + i);
+    for (int i = 0; i < 6; ++i) block[spareBytes + i] = static_cast<std::uint8_t>(0xB0 + i);
+    block.extensions[4 * 12 + 3] = 'Q'; // a byte beyond an entry's length
+    return block;
+}
+
+struct TempFile {
+    std::string path;
+    explicit TempFile(const char* name) : path(TempPath(name)) {}
+    ~TempFile() { std::remove(path.c_str()); }
+};
+
+} // namespace
+
+TEST(ListerKind, Classification) {
+    std::array<std::uint8_t, 2> elf{0x7F, 'E'}, mz{'M', 'Z'};
+    std::array<std::uint8_t, SIGNATURE_SIZE> none{};
+    EXPECT_EQ(ClassifyListerFile(SETTINGS_END, elf, SETTINGS_SIGNATURE), ListerKind::Lister);
+    EXPECT_EQ(ClassifyListerFile(SETTINGS_END - 1, elf, SETTINGS_SIGNATURE), ListerKind::TooShort);
+    EXPECT_EQ(ClassifyListerFile(100000, mz, none), ListerKind::DosExecutable);
+    EXPECT_EQ(ClassifyListerFile(SETTINGS_END - 1, mz, none), ListerKind::TooShort);
+    EXPECT_EQ(ClassifyListerFile(100000, elf, none), ListerKind::Foreign);
+    std::array<std::uint8_t, 2> zm{'Z', 'M'};
+    EXPECT_EQ(ClassifyListerFile(100000, zm, none), ListerKind::Foreign);
+}
+
+TEST(SaveSettings, ChangesOnlyTheBlockBytesAndNormalisesFlags) {
+    TempFile f("save");
+    const std::vector<std::uint8_t> before = ListerImage(OddBlock());
+    WriteFile(f.path, before);
+
+    ListerFile file;
+    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    EXPECT_FALSE(file.ReadOnly());
+    EXPECT_EQ(file.Block(), OddBlock());
+    SettingsBlock block = file.Block();
+    const OptionsRecord options = OptionsFromDefaults(block);
+    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    const std::vector<std::uint8_t> after = ReadFile(f.path);
+    ASSERT_EQ(after.size(), before.size());
+
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < before.size(); ++i)
+        if (before[i] != after[i]) changed.push_back(i);
+    const std::size_t d = SETTINGS_OFFSET + EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE;
+    // Only the two odd flag bytes change, to 1; everything else is as read.
+    EXPECT_EQ(changed, (std::vector<std::size_t>{d + showHidden, d + megabyteSizes}));
+    EXPECT_EQ(after[d + showHidden], 1);
+    EXPECT_EQ(after[d + megabyteSizes], 1);
+    EXPECT_EQ(after[d + reservedFlags + 1], 0);
+    EXPECT_EQ(after[d + defaultSort], 7);
+    EXPECT_EQ(after[d + reviewTimeout], 200);
+
+    // Saving again writes the same bytes.
+    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    EXPECT_EQ(ReadFile(f.path), after);
+}
+
+TEST(SaveSettings, WritesEditsAndTheOptionsRecordInPlace) {
+    TempFile f("edits");
+    const std::vector<std::uint8_t> before = ListerImage(ShippedSettings());
+    WriteFile(f.path, before);
+    ListerFile file;
+    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    SettingsBlock block = file.Block();
+    block.extensionColors[9] = 0x4E;
+    block.SetExtensionText(10, "LOG");
+    OptionsRecord options = OptionsFromDefaults(block);
+    options.optionFlags |= 1u << 2; // Clear Screen on
+    options.defaultSort = 3;
+    options.fillerLength = 0;
+    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+
+    std::vector<std::uint8_t> expected = before;
+    SettingsBlock want = ShippedSettings();
+    want.extensionColors[9] = 0x4E;
+    want.SetExtensionText(10, "LOG");
+    want[clearScreen] = 0;
+    want[defaultSort] = 3;
+    want[attributeFiller] = 0;
+    const auto bytes = want.Bytes();
+    std::copy(bytes.begin(), bytes.end(), expected.begin() + SETTINGS_OFFSET);
+    EXPECT_EQ(ReadFile(f.path), expected);
+}
+
+TEST(ListerFile, RefusesFilesThatAreNoListerAndWritesNothing) {
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        OpenStatus status;
+    };
+    std::vector<std::uint8_t> mz = ListerImage(ShippedSettings(), SETTINGS_END);
+    std::fill(mz.begin() + SIGNATURE_OFFSET, mz.begin() + SETTINGS_OFFSET, 0);
+    mz[0] = 'M';
+    mz[1] = 'Z';
+    const std::vector<std::uint8_t> shortMz(mz.begin(), mz.begin() + (SETTINGS_END - 1));
+    std::vector<std::uint8_t> foreign = mz;
+    foreign[0] = 'P';
+    const Case cases[] = {
+        {"dos", mz, OpenStatus::Opened},
+        {"lister_exact", ListerImage(ShippedSettings(), SETTINGS_END), OpenStatus::Opened},
+        {"lister_short", ListerImage(ShippedSettings(), SETTINGS_END - 1), OpenStatus::NotALister},
+        {"dos_short", shortMz, OpenStatus::NotALister},
+        {"foreign", foreign, OpenStatus::NotALister},
+        {"empty", {}, OpenStatus::NotALister},
+        {"tiny", {'M', 'Z'}, OpenStatus::NotALister},
+    };
+    for (const Case& c : cases) {
+        TempFile f(c.name);
+        WriteFile(f.path, c.bytes);
+        ListerFile file;
+        EXPECT_EQ(file.Open(f.path), c.status) << c.name;
+        SettingsBlock block = ShippedSettings();
+        block.extensionColors[0] = 0x99;
+        const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
+        if (c.status == OpenStatus::Opened) {
+            EXPECT_EQ(saved, SaveStatus::Saved) << c.name;
+        } else {
+            EXPECT_EQ(saved, SaveStatus::WriteFailed) << c.name;
+            EXPECT_EQ(ReadFile(f.path), c.bytes) << c.name << " was written";
+        }
+    }
+}
+
+TEST(ListerFile, MissingFileAndDirectory) {
+    ListerFile file;
+    EXPECT_EQ(file.Open(TempPath("no_such_file")), OpenStatus::CannotOpen);
+    EXPECT_EQ(file.Open(::testing::TempDir()), OpenStatus::NotALister);
+}
+
+TEST(ListerFile, ReadOnlyFileIsViewedAndItsSaveReported) {
+    TempFile f("readonly");
+    const std::vector<std::uint8_t> before = ListerImage(OddBlock());
+    WriteFile(f.path, before);
+    // Root may write any file, so make it immutable there instead.
+    bool immutable = false;
+    if (::geteuid() == 0) {
+        const int fd = ::open(f.path.c_str(), O_RDONLY);
+        int flags = 0;
+        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
+            flags |= FS_IMMUTABLE_FL;
+            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
+        }
+        if (fd >= 0) ::close(fd);
+        if (!immutable) GTEST_SKIP() << "running as root without a way to make a file read-only";
+    } else {
+        ::chmod(f.path.c_str(), 0444);
+    }
+    ListerFile file;
+    EXPECT_EQ(file.Open(f.path), OpenStatus::Opened);
+    EXPECT_TRUE(file.ReadOnly());
+    EXPECT_EQ(file.Block(), OddBlock());
+    SettingsBlock block = file.Block();
+    EXPECT_EQ(SaveSettings(file, block, OptionsFromDefaults(block)), SaveStatus::ReadOnly);
+    file.Close();
+    EXPECT_EQ(ReadFile(f.path), before);
+    if (immutable) {
+        const int fd = ::open(f.path.c_str(), O_RDONLY);
+        int flags = 0;
+        ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
+        flags &= ~FS_IMMUTABLE_FL;
+        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
+        ::close(fd);
+    }
+}
+
+TEST(ListerFile, Messages) {
+    EXPECT_EQ(SaveMessage(SaveStatus::Saved), "Configuration Saved!");
+    EXPECT_NE(SaveMessage(SaveStatus::ReadOnly), SaveMessage(SaveStatus::Saved));
+    EXPECT_NE(SaveMessage(SaveStatus::WriteFailed), SaveMessage(SaveStatus::Saved));
+    EXPECT_EQ(OpenMessage(OpenStatus::NotALister), "Not A Lumalister File!");
+}
