@@ -1,0 +1,120 @@
+#include "lister/command_line.h"
+
+#include <vector>
+
+#include "dos/path.h"
+#include "dos/search.h"
+
+namespace luma::lister {
+
+namespace {
+
+constexpr std::size_t DIRECTORY_MAX = 67;
+constexpr std::size_t NAME_MAX = 8;
+constexpr std::size_t EXTENSION_MAX = 4; // the dot and 3 characters
+
+std::string_view Cut(std::string_view text, std::size_t length) {
+    return text.substr(0, length);
+}
+
+// The switch letters; false when the run ends here.
+bool ApplySwitch(char letter, SettingsBlock& block, RunOptions& options, ParsedArguments& parsed) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    switch (letter) {
+    case 'C': block.Toggle(clearScreen); break;
+    case 'D': block.Toggle(directoriesFirst); break;
+    case 'H': block.Toggle(showHidden); break;
+    case 'P': block.Toggle(pauseEachScreen); break;
+    case 'R': options.redirect = true; break;
+    case 'N': options.noSort = true; break;
+    case 'F': options.noSort = false; break;
+    case 'E':
+        options.noSort = false;
+        options.sortKey = SortKey::extension;
+        break;
+    case 'S':
+        options.noSort = false;
+        options.sortKey = SortKey::size;
+        break;
+    case 'T':
+        options.noSort = false;
+        options.sortKey = SortKey::dateTime;
+        if (block.On(twoColumnsForDateSort)) options.columns = 2;
+        break;
+    case '2': options.columns = 2; break;
+    case '3': options.columns = 3; break;
+    case '4': options.columns = 4; break;
+    case '6': options.columns = 6; break;
+    case 'I': parsed.action = CommandAction::driveReport; return false;
+    case '?': parsed.action = CommandAction::help; return false;
+    default: break; // not a switch: ignored
+    }
+    return true;
+}
+
+} // namespace
+
+ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, SettingsBlock& block,
+                               RunOptions& options) {
+    options.sortKey = SortKey::name;
+    options.noSort = false;
+    options.columns = 4;
+    options.redirect = false;
+    options.searchSpec.clear();
+
+    switch (block[defaultSort]) {
+    case 1: options.noSort = true; break;
+    case 2: options.sortKey = SortKey::extension; break;
+    case 3: options.sortKey = SortKey::size; break;
+    case 4: options.sortKey = SortKey::dateTime; break;
+    default: break;
+    }
+    switch (block[defaultColumns]) {
+    case 1: options.columns = 2; break;
+    case 2: options.columns = 3; break;
+    case 3: options.columns = 6; break;
+    default: break;
+    }
+
+    ParsedArguments parsed;
+    for (std::string_view argument : arguments) {
+        argument = Cut(argument, ARGUMENT_MAX);
+        if (argument.empty()) continue; // DOS never passes an empty argument
+        if (argument.front() != '/') {
+            parsed.pathAndMask.assign(argument);
+            continue;
+        }
+        for (char letter : argument.substr(1)) {
+            if (!ApplySwitch(letter, block, options, parsed)) return parsed;
+        }
+    }
+    return parsed;
+}
+
+std::string BuildSearchSpec(std::string_view pathAndMask) {
+    std::string path(Cut(dos::ExpandPath(pathAndMask), SEARCH_SPEC_MAX));
+    if (!path.empty() && path.back() != '\\') {
+        const auto attributes = dos::GetFileAttributes(path);
+        if (attributes && (*attributes & dos::ATTR_DIRECTORY) != 0) path += '\\';
+    }
+    const dos::PathParts parts = dos::SplitPath(path);
+    std::string spec(Cut(parts.directory, DIRECTORY_MAX));
+    const std::string_view name = Cut(parts.name, NAME_MAX);
+    const std::string_view extension = Cut(parts.extension, EXTENSION_MAX);
+    spec += name.empty() ? std::string_view("*") : name;
+    spec += extension.empty() ? std::string_view(".*") : extension;
+    if (spec.size() > SEARCH_SPEC_MAX) spec.resize(SEARCH_SPEC_MAX);
+    return spec;
+}
+
+CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,
+                               RunOptions& options) {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    const ParsedArguments parsed = ApplyArguments(arguments, block, options);
+    if (parsed.action == CommandAction::list)
+        options.searchSpec = BuildSearchSpec(parsed.pathAndMask);
+    return parsed.action;
+}
+
+} // namespace luma::lister

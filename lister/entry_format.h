@@ -1,0 +1,49 @@
+// The texts and the colour of one entry of the listing.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "common/settings_block.h"
+#include "lister/entries.h"
+
+namespace luma::lister {
+
+// The name up to its first dot (at most 8 characters) and up to 3 characters
+// after it; "." and ".." and names without a dot are all base name.
+struct EntryName {
+    std::string_view base;
+    std::string_view extension;
+};
+EntryName SplitEntryName(std::string_view name);
+
+// Decimal digits, or with megabyte sizes above 999,999 bytes (9,999,999
+// without) the size in megabytes with one decimal and "mb".
+std::string SizeText(std::int64_t size, bool megabyteSizes);
+
+// Four copies of the filler with A, R, H and S in positions 1 to 4 for the
+// archive, read-only, hidden and system bits; no longer than the copies.
+std::string AttributeText(std::uint8_t attribute, std::string_view filler);
+
+// The lowest n decimal digits of value with leading zeros.
+std::string ZeroPadded(int value, int n);
+// mm-dd-yy and hh:mm of a packed date and time.
+std::string DateText(std::uint32_t dateTime);
+std::string TimeText(std::uint32_t dateTime);
+
+// The colour of an entry's name: directories, then hidden and system files,
+// then the extension table.
+std::uint8_t EntryColor(const EntryRecord& entry, const SettingsBlock& settings);
+
+// Width of one entry and the rule lines (with ┬ or ┴ joints) for 2, 3, 4 or 6
+// columns.
+int EntryWidth(int columns);
+std::string RuleLine(int columns, std::uint8_t joint);
+
+inline constexpr std::uint8_t RULE_CHAR = 0xC4;
+inline constexpr std::uint8_t TOP_JOINT = 0xC2;
+inline constexpr std::uint8_t BOTTOM_JOINT = 0xC1;
+inline constexpr std::uint8_t COLUMN_BAR = 0xB3;
+
+} // namespace luma::lister

@@ -1,0 +1,49 @@
+#include "lister/help_screen.h"
+
+#include <array>
+
+#include "lister/console_output.h"
+
+namespace luma::lister {
+
+namespace {
+constexpr std::uint8_t KEY = 0x0C;
+constexpr std::uint8_t TEXT = 0x0F;
+
+constexpr std::array<HelpLine, 19> HELP_LINES = {{
+    {"Lumalister ~3.00~", 0x0C, 0x0E},
+    {MAKER_NOTICE, 0x0B, 0x0B},
+    {"", 0, 0},
+    {"Available Options:", 0x0D, 0x0D},
+    {"~    /C~ = Clear the screen (Toggles)", KEY, TEXT},
+    {"~    /D~ = Directories first (Toggles)", KEY, TEXT},
+    {"~    /H~ = Show Hidden files (Toggles)", KEY, TEXT},
+    {"~    /I~ = Drive Information", KEY, TEXT},
+    {"~    /P~ = Pause after each screen (Toggles)", KEY, TEXT},
+    {"~    /R~ = Redirect output to file \"LUMALST.OUT\"", KEY, TEXT},
+    {"~    /N~ = No Sort", KEY, TEXT},
+    {"~    /F~ = Sort by FileName", KEY, TEXT},
+    {"~    /E~ = Sort by Extension", KEY, TEXT},
+    {"~    /S~ = Sort by File Size", KEY, TEXT},
+    {"~    /T~ = Sort by File Date & Time", KEY, TEXT},
+    {"~    /2~ = 2 Columns (File,Size,Date,Time)", KEY, TEXT},
+    {"~    /3~ = 3 Columns (File,Size,Attr)", KEY, TEXT},
+    {"~    /4~ = 4 Columns (File,Size)", KEY, TEXT},
+    {"~    /6~ = 6 Columns (File)", KEY, TEXT},
+}};
+} // namespace
+
+std::span<const HelpLine> HelpLines() {
+    return HELP_LINES;
+}
+
+void WriteHelpScreen() {
+    for (const HelpLine& line : HELP_LINES) {
+        if (line.text.empty())
+            Output().LineEnd();
+        else
+            WriteMarked(line.text, line.marked, line.plain, true);
+    }
+}
+
+} // namespace luma::lister

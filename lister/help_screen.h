@@ -1,0 +1,24 @@
+// The help screen of /? and the lines the lister's own title shares.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+namespace luma::lister {
+
+// The maker's notice under the title of the help screen and the drive report.
+inline constexpr char MAKER_NOTICE[] = "Copyright (c) 2026 The Lumalister developers";
+
+struct HelpLine {
+    std::string_view text; // with highlight markup; empty: a bare line end
+    std::uint8_t marked;
+    std::uint8_t plain;
+};
+
+std::span<const HelpLine> HelpLines();
+
+// Writes the help screen at the cursor, on the screen.
+void WriteHelpScreen();
+
+} // namespace luma::lister

@@ -1,0 +1,201 @@
+#include "lister/listing.h"
+
+#include <string>
+
+#include "console/runtime_error.h"
+#include "dos/path.h"
+#include "dos/search.h"
+#include "lister/console_output.h"
+#include "lister/disk_utils.h"
+#include "lister/entry_format.h"
+#include "lister/paging.h"
+#include "lister/text_utils.h"
+
+namespace luma::lister {
+
+namespace {
+
+constexpr char DIRECTORY_MARKER[] = " [DIR] ";
+constexpr char FOOTER_BULLET[] = "\xFE ";
+constexpr std::size_t SIZE_FIELD = 7;
+constexpr std::size_t PATH_TITLE_ROOM = 56;
+
+void Write(std::string_view text) {
+    Output().Write(text);
+}
+void Blanks(std::size_t count) {
+    Output().PutRepeated(' ', static_cast<int>(count));
+}
+void LineEnd() {
+    Output().LineEnd();
+}
+
+void WriteRightAligned(std::string_view text, std::size_t width) {
+    if (text.size() < width) Blanks(width - text.size());
+    Write(text);
+}
+
+void WriteHeading(const RunOptions& options, const SettingsBlock& settings) {
+    SetColor(settings[normalTextColor]);
+    Write("Path = ");
+    Write(options.searchSpec);
+    if (options.searchSpec.size() < PATH_TITLE_ROOM)
+        Blanks(PATH_TITLE_ROOM - options.searchSpec.size());
+    WriteMarked(TITLE_MARKED, settings[highText2Color], settings[highText2Color], true);
+}
+
+void WriteEntry(const EntryRecord& entry, const RunOptions& options,
+                const SettingsBlock& settings) {
+    const EntryName name = SplitEntryName(entry.Name());
+    SetEntryColor(entry, settings);
+    Write(PadText(name.base, 8, ' '));
+    Write(" ");
+    Write(PadText(name.extension, 3, ' '));
+
+    const bool sixColumns = options.columns == 6;
+    if (entry.IsDirectory()) {
+        SetColor(settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor]);
+        if (!sixColumns) Write(DIRECTORY_MARKER);
+    } else {
+        const std::string size = SizeText(entry.size, settings.On(megabyteSizes));
+        SetColor(settings[fileLengthColor]);
+        if (!sixColumns) WriteRightAligned(size, SIZE_FIELD);
+    }
+
+    if (options.columns == 2) {
+        SetColor(settings[dateColor]);
+        Write(" ");
+        Write(DateText(entry.dateTime));
+        SetColor(settings[timeColor]);
+        Write(" ");
+        Write(TimeText(entry.dateTime));
+        SetColor(settings[attributeColor]);
+        WriteRightAligned(AttributeText(entry.attribute, settings.AttributeFillerText()), 5);
+    } else if (options.columns == 3) {
+        SetColor(settings[attributeColor]);
+        WriteRightAligned(AttributeText(entry.attribute, settings.AttributeFillerText()), 6);
+    }
+}
+
+// The bullet in highText2Color, the figure in highText1Color, the words in
+// normalTextColor.
+void WriteTotal(const SettingsBlock& settings, std::string_view figure, std::string_view words) {
+    SetColor(settings[highText2Color]);
+    Write(FOOTER_BULLET);
+    SetColor(settings[highText1Color]);
+    Write(figure);
+    SetColor(settings[normalTextColor]);
+    Write(words);
+}
+
+} // namespace
+
+void SetEntryColor(const EntryRecord& entry, const SettingsBlock& settings) {
+    SetColor(EntryColor(entry, settings));
+}
+
+int OpenRedirectFile() {
+    std::string spec = dos::ExpandPath("");
+    spec += REDIRECT_FILE_NAME;
+    dos::DirectorySearch search;
+    const bool exists = search.FindFirst(spec, dos::ATTR_ARCHIVE) == dos::DOS_OK;
+    const auto hostPath = dos::HostPathForNew(spec);
+    if (!hostPath) return console::ERROR_PATH_NOT_FOUND;
+    return Output().BindToFile(*hostPath, exists);
+}
+
+void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
+                 std::int64_t totalSize, std::int64_t diskFree) {
+    const std::size_t count = listing.table.count;
+    if (settings.On(showTotals)) {
+        SetColor(settings[highText2Color]);
+        if (count == 0) {
+            Write("No Files");
+            LineEnd();
+        }
+        WriteTotal(settings, GroupThousands(static_cast<std::int64_t>(count)), " Files    ");
+        WriteTotal(settings, GroupThousands(totalSize), " Bytes    ");
+        WriteTotal(settings,
+                   diskFree == DISK_GIG_PLUS ? std::string("1 Gig+") : GroupThousands(diskFree),
+                   " Bytes Free");
+        SetColor(0x07);
+        LineEnd();
+    }
+    if (settings.On(showVolumeLabel)) {
+        SetColor(settings[highText2Color]);
+        Write(FOOTER_BULLET);
+        SetColor(settings[normalTextColor]);
+        Write("Label = ");
+        SetColor(settings[highText1Color]);
+        Write(listing.volumeLabel);
+        Blanks(6);
+        SetColor(0x07);
+        LineEnd();
+    }
+}
+
+bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
+                  SettingsBlock& settings, DiskFreeFunction diskFree) {
+    if (diskFree == nullptr) diskFree = DiskFree;
+    if (options.redirect) {
+        if (const int error = OpenRedirectFile(); error != 0) Output().RuntimeError(error);
+    } else if (settings.On(clearScreen)) {
+        Output().ClearScreen();
+    }
+
+    WriteHeading(options, settings);
+    std::int64_t totalSize = 0;
+    const EntryTable& table = listing.table;
+    // The drive whose letter starts searchSpec: A is 1.
+    const auto drive = static_cast<std::uint8_t>(
+        options.searchSpec.empty() ? 0 : static_cast<unsigned char>(options.searchSpec[0]) - 64);
+
+    if (table.count == 0) {
+        WriteFooter(listing, settings, totalSize, diskFree(drive));
+        return false;
+    }
+
+    SetColor(settings[boxBorderColor]);
+    Write(RuleLine(options.columns, TOP_JOINT));
+    LineEnd();
+    lineCount = 2;
+    int column = 1;
+
+    for (std::size_t i = 0; i < table.count; ++i) {
+        const EntryRecord& entry = table[i];
+        WriteEntry(entry, options, settings);
+        totalSize += entry.size;
+        SetColor(settings[boxBorderColor]);
+        if (column < options.columns) {
+            ++column;
+            Output().Put(COLUMN_BAR);
+        } else {
+            column = 1;
+            LineEnd();
+            ++lineCount;
+        }
+        PageBreakCheck(options, settings);
+    }
+
+    SetColor(settings[boxBorderColor]);
+    if (column != 1) {
+        if (options.columns != 2) {
+            const std::size_t width = static_cast<std::size_t>(EntryWidth(options.columns));
+            for (; column < options.columns; ++column) {
+                Blanks(width);
+                Output().Put(COLUMN_BAR);
+            }
+        }
+        LineEnd();
+    }
+    if (lineCount > options.screenRows - 6 && settings.On(pauseEachScreen))
+        PausePrompt(options, settings, true);
+    SetColor(settings[boxBorderColor]);
+    Write(RuleLine(options.columns, BOTTOM_JOINT));
+    LineEnd();
+    WriteFooter(listing, settings, totalSize, diskFree(drive));
+    FinalCapture();
+    return true;
+}
+
+} // namespace luma::lister

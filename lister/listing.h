@@ -1,0 +1,38 @@
+// The listing: heading, entries in 2, 3, 4 or 6 columns, closing rule and
+// footer, on the screen or in the redirect file.
+#pragma once
+
+#include <cstdint>
+
+#include "common/settings_block.h"
+#include "lister/run_options.h"
+#include "lister/scan.h"
+
+namespace luma::lister {
+
+inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
+inline constexpr char TITLE_MARKED[] = "Lumalister ~3.00~";
+
+// The free bytes of a drive (0 current, 1 A, ...), as DiskFree gives them.
+using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
+
+// Binds the output channel to LUMALST.OUT in the current directory: appended
+// to when a search with attribute 0x20 finds it, else created. Returns 0 or
+// the run-time error number of a failed open.
+int OpenRedirectFile();
+
+// Writes the listing of `listing` (opening the redirect file first when the
+// run redirects; a failure there is a run-time error). Returns false when
+// there were no entries: the footer is written and the caller ends the run
+// without review mode.
+bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
+                  SettingsBlock& settings, DiskFreeFunction diskFree = nullptr);
+
+// The footer lines: totals and volume label as the settings ask.
+void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
+                 std::int64_t totalSize, std::int64_t diskFree);
+
+// The name's colour becomes the current colour.
+void SetEntryColor(const EntryRecord& entry, const SettingsBlock& settings);
+
+} // namespace luma::lister

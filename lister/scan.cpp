@@ -1,0 +1,49 @@
+#include "lister/scan.h"
+
+#include "dos/path.h"
+#include "dos/search.h"
+#include "lister/text_utils.h"
+
+namespace luma::lister {
+
+namespace {
+constexpr std::uint8_t SCAN_WITH_HIDDEN = 0x37;
+constexpr std::uint8_t SCAN_WITHOUT_HIDDEN = 0x35;
+} // namespace
+
+std::string VolumeLabelText(std::string_view foundName) {
+    if (foundName.empty()) return "No Label";
+    std::string label = StripChar('A', '.', foundName);
+    if (label.size() > VOLUME_LABEL_MAX) label.resize(VOLUME_LABEL_MAX);
+    return label;
+}
+
+std::uint32_t ZeroSeconds(std::uint32_t dateTime) {
+    // The seconds field is the low five bits (seconds / 2) of the packed time.
+    return dateTime & ~std::uint32_t{0x1F};
+}
+
+ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing) {
+    listing.table.count = 0;
+    dos::DirectorySearch search;
+
+    const dos::PathParts parts = dos::SplitPath(searchSpec);
+    std::string labelSpec = parts.directory;
+    labelSpec += "*.*";
+    // A failed search leaves the record's name empty.
+    search.FindFirst(labelSpec, dos::ATTR_VOLUME_LABEL);
+    listing.volumeLabel = VolumeLabelText(search.Found().name);
+
+    int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN);
+    while (status == dos::DOS_OK && !listing.table.Full()) {
+        const dos::SearchRecord& found = search.Found();
+        const EntryRecord* record = listing.arena.Create(
+            found.attribute, ZeroSeconds(found.dateTime), found.size, found.name);
+        if (record == nullptr) return ScanResult::outOfMemory;
+        listing.table.Add(record);
+        status = search.FindNext();
+    }
+    return ScanResult::ok;
+}
+
+} // namespace luma::lister

@@ -1,0 +1,35 @@
+// Reads the entries that searchSpec names, and the drive's volume label.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "lister/entries.h"
+
+namespace luma::lister {
+
+inline constexpr std::size_t VOLUME_LABEL_MAX = 15;
+
+// What one run lists: the records, the table in listing order, the label.
+struct DirectoryListing {
+    EntryArena arena;
+    EntryTable table;
+    std::string volumeLabel;
+};
+
+enum class ScanResult { ok, outOfMemory };
+
+// The label as the footer shows it: dots removed, at most 15 characters,
+// "No Label" when the search found none.
+std::string VolumeLabelText(std::string_view foundName);
+
+// The packed date and time with its seconds set to 0.
+std::uint32_t ZeroSeconds(std::uint32_t dateTime);
+
+// Fills listing with up to MAX_ENTRIES matches of searchSpec in search order
+// (hidden entries only when showHidden) and the drive's label. Errors of the
+// search end it quietly; outOfMemory when a record cannot be allocated.
+ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing);
+
+} // namespace luma::lister

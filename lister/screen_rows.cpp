@@ -1,0 +1,13 @@
+#include "lister/screen_rows.h"
+
+#include "lister/console_output.h"
+
+namespace luma::lister {
+
+std::uint8_t ScreenRowCount() {
+    const int rows = Output().Rows();
+    if (rows <= 0) return 25;
+    return static_cast<std::uint8_t>(rows > 255 ? 255 : rows);
+}
+
+} // namespace luma::lister

@@ -1,0 +1,11 @@
+// The number of text rows of the screen the lister writes to.
+#pragma once
+
+#include <cstdint>
+
+namespace luma::lister {
+
+// The console's rows (25 when the terminal does not say), at most 255.
+std::uint8_t ScreenRowCount();
+
+} // namespace luma::lister
