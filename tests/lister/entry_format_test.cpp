@@ -1,0 +1,153 @@
+#include "lister/entry_format.h"
+
+#include <gtest/gtest.h>
+
+using namespace luma;
+using namespace luma::lister;
+
+namespace {
+std::uint32_t Packed(int year, int month, int day, int hour, int minute, int second = 0) {
+    return (static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day) << 16) |
+           static_cast<std::uint32_t>(hour * 2048 + minute * 32 + second / 2);
+}
+} // namespace
+
+TEST(EntryFormat, SplitName) {
+    struct Case {
+        const char* name;
+        const char* base;
+        const char* extension;
+    } cases[] = {
+        {"README", "README", ""},
+        {"A.TXT", "A", "TXT"},
+        {".", ".", ""},
+        {"..", "..", ""},
+        {"LUMALST.EXE", "LUMALST", "EXE"},
+        {"ABCDEFGH.I", "ABCDEFGH", "I"},
+        {"X.", "X", ""},
+        {"A.B.C", "A", "B.C"},
+        {"ABCDEFGHIJ", "ABCDEFGH", ""},
+    };
+    for (const auto& c : cases) {
+        const EntryName name = SplitEntryName(c.name);
+        EXPECT_EQ(name.base, c.base) << c.name;
+        EXPECT_EQ(name.extension, c.extension) << c.name;
+    }
+}
+
+TEST(EntryFormat, SizeText) {
+    struct Case {
+        std::int64_t size;
+        bool megabytes;
+        const char* expected;
+    } cases[] = {
+        {0, true, "0"},
+        {999999, true, "999999"},
+        {1000000, true, "1.0mb"},
+        {1500000, true, "1.4mb"},
+        {1000000, false, "1000000"},
+        {9999999, false, "9999999"},
+        {10000000, false, "9.5mb"},
+        {1048576LL * 1000, true, "1000.0mb"},
+        {1048523264LL, true, "999.9mb"},
+        {1048524000LL, true, "1000.0mb"}, // 999.9504 rounds up
+        {5LL * 1024 * 1048576, true, "5120.0mb"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(SizeText(c.size, c.megabytes), c.expected) << c.size << " " << c.megabytes;
+}
+
+TEST(EntryFormat, AttributeText) {
+    struct Case {
+        std::uint8_t attribute;
+        const char* filler;
+        const char* expected;
+    } cases[] = {
+        {0x00, "_", "____"}, {0x20, "_", "A___"}, {0x21, "_", "AR__"}, {0x27, "_", "ARHS"},
+        {0x06, ".", "..HS"}, {0x10, "_", "____"}, {0x27, "", ""},      {0x04, " ", "   S"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(AttributeText(c.attribute, c.filler), c.expected)
+            << int(c.attribute) << " '" << c.filler << "'";
+}
+
+TEST(EntryFormat, DateAndTimeTexts) {
+    EXPECT_EQ(ZeroPadded(7, 2), "07");
+    EXPECT_EQ(ZeroPadded(1995, 2), "95");
+    EXPECT_EQ(ZeroPadded(0, 2), "00");
+    EXPECT_EQ(DateText(Packed(1995, 7, 4, 13, 5)), "07-04-95");
+    EXPECT_EQ(TimeText(Packed(1995, 7, 4, 13, 5)), "13:05");
+    EXPECT_EQ(DateText(Packed(2026, 12, 31, 0, 0)), "12-31-26");
+    EXPECT_EQ(TimeText(Packed(2026, 12, 31, 0, 0)), "00:00");
+    EXPECT_EQ(DateText(Packed(2000, 1, 1, 23, 59)), "01-01-00");
+    EXPECT_EQ(TimeText(Packed(2000, 1, 1, 23, 59, 58)), "23:59");
+}
+
+TEST(EntryFormat, EntryColor) {
+    SettingsBlock settings = ShippedSettings();
+    settings[directoryColor] = 0x10;
+    settings[hiddenColor] = 0x08;
+    settings[systemColor] = 0x05;
+    settings[defaultColor] = 0x07;
+    // The first empty entry decides for files without an extension; a later
+    // one is never reached.
+    SettingsBlock shipped = settings;
+    shipped.extensionColors[12] = 0x0E;
+    settings.extensionColors[10] = 0x0C;
+    // Colour 0 ahead of a second EXE entry: the default colour.
+    SettingsBlock zeroFirst = settings;
+    zeroFirst.extensionColors[0] = 0;
+    zeroFirst.SetExtensionText(20, "EXE");
+    zeroFirst.extensionColors[20] = 0x0C;
+
+    EntryArena arena;
+    struct Case {
+        const char* name;
+        std::uint8_t attribute;
+        const SettingsBlock* block;
+        std::uint8_t expected;
+    } cases[] = {
+        {"SUB", ATTR_DIRECTORY, &settings, 0x10},
+        {".GIT", ATTR_DIRECTORY | ATTR_HIDDEN, &settings, 0x08},
+        {"SYS.DIR", ATTR_DIRECTORY | ATTR_SYSTEM, &settings, 0x10},
+        {"HID.EXE", ATTR_HIDDEN | ATTR_ARCHIVE, &settings, 0x08},
+        {"SYS.EXE", ATTR_SYSTEM, &settings, 0x05},
+        {"BOTH.EXE", ATTR_SYSTEM | ATTR_HIDDEN, &settings, 0x05},
+        {"A.EXE", ATTR_ARCHIVE, &settings, 0x0A},
+        {"A.ZIP", ATTR_ARCHIVE, &settings, 0x30},
+        {"A.XYZ", ATTR_ARCHIVE, &settings, 0x07},
+        {"README", ATTR_ARCHIVE, &settings, 0x0C},
+        {"README", ATTR_ARCHIVE, &shipped, 0x07},
+        {"A.EXE", ATTR_ARCHIVE, &zeroFirst, 0x07},
+        {"A.exe", ATTR_ARCHIVE, &settings, 0x07},
+    };
+    for (const auto& c : cases) {
+        const EntryRecord* entry = arena.Create(c.attribute, 0, 0, c.name);
+        EXPECT_EQ(EntryColor(*entry, *c.block), c.expected) << c.name;
+    }
+}
+
+TEST(EntryFormat, RuleLines) {
+    struct Case {
+        int columns;
+        std::size_t length;
+        std::vector<std::size_t> joints;
+    } cases[] = {
+        {2, 79, {39}},
+        {3, 78, {25, 51}},
+        {4, 79, {19, 39, 59}},
+        {6, 77, {12, 25, 38, 51, 64}},
+    };
+    for (const auto& c : cases) {
+        const std::string line = RuleLine(c.columns, TOP_JOINT);
+        ASSERT_EQ(line.size(), c.length) << c.columns;
+        std::vector<std::size_t> joints;
+        for (std::size_t i = 0; i < line.size(); ++i) {
+            if (static_cast<std::uint8_t>(line[i]) == TOP_JOINT)
+                joints.push_back(i);
+            else
+                EXPECT_EQ(static_cast<std::uint8_t>(line[i]), RULE_CHAR) << c.columns << " " << i;
+        }
+        EXPECT_EQ(joints, c.joints) << c.columns;
+    }
+}
