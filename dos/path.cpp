@@ -1,6 +1,79 @@
 #include "dos/path.h"
 
+#include "dos/cp437.h"
+#include "dos/drives.h"
+#include "dos/host_directory.h"
+#include "dos/host_path.h"
+#include "dos/path_expand.h"
+#include "dos/search.h"
+
 namespace luma::dos {
+
+namespace {
+
+std::vector<std::string> SplitComponents(std::string_view text) {
+    std::vector<std::string> components;
+    while (!text.empty()) {
+        std::size_t slash = text.find('\\');
+        std::string_view part = text.substr(0, slash);
+        if (!part.empty()) components.emplace_back(part);
+        text = slash == std::string_view::npos ? std::string_view{} : text.substr(slash + 1);
+    }
+    return components;
+}
+
+bool IsDriveLetter(char c) {
+    return c >= 'A' && c <= 'Z';
+}
+
+} // namespace
+
+std::string ExpandPathWith(std::string_view path, char currentDrive,
+                           const std::function<std::string(char)>& currentDirectory) {
+    std::string text = Utf8ToCp437Upper(path, InvalidBytes::Cp437).text;
+    for (char& c : text) {
+        if (c == '/') c = '\\';
+    }
+    char drive = currentDrive;
+    std::string_view rest = text;
+    if (rest.size() >= 2 && rest[1] == ':' && IsDriveLetter(rest[0])) {
+        drive = rest[0];
+        rest.remove_prefix(2);
+    }
+    bool trailing = rest.empty() || rest.back() == '\\';
+    std::vector<std::string> parts;
+    if (rest.empty() || rest.front() != '\\') parts = SplitComponents(currentDirectory(drive));
+    std::vector<std::string> given = SplitComponents(rest);
+    for (std::string& part : given) {
+        if (part == ".") continue;
+        if (part == "..") {
+            if (!parts.empty()) parts.pop_back();
+            continue;
+        }
+        parts.push_back(std::move(part));
+    }
+    std::string result{drive, ':', '\\'};
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        if (i > 0) result.push_back('\\');
+        result += parts[i];
+    }
+    if (trailing && !parts.empty()) result.push_back('\\');
+    return result;
+}
+
+FullPath ParseFullPath(std::string_view expanded) {
+    FullPath path;
+    if (expanded.size() < 2 || expanded[1] != ':') return path;
+    path.drive = expanded[0];
+    std::string_view rest = expanded.substr(2);
+    path.trailingBackslash = !rest.empty() && rest.back() == '\\' && rest.size() > 1;
+    path.components = SplitComponents(rest);
+    return path;
+}
+
+std::string ExpandPath(std::string_view path) {
+    return ExpandPathWith(path, CurrentDrive(), [](char drive) { return CurrentDirectory(drive); });
+}
 
 PathParts SplitPath(std::string_view path) {
     PathParts parts;
@@ -16,6 +89,73 @@ PathParts SplitPath(std::string_view path) {
         parts.extension = name.substr(dot);
     }
     return parts;
+}
+
+const HostEntry* MatchComponent(const std::vector<HostEntry>& entries, std::string_view component) {
+    const HostEntry* byHostName = nullptr;
+    for (const HostEntry& e : entries) {
+        if (e.shortName == component) return &e;
+        if (!e.foldedName.empty() && e.foldedName == component &&
+            (byHostName == nullptr || e.hostName < byHostName->hostName)) {
+            byHostName = &e;
+        }
+    }
+    return byHostName;
+}
+
+std::optional<std::string> ResolveComponents(const DriveInfo& drive,
+                                             const std::vector<std::string>& components,
+                                             std::size_t count) {
+    std::string host = drive.mountPoint;
+    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+        HostDirectory dir = ReadHostDirectory(host, EntryDetail::NamesOnly);
+        const HostEntry* entry = MatchComponent(dir.entries, components[i]);
+        if (entry == nullptr) return std::nullopt;
+        host = JoinHostPath(host, entry->hostName);
+    }
+    return host;
+}
+
+std::optional<std::string> HostPath(std::string_view dosPath) {
+    FullPath path = ParseFullPath(ExpandPath(dosPath));
+    const DriveInfo* drive = FindDrive(path.drive);
+    if (drive == nullptr) return std::nullopt;
+    return ResolveComponents(*drive, path.components, path.components.size());
+}
+
+std::optional<std::uint8_t> GetFileAttributes(std::string_view dosPath) {
+    FullPath path = ParseFullPath(ExpandPath(dosPath));
+    const DriveInfo* drive = FindDrive(path.drive);
+    if (drive == nullptr) return std::nullopt;
+    std::optional<std::string> host =
+        ResolveComponents(*drive, path.components, path.components.size());
+    if (!host) return std::nullopt;
+    if (path.components.empty()) return ATTR_DIRECTORY;
+    std::string name = host->substr(host->rfind('/') + 1);
+    std::optional<EntryInfo> info = StatHostEntry(*host, name);
+    if (!info) return std::nullopt;
+    // "X:\FILE\" names a directory; a file there is not found.
+    if (path.trailingBackslash && (info->attribute & ATTR_DIRECTORY) == 0) return std::nullopt;
+    return info->attribute;
+}
+
+std::optional<std::string> HostPathForNew(std::string_view dosPath) {
+    FullPath path = ParseFullPath(ExpandPath(dosPath));
+    const DriveInfo* drive = FindDrive(path.drive);
+    if (drive == nullptr || path.components.empty() || path.trailingBackslash) return std::nullopt;
+    const std::string& name = path.components.back();
+    if (name == "." || name == ".." || name.find_first_of("*?") != std::string::npos) {
+        return std::nullopt;
+    }
+    std::optional<std::string> dir =
+        ResolveComponents(*drive, path.components, path.components.size() - 1);
+    if (!dir) return std::nullopt;
+    HostDirectory listing = ReadHostDirectory(*dir, EntryDetail::NamesOnly);
+    if (listing.error == ReadError::NotFound) return std::nullopt;
+    if (const HostEntry* existing = MatchComponent(listing.entries, name)) {
+        return JoinHostPath(*dir, existing->hostName);
+    }
+    return JoinHostPath(*dir, Cp437ToUtf8(name));
 }
 
 } // namespace luma::dos

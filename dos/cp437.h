@@ -1,0 +1,33 @@
+// Code page 437, the character set of DOS names: conversion from the host's
+// UTF-8 names and back, and upper case.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace luma::dos {
+
+// Stands for every character that code page 437 cannot hold.
+inline constexpr char LOSSY_CHAR = '_';
+
+// What to make of bytes that are not valid UTF-8.
+enum class InvalidBytes {
+    Lossy, // host names: each such byte is lossy
+    Cp437, // user text: such bytes are taken as code page 437 already
+};
+
+struct Cp437Text {
+    std::string text;     // code page 437 bytes, upper case where 437 has the capital
+    bool lossless = true; // false when a character became LOSSY_CHAR
+};
+
+Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid);
+
+// The capital of a code page 437 character (a-z and the accented letters
+// whose capital code page 437 has, e.g. 0x82 e-acute to 0x90); others unchanged.
+unsigned char Cp437Upper(unsigned char c);
+
+// Code page 437 text as UTF-8, for naming a host file after a DOS name.
+std::string Cp437ToUtf8(std::string_view cp437);
+
+} // namespace luma::dos

@@ -1,0 +1,43 @@
+// The host's mount table and the rules that pick the DOS drives from it.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/drives.h"
+
+namespace luma::dos {
+
+struct MountEntry {
+    std::uint32_t major = 0, minor = 0;
+    std::string root;       // the mounted part of the file system, "/" for all of it
+    std::string mountPoint; // octal escapes (\040 and the like) decoded
+    std::string fsType;
+    std::string source;
+};
+
+// The lines of /proc/self/mountinfo, in order; malformed lines are skipped.
+std::vector<MountEntry> ParseMountInfo(std::string_view text);
+
+// Kernel pseudo file systems and the system's own RAM file systems are not
+// disks; block devices, network shares, optical discs and RAM disks are.
+bool IsDiskLike(const MountEntry& mount);
+
+// Network file systems, whose device type query fails.
+bool IsNetworkFileSystem(std::string_view fsType);
+
+// C: is the mount at "/" (the last one there, which is the visible one);
+// D: to Z: follow in mount-table order, one letter per device, leaving out
+// what is not disk-like and mount points that are not directories (a mount
+// of a single file).
+std::vector<DriveInfo> BuildDriveTable(const std::vector<MountEntry>& mounts,
+                                       const std::function<bool(const std::string&)>& isDirectory);
+
+// The drive whose mount point is the longest whole-component prefix of
+// hostPath; nullptr when none is (hostPath not absolute).
+const DriveInfo* DriveOfHostPath(const std::vector<DriveInfo>& drives, std::string_view hostPath);
+
+} // namespace luma::dos
