@@ -120,7 +120,8 @@ class Console {
     // True when a key can be read without waiting.
     bool KeyWaiting();
     // Waits up to `milliseconds` for a key (output flushed first); true when
-    // one is waiting. Headless it never waits.
+    // one is waiting. Headless it never waits, and after a long run of polls
+    // on an empty script it delivers Escape.
     bool WaitForKey(int milliseconds);
     // Headless keys: DOS codes as ReadKey delivers them (0 before a scan
     // code), or raw terminal bytes run through the key decoder.
@@ -136,6 +137,9 @@ class Console {
     // one), the terminal restored, exit code N. Nothing more is written to
     // the output channel.
     [[noreturn]] void RuntimeError(int code);
+    // The end without exiting (a return from main): output written out as
+    // far as it goes, the terminal restored.
+    void Shutdown();
     // Headless tests: called with the exit code just before the process
     // exits (for instance to print the screen for a death test).
     using ExitHook = void (*)(int code);
@@ -167,6 +171,8 @@ class Console {
     std::vector<std::uint8_t> rawInput_;
     std::deque<int> keys_;
     ExitHook exitHook_ = nullptr;
+    static constexpr int HEADLESS_IDLE_LIMIT = 100000;
+    int idlePolls_ = 0;
 };
 
 // The process's one console.

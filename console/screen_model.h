@@ -51,6 +51,9 @@ class ScreenModel {
     void Clear();
     // Every cell blank in `a` (the start-up state; cursor kept).
     void Fill(Attribute a);
+    // Moves every row up by `lines`; the rows freed at the bottom are blank
+    // in `fill`. The cursor stays.
+    void ScrollUp(int lines, Attribute fill);
 
     const Cell& At(int column, int row) const {
         return cells_[static_cast<std::size_t>(row * SCREEN_COLUMNS + column)];

@@ -31,9 +31,10 @@ class TerminalSession {
     // resumed job hides it again.
     void NoteCursorHidden(bool hidden);
 
-    // Back to the mode found at start, cursor shown, default colours.
-    // Safe to call more than once.
-    void Restore();
+    // Back to the mode found at start, cursor shown, default colours (the
+    // caller may have sent those two already: writeSequence false). Safe to
+    // call more than once.
+    void Restore(bool writeSequence = true);
 
   private:
     int fd_ = -1;

@@ -55,6 +55,8 @@ inline constexpr char PAUSE_PROMPT[] =
 // Escape ends the run (exit code 0); Down Arrow sets lineScroll, any other
 // key clears it. reset sets lineCount to 0 first.
 void PausePrompt(const RunOptions& options, const SettingsBlock& settings, bool reset);
+// Blanks the current line (79 blanks in 0x07), cursor back at its start.
+void BlankPromptLine();
 // After each entry of the listing: a page end when lineCount reaches
 // screenRows - 1 (prompt when pausing, lineCount 0, the screen kept), else
 // the prompt under each new line in scroll-one-line mode.

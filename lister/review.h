@@ -31,11 +31,13 @@ std::string PromptNumber(int n);
 // statusHighColor outside.
 std::string ReviewPromptText();
 
-// Review mode on the kept screens, starting on the last one. Returns when a
-// key other than Up or Down ends it; ends the run itself (exit code 0) when
-// the time-out runs out. The first Up that pages back switches
-// autoReviewTimeout off in `settings` for the rest of the run.
-void ReviewMode(const RunOptions& options, SettingsBlock& settings);
+enum class ReviewEnd { otherKey, timedOut };
+
+// Review mode on the kept screens, starting on the last one, until a key
+// other than Up or Down or the time-out ends it (the prompt line blanked
+// either way); the caller then ends the run. The first Up that pages back
+// switches autoReviewTimeout off in `settings` for the rest of the run.
+ReviewEnd ReviewMode(const RunOptions& options, SettingsBlock& settings);
 // The last steps of a listing run: review mode when wanted, then the end of
 // the run (redirect file closed, cursor shown, start-up attribute, exit 0).
 [[noreturn]] void FinishRun(const RunOptions& options, SettingsBlock& settings);

@@ -1,0 +1,141 @@
+#include "console/terminal.h"
+
+#include <algorithm>
+#include <csignal>
+#include <fcntl.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+namespace luma::console {
+namespace {
+
+// What the signal handlers need, kept where they can reach it. Only one
+// terminal session is ever active in a process.
+int activeFd = -1;
+termios savedMode;
+termios rawMode;
+volatile std::sig_atomic_t cursorHidden = 0;
+
+constexpr char RESTORE_SEQUENCE[] = "\x1b[0m\x1b[?25h";
+constexpr char HIDE_SEQUENCE[] = "\x1b[?25l";
+
+void WriteAll(int fd, const char* p, std::size_t n) {
+    while (n > 0) {
+        ssize_t w = ::write(fd, p, n);
+        if (w <= 0) return;
+        p += w;
+        n -= static_cast<std::size_t>(w);
+    }
+}
+
+// Only async-signal-safe calls: write and tcsetattr.
+void RestoreActive(bool writeSequence) {
+    if (activeFd < 0) return;
+    if (writeSequence) WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
+    ::tcsetattr(activeFd, TCSADRAIN, &savedMode);
+}
+
+void OnInterrupt(int) {
+    RestoreActive(true);
+    ::_exit(255);
+}
+
+void OnTermination(int sig) {
+    RestoreActive(true);
+    activeFd = -1;
+    // The handler was reset to the default; the signal ends the process as
+    // soon as the handler returns.
+    ::raise(sig);
+}
+
+void OnStop(int);
+
+void Handle(int sig, void (*handler)(int), int flags) {
+    struct sigaction action {};
+    action.sa_handler = handler;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = flags;
+    ::sigaction(sig, &action, nullptr);
+}
+
+void OnStop(int) {
+    int fd = activeFd;
+    RestoreActive(true);
+    Handle(SIGTSTP, SIG_DFL, 0);
+    sigset_t stop;
+    sigemptyset(&stop);
+    sigaddset(&stop, SIGTSTP);
+    ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
+    ::raise(SIGTSTP);
+    // Continued: back into raw mode.
+    if (fd >= 0) {
+        ::tcsetattr(fd, TCSADRAIN, &rawMode);
+        if (cursorHidden) WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
+    }
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+}
+
+} // namespace
+
+void InstallTerminalSignalHandlers() {
+    Handle(SIGINT, OnInterrupt, 0);
+    Handle(SIGTERM, OnTermination, SA_RESETHAND);
+    Handle(SIGHUP, OnTermination, SA_RESETHAND);
+    Handle(SIGQUIT, OnTermination, SA_RESETHAND);
+    Handle(SIGTSTP, OnStop, SA_RESTART);
+}
+
+bool TerminalSession::Open() {
+    int fd = ::open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (fd < 0) return false;
+    if (!::isatty(fd)) {
+        ::close(fd);
+        return false;
+    }
+    fd_ = fd;
+    owned_ = true;
+    return true;
+}
+
+bool TerminalSession::Adopt(int fd) {
+    if (fd < 0 || !::isatty(fd)) return false;
+    fd_ = fd;
+    owned_ = false;
+    return true;
+}
+
+bool TerminalSession::EnterRawMode() {
+    if (fd_ < 0 || ::tcgetattr(fd_, &savedMode) != 0) return false;
+    rawMode = savedMode;
+    rawMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
+    rawMode.c_lflag |= ISIG;
+    rawMode.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
+    rawMode.c_cc[VMIN] = 1;
+    rawMode.c_cc[VTIME] = 0;
+    activeFd = fd_;
+    InstallTerminalSignalHandlers();
+    return ::tcsetattr(fd_, TCSADRAIN, &rawMode) == 0;
+}
+
+int TerminalSession::Rows() const {
+    winsize size{};
+    if (fd_ < 0 || ::ioctl(fd_, TIOCGWINSZ, &size) != 0 || size.ws_row == 0) return 25;
+    return std::min<int>(size.ws_row, 255);
+}
+
+void TerminalSession::NoteCursorHidden(bool hidden) {
+    cursorHidden = hidden ? 1 : 0;
+}
+
+void TerminalSession::Restore(bool writeSequence) {
+    if (fd_ < 0) return;
+    if (activeFd == fd_) {
+        RestoreActive(writeSequence);
+        activeFd = -1;
+    }
+    if (owned_) ::close(fd_);
+    fd_ = -1;
+}
+
+} // namespace luma::console
