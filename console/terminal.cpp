@@ -111,6 +111,8 @@ bool TerminalSession::EnterRawMode() {
     rawMode.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | ECHONL | IEXTEN));
     rawMode.c_lflag |= ISIG;
     rawMode.c_iflag &= static_cast<tcflag_t>(~(ICRNL | INLCR | IGNCR | IXON));
+    // A line feed only moves down, as on the PC screen and in the model.
+    rawMode.c_oflag &= static_cast<tcflag_t>(~OPOST);
     rawMode.c_cc[VMIN] = 1;
     rawMode.c_cc[VTIME] = 0;
     activeFd = fd_;

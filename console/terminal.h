@@ -20,7 +20,8 @@ class TerminalSession {
     bool IsOpen() const { return fd_ >= 0; }
     int Fd() const { return fd_; }
 
-    // Raw mode: no echo, no line editing, CR left as CR, one byte at a time;
+    // Raw mode: no echo, no line editing, CR left as CR, one byte at a time,
+    // output bytes passed unchanged;
     // Ctrl-C and the other signal keys still raise their signals. Installs
     // the signal handlers that restore the terminal. False when the
     // descriptor is not a terminal.

@@ -1,0 +1,148 @@
+#include "console/console.h"
+
+#include <gtest/gtest.h>
+
+#include "console/key_decoder.h"
+
+namespace luma::console {
+namespace {
+
+class HeadlessConsole : public ::testing::Test {
+  protected:
+    void SetUp() override { out.StartHeadless(25, 1); }
+    Console& out = TheConsole();
+};
+
+TEST_F(HeadlessConsole, WritesGoIntoTheModelWithControls) {
+    out.SetAttribute(0x0E);
+    out.Write("ab\r\ncd");
+    out.Write("\x08X\x07");
+    EXPECT_EQ(out.Model().RowText(0).substr(0, 2), "ab");
+    EXPECT_EQ(out.Model().RowText(1).substr(0, 3), "cX ");
+    EXPECT_EQ(out.Model().At(0, 1), (Cell{'c', 0x0E}));
+    EXPECT_EQ(out.CursorRow(), 2);
+    EXPECT_EQ(out.CursorColumn(), 3);
+    // Any other low byte is a glyph, not a control.
+    out.Write("\x1b\x09");
+    EXPECT_EQ(out.Model().At(2, 1).ch, 0x1B);
+    EXPECT_EQ(out.Model().At(3, 1).ch, 0x09);
+}
+
+TEST_F(HeadlessConsole, TerminalBytesCarryColourOnlyOnChange) {
+    out.SetAttribute(0x0E);
+    out.Put('a');
+    out.SetAttribute(0x0E);
+    out.Put('b');
+    out.SetAttribute(0x0C);
+    out.Put('c');
+    out.LineEnd();
+    EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[0;91;40mc\r\n");
+}
+
+TEST_F(HeadlessConsole, ALongLineWrapsOnTheTerminalToo) {
+    out.PutRepeated('-', 81);
+    EXPECT_EQ(out.CursorRow(), 2);
+    EXPECT_EQ(out.CursorColumn(), 2);
+    std::string expected = SgrFor(0x07) + std::string(80, '-') + "\r\n-";
+    EXPECT_EQ(out.PendingTerminalBytes(), expected);
+}
+
+TEST_F(HeadlessConsole, MovesOnTheSameRowStayRelative) {
+    out.Write("prompt");
+    out.MoveCursor(1, 1);
+    out.MoveCursor(58, 1);
+    out.MoveCursor(1, 10);
+    EXPECT_EQ(out.PendingTerminalBytes(), SgrFor(0x07) + "prompt\r\x1b[58G\x1b[10;1H");
+    EXPECT_EQ(out.CursorRow(), 10);
+}
+
+TEST_F(HeadlessConsole, ClearScreenAndCursor) {
+    out.SetAttribute(0x1F);
+    out.ClearScreen();
+    EXPECT_EQ(out.Model().At(40, 20), (Cell{' ', 0x1F}));
+    EXPECT_EQ(out.CursorRow(), 1);
+    out.HideCursor();
+    EXPECT_TRUE(out.CursorHidden());
+    out.ShowCursor();
+    EXPECT_FALSE(out.CursorHidden());
+    out.RestoreStartupAttribute();
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
+    EXPECT_EQ(out.PendingTerminalBytes(), SgrFor(0x1F) + "\x1b[2J\x1b[H\x1b[?25l\x1b[?25h\x1b[0m");
+}
+
+TEST_F(HeadlessConsole, WriteRowsRepaintsModelAndTerminal) {
+    std::vector<Cell> rows(2 * 80, Cell{'z', 0x2A});
+    out.Write("k");
+    out.WriteRows(3, 2, rows);
+    EXPECT_EQ(out.Model().At(79, 3), (Cell{'z', 0x2A}));
+    EXPECT_EQ(out.Model().At(0, 4), (Cell{' ', 0x07}));
+    EXPECT_EQ(out.CursorRow(), 1); // cursor where it was
+    EXPECT_EQ(out.CursorColumn(), 2);
+    std::string expected = SgrFor(0x07) + "k\x1b[3;1H" + SgrFor(0x2A) + std::string(80, 'z') +
+                           "\x1b[4;1H" + std::string(80, 'z') + "\x1b[1;2H";
+    EXPECT_EQ(out.PendingTerminalBytes(), expected);
+    std::vector<Cell> back(2 * 80);
+    out.ReadRows(3, 2, back);
+    EXPECT_EQ(back, rows);
+}
+
+TEST_F(HeadlessConsole, ScriptedKeysComeDosStyle) {
+    out.ScriptBytes("\x1b[Aq\x1bOB\x1b");
+    EXPECT_TRUE(out.KeyWaiting());
+    EXPECT_EQ(out.ReadKey(), 0);
+    EXPECT_EQ(out.ReadKey(), SCAN_UP);
+    EXPECT_EQ(out.ReadKey(), 'q');
+    EXPECT_EQ(out.ReadKey(), 0);
+    EXPECT_EQ(out.ReadKey(), SCAN_DOWN);
+    EXPECT_EQ(out.ReadKey(), KEY_ESCAPE);
+    EXPECT_FALSE(out.KeyWaiting());
+    out.ScriptKeys({0, SCAN_DOWN});
+    EXPECT_TRUE(out.WaitForKey(1000));
+    EXPECT_EQ(out.ReadKey(), 0);
+    EXPECT_EQ(out.ReadKey(), SCAN_DOWN);
+}
+
+TEST_F(HeadlessConsole, ADryScriptReadsAsEscape) {
+    EXPECT_EQ(out.ReadKey(), KEY_ESCAPE);
+    int polls = 0;
+    while (!out.WaitForKey(10)) ++polls;
+    EXPECT_GT(polls, 1000);
+    EXPECT_EQ(out.ReadKey(), KEY_ESCAPE);
+}
+
+TEST(HeadlessConsoleStart, StartsOnTheLastRowByDefault) {
+    Console& out = TheConsole();
+    out.StartHeadless(43);
+    EXPECT_EQ(out.Rows(), 43);
+    EXPECT_EQ(out.CursorRow(), 43);
+    EXPECT_TRUE(out.Interactive());
+    out.StartHeadless(25, 0, false);
+    EXPECT_FALSE(out.Interactive());
+}
+
+void ExitWithHook() {
+    Console& out = TheConsole();
+    out.StartHeadless(25);
+    out.SetExitHook([](int code) { std::fprintf(stderr, "hook %d", code); });
+    out.Exit(7);
+}
+
+TEST(HeadlessConsoleExit, ExitRunsTheHookAndExits) {
+    EXPECT_EXIT(ExitWithHook(), ::testing::ExitedWithCode(7), "hook 7");
+}
+
+void RunOutOfMemory() {
+    std::set_new_handler(nullptr);
+    TheConsole().StartHeadless(25);
+    std::new_handler handler = std::get_new_handler();
+    if (handler) handler();
+    std::_Exit(1);
+}
+
+TEST(HeadlessConsoleExit, LackOfMemoryIsRunTimeError203) {
+    EXPECT_EXIT(RunOutOfMemory(), ::testing::ExitedWithCode(203),
+                "Runtime error 203: out of memory");
+}
+
+} // namespace
+} // namespace luma::console

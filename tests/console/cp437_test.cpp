@@ -1,0 +1,73 @@
+#include "console/cp437.h"
+
+#include <gtest/gtest.h>
+
+namespace luma::console {
+namespace {
+
+struct GlyphCase {
+    std::uint8_t byte;
+    const char* utf8;
+};
+
+class Cp437GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
+
+TEST_P(Cp437GlyphTest, ShowsTheGlyph) {
+    EXPECT_EQ(Cp437Glyph(GetParam().byte).View(), GetParam().utf8);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SpotChecks, Cp437GlyphTest,
+    ::testing::Values(GlyphCase{0x00, " "}, GlyphCase{0x01, "\u263A"}, GlyphCase{0x07, "\u2022"},
+                      GlyphCase{0x0A, "\u25D9"}, GlyphCase{0x0D, "\u266A"},
+                      GlyphCase{0x18, "\u2191"}, GlyphCase{0x19, "\u2193"},
+                      GlyphCase{0x1B, "\u2190"}, GlyphCase{0x20, " "}, GlyphCase{0x41, "A"},
+                      GlyphCase{0x7E, "~"}, GlyphCase{0x7F, "\u2302"}, GlyphCase{0x80, "\u00C7"},
+                      GlyphCase{0x90, "\u00C9"}, GlyphCase{0x9E, "\u20A7"},
+                      GlyphCase{0xB3, "\u2502"}, GlyphCase{0xC1, "\u2534"},
+                      GlyphCase{0xC2, "\u252C"}, GlyphCase{0xC4, "\u2500"},
+                      GlyphCase{0xDB, "\u2588"}, GlyphCase{0xE1, "\u00DF"},
+                      GlyphCase{0xFE, "\u25A0"}, GlyphCase{0xFF, "\u00A0"}),
+    [](const auto& param) { return "Byte" + std::to_string(param.param.byte); });
+
+TEST(Cp437, NoByteReachesTheTerminalAsAControl) {
+    for (int b = 0; b < 256; ++b) {
+        std::string_view g = Cp437Glyph(static_cast<std::uint8_t>(b)).View();
+        ASSERT_FALSE(g.empty());
+        if (g.size() == 1) {
+            EXPECT_GE(static_cast<unsigned char>(g[0]), 0x20) << "byte " << b;
+            EXPECT_LT(static_cast<unsigned char>(g[0]), 0x7F) << "byte " << b;
+        }
+    }
+}
+
+TEST(Cp437, EveryGlyphLeadsBackToItsByte) {
+    for (int b = 1; b < 256; ++b) {
+        std::string_view g = Cp437Glyph(static_cast<std::uint8_t>(b)).View();
+        // Decode the one UTF-8 character.
+        char32_t cp = 0;
+        auto u = [&](std::size_t i) { return static_cast<unsigned char>(g[i]); };
+        if (g.size() == 1)
+            cp = u(0);
+        else if (g.size() == 2)
+            cp = ((u(0) & 0x1F) << 6) | (u(1) & 0x3F);
+        else
+            cp = ((u(0) & 0x0F) << 12) | ((u(1) & 0x3F) << 6) | (u(2) & 0x3F);
+        EXPECT_EQ(Cp437FromCodePoint(cp), std::optional<std::uint8_t>(b)) << "byte " << b;
+    }
+    EXPECT_EQ(Cp437FromCodePoint(U'\u4E2D'), std::nullopt);
+}
+
+TEST(Cp437, WholeTexts) {
+    EXPECT_EQ(Cp437ToUtf8("\xC4\xC2\xC4 A\x82"), "\u2500\u252C\u2500 A\u00E9");
+}
+
+TEST(Cp437, ScreenControls) {
+    for (int b = 0; b < 256; ++b) {
+        bool control = b == 0x0D || b == 0x0A || b == 0x07 || b == 0x08;
+        EXPECT_EQ(IsScreenControl(static_cast<std::uint8_t>(b)), control) << b;
+    }
+}
+
+} // namespace
+} // namespace luma::console

@@ -1,0 +1,127 @@
+#include "console/screen_model.h"
+
+#include <gtest/gtest.h>
+
+namespace luma::console {
+namespace {
+
+void PutText(ScreenModel& m, std::string_view text) {
+    for (char c : text) m.Put(static_cast<std::uint8_t>(c));
+}
+
+TEST(ScreenModel, StartsBlankOnTheLastRow) {
+    ScreenModel m(25);
+    EXPECT_EQ(m.Rows(), 25);
+    EXPECT_EQ(m.Row(), 24);
+    EXPECT_EQ(m.Column(), 0);
+    EXPECT_EQ(m.At(0, 0), (Cell{' ', 0x07}));
+}
+
+TEST(ScreenModel, WritesInTheCurrentAttribute) {
+    ScreenModel m(25);
+    m.MoveTo(0, 0);
+    m.SetAttribute(0x1E);
+    PutText(m, "AB");
+    m.SetAttribute(0x8C);
+    PutText(m, "C");
+    EXPECT_EQ(m.At(0, 0), (Cell{'A', 0x1E}));
+    EXPECT_EQ(m.At(1, 0), (Cell{'B', 0x1E}));
+    EXPECT_EQ(m.At(2, 0), (Cell{'C', 0x8C}));
+    EXPECT_EQ(m.Column(), 3);
+}
+
+TEST(ScreenModel, WrapsAtColumn80) {
+    ScreenModel m(25);
+    m.MoveTo(0, 3);
+    for (int i = 0; i < 79; ++i) EXPECT_FALSE(m.Put('x'));
+    EXPECT_TRUE(m.Put('y')); // the 80th character takes the cursor down
+    EXPECT_EQ(m.Row(), 4);
+    EXPECT_EQ(m.Column(), 0);
+    EXPECT_EQ(m.At(79, 3).ch, 'y');
+    m.Put('z');
+    EXPECT_EQ(m.At(0, 4).ch, 'z');
+}
+
+TEST(ScreenModel, ScrollsPastTheLastRowInTheCurrentAttribute) {
+    ScreenModel m(5);
+    m.MoveTo(0, 0);
+    for (char c : std::string("abcde")) {
+        m.Put(static_cast<std::uint8_t>(c));
+        m.CarriageReturn();
+        if (c != 'e') {
+            EXPECT_FALSE(m.LineFeed());
+        }
+    }
+    m.SetAttribute(0x4F);
+    EXPECT_TRUE(m.LineFeed());
+    EXPECT_EQ(m.Row(), 4);
+    EXPECT_EQ(m.At(0, 0).ch, 'b');
+    EXPECT_EQ(m.At(0, 3).ch, 'e');
+    for (int c = 0; c < SCREEN_COLUMNS; ++c) EXPECT_EQ(m.At(c, 4), (Cell{' ', 0x4F}));
+}
+
+TEST(ScreenModel, WrapOnTheLastRowScrolls) {
+    ScreenModel m(3);
+    m.MoveTo(0, 0);
+    PutText(m, "top");
+    m.MoveTo(0, 2);
+    PutText(m, std::string(80, 'w'));
+    EXPECT_EQ(m.Row(), 2);
+    EXPECT_EQ(m.RowText(0), std::string(80, ' '));
+    EXPECT_EQ(m.RowText(1), std::string(80, 'w'));
+}
+
+TEST(ScreenModel, ReadAndWriteRowsRoundTrip) {
+    ScreenModel m(25);
+    m.MoveTo(0, 0);
+    m.SetAttribute(0x3E);
+    PutText(m, "first");
+    m.MoveTo(0, 23);
+    PutText(m, "row 24");
+    std::vector<Cell> page(24 * 80);
+    m.ReadRows(0, 24, page);
+    EXPECT_EQ(page[0], (Cell{'f', 0x3E}));
+    EXPECT_EQ(page[23 * 80 + 4], (Cell{'2', 0x3E}));
+
+    m.SetAttribute(0x07);
+    m.Clear();
+    EXPECT_EQ(m.Row(), 0);
+    EXPECT_EQ(m.At(0, 0), (Cell{' ', 0x07}));
+    m.WriteRows(0, 24, page);
+    EXPECT_EQ(m.RowText(0).substr(0, 5), "first");
+    EXPECT_EQ(m.At(0, 23), (Cell{'r', 0x3E}));
+    EXPECT_EQ(m.At(0, 24), (Cell{' ', 0x07})); // the bottom row is not part of it
+}
+
+TEST(ScreenModel, ClearUsesTheCurrentAttribute) {
+    ScreenModel m(25);
+    m.SetAttribute(0x17);
+    m.Clear();
+    EXPECT_EQ(m.At(79, 24), (Cell{' ', 0x17}));
+    EXPECT_EQ(m.Row(), 0);
+    EXPECT_EQ(m.Column(), 0);
+}
+
+TEST(ScreenModel, BackspaceStopsAtColumn0AndMovesAreClamped) {
+    ScreenModel m(25);
+    m.Backspace();
+    EXPECT_EQ(m.Column(), 0);
+    m.MoveTo(200, -4);
+    EXPECT_EQ(m.Column(), 79);
+    EXPECT_EQ(m.Row(), 0);
+}
+
+TEST(ScreenModel, ScrollUpMovesRowsAndFills) {
+    ScreenModel m(5);
+    for (int r = 0; r < 5; ++r) {
+        m.MoveTo(0, r);
+        m.Put(static_cast<std::uint8_t>('0' + r));
+    }
+    m.ScrollUp(3, 0x07);
+    EXPECT_EQ(m.At(0, 0).ch, '3');
+    EXPECT_EQ(m.At(0, 1).ch, '4');
+    EXPECT_EQ(m.At(0, 2).ch, ' ');
+}
+
+} // namespace
+} // namespace luma::console

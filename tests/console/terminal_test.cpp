@@ -1,0 +1,245 @@
+// The console on a real pseudo-terminal: raw mode, the cursor report, and
+// the terminal coming back as it was on every way out.
+#include <cerrno>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <string>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include "console/console.h"
+
+namespace luma::console {
+namespace {
+
+class PseudoTerminal : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+        ASSERT_GE(master_, 0);
+        ASSERT_EQ(::grantpt(master_), 0);
+        ASSERT_EQ(::unlockpt(master_), 0);
+        slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+        ASSERT_GE(slave_, 0);
+        winsize size{};
+        size.ws_row = 25;
+        size.ws_col = 80;
+        ::ioctl(master_, TIOCSWINSZ, &size);
+        ASSERT_EQ(::tcgetattr(slave_, &before_), 0);
+    }
+    void TearDown() override {
+        ::close(slave_);
+        ::close(master_);
+    }
+
+    // Runs `body` in a child on the slave side; returns its wait status
+    // and collects what it wrote to the terminal.
+    template <typename Body> int RunChild(Body body, const std::string& reply = "") {
+        pid_t pid = ::fork();
+        if (pid == 0) {
+            ::close(master_);
+            body(slave_);
+            std::_Exit(99);
+        }
+        bool replied = reply.empty();
+        int status = 0;
+        for (;;) {
+            pollfd p{master_, POLLIN, 0};
+            if (::poll(&p, 1, 20) > 0) {
+                char buffer[4096];
+                ssize_t n = ::read(master_, buffer, sizeof buffer);
+                if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
+            }
+            if (!replied && output_.find("\x1b[6n") != std::string::npos) {
+                (void)!::write(master_, reply.data(), reply.size());
+                replied = true;
+            }
+            if (::waitpid(pid, &status, WNOHANG) == pid) break;
+        }
+        // What is left in the pty.
+        pollfd p{master_, POLLIN, 0};
+        while (::poll(&p, 1, 0) > 0) {
+            char buffer[4096];
+            ssize_t n = ::read(master_, buffer, sizeof buffer);
+            if (n <= 0) break;
+            output_.append(buffer, static_cast<std::size_t>(n));
+        }
+        return status;
+    }
+
+    void ExpectModeRestored() {
+        termios after{};
+        ASSERT_EQ(::tcgetattr(slave_, &after), 0);
+        EXPECT_EQ(after.c_lflag, before_.c_lflag);
+        EXPECT_EQ(after.c_iflag, before_.c_iflag);
+        EXPECT_NE(after.c_lflag & ICANON, 0u);
+        EXPECT_NE(after.c_lflag & ECHO, 0u);
+    }
+    void ExpectCursorShownLast() {
+        std::size_t hidden = output_.rfind("\x1b[?25l");
+        std::size_t shown = output_.rfind("\x1b[?25h");
+        ASSERT_NE(shown, std::string::npos) << output_;
+        if (hidden != std::string::npos) {
+            EXPECT_GT(shown, hidden);
+        }
+        EXPECT_NE(output_.rfind("\x1b[0m"), std::string::npos);
+    }
+
+    int master_ = -1;
+    int slave_ = -1;
+    termios before_{};
+    std::string output_;
+};
+
+TEST_F(PseudoTerminal, RawModeKeepsSignals) {
+    int status = RunChild([](int fd) {
+        Console& out = TheConsole();
+        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        termios raw{};
+        ::tcgetattr(fd, &raw);
+        bool ok = (raw.c_lflag & ICANON) == 0 && (raw.c_lflag & ECHO) == 0 &&
+                  (raw.c_lflag & ISIG) != 0 && (raw.c_iflag & ICRNL) == 0;
+        out.Exit(ok ? 0 : 2);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectModeRestored();
+    ExpectCursorShownLast();
+}
+
+TEST_F(PseudoTerminal, InterruptRestoresAndExits255) {
+    int status = RunChild([](int fd) {
+        Console& out = TheConsole();
+        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        out.HideCursor();
+        out.Write("listing");
+        out.Flush();
+        ::raise(SIGINT);
+        std::_Exit(3);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 255);
+    ExpectModeRestored();
+    ExpectCursorShownLast();
+    EXPECT_NE(output_.find("listing"), std::string::npos);
+}
+
+class TerminationSignal : public PseudoTerminal, public ::testing::WithParamInterface<int> {};
+
+TEST_P(TerminationSignal, RestoresAndEndsByTheSignal) {
+    int sig = GetParam();
+    int status = RunChild([sig](int fd) {
+        Console& out = TheConsole();
+        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        out.HideCursor();
+        out.Flush();
+        ::raise(sig);
+        std::_Exit(3);
+    });
+    ASSERT_TRUE(WIFSIGNALED(status));
+    EXPECT_EQ(WTERMSIG(status), sig);
+    ExpectModeRestored();
+    ExpectCursorShownLast();
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, SIGHUP, SIGQUIT));
+
+TEST_F(PseudoTerminal, RunTimeErrorRestoresAndReports) {
+    int status = RunChild([](int fd) {
+        Console& out = TheConsole();
+        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        out.HideCursor();
+        out.Write("half a line");
+        out.RuntimeError(101);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 101);
+    ExpectModeRestored();
+    ExpectCursorShownLast();
+    EXPECT_NE(output_.find("half a line\x1b[0m\r\nRuntime error 101: disk write error\r\n"),
+              std::string::npos)
+        << output_;
+}
+
+TEST_F(PseudoTerminal, AReturnFromMainRestoresToo) {
+    int status = RunChild([](int fd) {
+        Console& out = TheConsole();
+        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        out.HideCursor();
+        std::exit(0); // as a return from main does
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectModeRestored();
+    ExpectCursorShownLast();
+}
+
+// Three lines written from row 5 of the terminal: the report says row 7 and
+// the model's lines move up from the bottom to rows 5 to 7.
+TEST_F(PseudoTerminal, CursorReportPlacesTheModel) {
+    int status = RunChild(
+        [](int fd) {
+            Console& out = TheConsole();
+            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            out.Write("one\r\ntwo\r\nthree");
+            int row = out.CursorRow();
+            const ScreenModel& m = out.Model();
+            bool placed = m.RowText(4).starts_with("one") && m.RowText(6).starts_with("three") &&
+                          m.RowText(24) == std::string(80, ' ');
+            out.Exit(placed ? row : 100);
+        },
+        "\x1b[7;6R");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 7);
+}
+
+TEST_F(PseudoTerminal, KeysTypedBeforeTheReportAreKept) {
+    int status = RunChild(
+        [](int fd) {
+            Console& out = TheConsole();
+            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            int row = out.CursorRow();
+            int a = out.ReadKey();
+            int b = out.ReadKey();
+            int c = out.ReadKey();
+            out.Exit(row == 3 && a == 'x' && b == 0 && c == 0x50 ? 0 : 1);
+        },
+        "x\x1b[B\x1b[3;1R");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(PseudoTerminal, NoReportMeansTheLastRow) {
+    int status = RunChild([](int fd) {
+        Console& out = TheConsole();
+        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        out.Write("a\r\nb");
+        int row = out.CursorRow();
+        out.Exit(row == 25 && out.Model().RowText(23).starts_with("a") ? 0 : 1);
+    });
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST_F(PseudoTerminal, EscapeAloneAndArrowKeys) {
+    int status = RunChild(
+        [](int fd) {
+            Console& out = TheConsole();
+            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            out.CursorRow();
+            int up0 = out.ReadKey(), up1 = out.ReadKey();
+            int esc = out.ReadKey();
+            out.Exit(up0 == 0 && up1 == 0x48 && esc == 27 ? 0 : 1);
+        },
+        "\x1b[1;1R\x1bOA\x1b");
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+} // namespace
+} // namespace luma::console

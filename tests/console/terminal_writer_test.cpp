@@ -1,0 +1,120 @@
+#include "console/terminal_writer.h"
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+namespace luma::console {
+namespace {
+
+TEST(Sgr, CgaOrderBecomesAnsiOrder) {
+    // black blue green cyan red magenta brown grey -> ANSI numbers
+    const int expected[8] = {0, 4, 2, 6, 1, 5, 3, 7};
+    for (int cga = 0; cga < 8; ++cga) EXPECT_EQ(AnsiColor(cga), expected[cga]) << cga;
+}
+
+struct SgrCase {
+    Attribute attr;
+    const char* sequence;
+};
+
+class SgrTest : public ::testing::TestWithParam<SgrCase> {};
+
+TEST_P(SgrTest, SetsExactlyTheAttribute) {
+    EXPECT_EQ(SgrFor(GetParam().attr), GetParam().sequence);
+}
+
+INSTANTIATE_TEST_SUITE_P(Attributes, SgrTest,
+                         ::testing::Values(SgrCase{0x07, "\x1b[0;37;40m"},
+                                           SgrCase{0x00, "\x1b[0;30;40m"},
+                                           SgrCase{0x0E, "\x1b[0;93;40m"},   // yellow: bright brown
+                                           SgrCase{0x01, "\x1b[0;34;40m"},   // blue
+                                           SgrCase{0x0C, "\x1b[0;91;40m"},   // light red
+                                           SgrCase{0x1E, "\x1b[0;93;44m"},   // yellow on blue
+                                           SgrCase{0x30, "\x1b[0;30;46m"},   // black on cyan
+                                           SgrCase{0x8E, "\x1b[0;5;93;40m"}, // blinking yellow
+                                           SgrCase{0xFF, "\x1b[0;5;97;47m"}),
+                         [](const auto& param) {
+                             return "Attribute" + std::to_string(param.param.attr);
+                         });
+
+TEST(TerminalWriter, ColourOnlyWhereTheAttributeChanges) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.Glyph('a', 0x07);
+    w.Glyph('b', 0x07);
+    w.Glyph('c', 0x0E);
+    w.Glyph('d', 0x0E);
+    w.Glyph('e', 0x07);
+    EXPECT_EQ(w.Pending(), "\x1b[0;37;40mab\x1b[0;93;40mcd\x1b[0;37;40me");
+}
+
+TEST(TerminalWriter, GlyphsAreUtf8AndControlsAreSafe) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.Glyph(0x1B, 0x07); // an escape byte in a name shows as its arrow
+    w.Glyph(0xC4, 0x07);
+    EXPECT_EQ(w.Pending(), "\x1b[0;37;40m\u2190\u2500");
+}
+
+TEST(TerminalWriter, ResetMakesTheNextColourExplicit) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.Glyph('a', 0x07);
+    w.ResetColors();
+    w.Glyph('b', 0x07);
+    EXPECT_EQ(w.Pending(), "\x1b[0;37;40ma\x1b[0m\x1b[0;37;40mb");
+}
+
+TEST(TerminalWriter, PlainTextHasNoEscapes) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::plain);
+    w.Glyph('a', 0x0E);
+    w.CarriageReturn();
+    w.LineFeed();
+    w.MoveTo(3, 4);
+    w.CursorVisible(false);
+    w.Clear(0x07);
+    w.Glyph(0xB3, 0x1F);
+    w.Wrap();
+    EXPECT_EQ(w.Pending(), "a\n\u2502");
+}
+
+TEST(TerminalWriter, CursorMotion) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.MoveTo(0, 24);
+    w.ColumnTo(57);
+    w.ColumnTo(0);
+    w.CursorVisible(false);
+    w.CursorVisible(true);
+    EXPECT_EQ(w.Pending(), "\x1b[25;1H\x1b[58G\r\x1b[?25l\x1b[?25h");
+}
+
+TEST(TerminalWriter, FlushWritesEverythingInOneGo) {
+    char path[] = "/tmp/luma_writer_XXXXXX";
+    int fd = ::mkstemp(path);
+    ASSERT_GE(fd, 0);
+    TerminalWriter w;
+    w.Bind(fd, SinkKind::terminal);
+    for (int i = 0; i < 5000; ++i) w.Glyph(static_cast<std::uint8_t>('A' + i % 26), 0x07);
+    EXPECT_TRUE(w.Flush());
+    EXPECT_TRUE(w.Pending().empty());
+    EXPECT_EQ(::lseek(fd, 0, SEEK_END), static_cast<off_t>(5000 + SgrFor(0x07).size()));
+    ::close(fd);
+    ::unlink(path);
+}
+
+TEST(TerminalWriter, AFailedWriteIsReported) {
+    int fd = ::open("/dev/full", O_WRONLY);
+    if (fd < 0) GTEST_SKIP() << "no /dev/full";
+    TerminalWriter w;
+    w.Bind(fd, SinkKind::plain);
+    w.Glyph('x', 0x07);
+    EXPECT_FALSE(w.Flush());
+    EXPECT_TRUE(w.Failed());
+    ::close(fd);
+}
+
+} // namespace
+} // namespace luma::console
