@@ -1,0 +1,47 @@
+#include "lister/help_screen.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "screen_check.h"
+
+using namespace luma;
+using namespace luma::lister;
+using namespace luma::lister::testing;
+
+TEST(HelpScreen, NineteenLinesInTheirColours) {
+    console::TheConsole().StartHeadless(25, 1, false);
+    WriteHelpScreen();
+    ExpectRow(0, {{"Lumalister ", 0x0E}, {"3.00", 0x0C}});
+    ExpectRow(1, {{MAKER_NOTICE, 0x0B}});
+    ExpectRow(2, {});
+    ExpectRow(3, {{"Available Options:", 0x0D}});
+    const char* options[] = {
+        "/C = Clear the screen (Toggles)",
+        "/D = Directories first (Toggles)",
+        "/H = Show Hidden files (Toggles)",
+        "/I = Drive Information",
+        "/P = Pause after each screen (Toggles)",
+        "/R = Redirect output to file \"LUMALST.OUT\"",
+        "/N = No Sort",
+        "/F = Sort by FileName",
+        "/E = Sort by Extension",
+        "/S = Sort by File Size",
+        "/T = Sort by File Date & Time",
+        "/2 = 2 Columns (File,Size,Date,Time)",
+        "/3 = 3 Columns (File,Size,Attr)",
+        "/4 = 4 Columns (File,Size)",
+        "/6 = 6 Columns (File)",
+    };
+    for (int i = 0; i < 15; ++i) {
+        const std::string text = options[i];
+        ExpectRow(4 + i, {{"    " + text.substr(0, 2), 0x0C}, {text.substr(2), 0x0F}});
+    }
+    ExpectBlankRowsFrom(19);
+    EXPECT_EQ(console::TheConsole().CursorRow(), 20);
+}
+
+TEST(HelpScreen, NoticeFitsOnOneLine) {
+    EXPECT_LT(std::string_view(MAKER_NOTICE).size(), 80u);
+    EXPECT_EQ(HelpLines().size(), 19u);
+}
