@@ -21,6 +21,9 @@ constexpr std::array<std::string_view, 15> NETWORK_FILE_SYSTEMS = {
     "fuse.sshfs", "fuse.rclone", "fuse.s3fs", "davfs",     "fuse.glusterfs",
 };
 
+// Read-only package images on loop devices (snaps and the like), not disks.
+constexpr std::array<std::string_view, 2> IMAGE_FILE_SYSTEMS = {"squashfs", "erofs"};
+
 constexpr std::array<std::string_view, 2> RAM_FILE_SYSTEMS = {"tmpfs", "ramfs"};
 
 // Where the system keeps RAM file systems of its own (/run, /dev/shm ...).
@@ -122,6 +125,7 @@ bool IsDiskLike(const MountEntry& mount) {
         return std::none_of(SYSTEM_TREES.begin(), SYSTEM_TREES.end(),
                             [&](std::string_view tree) { return IsUnder(mount.mountPoint, tree); });
     }
+    if (OneOf(IMAGE_FILE_SYSTEMS, mount.fsType)) return false;
     // Some other file system on a block device is still a disk; without a
     // device behind it (major 0) it is one of the kernel's own.
     return mount.major != 0 && mount.fsType.rfind("fuse.", 0) != 0;

@@ -1,0 +1,134 @@
+#include "dos/path.h"
+
+#include <string>
+
+#include <gtest/gtest.h>
+
+#include "dos/drives.h"
+#include "dos/path_expand.h"
+#include "dos/search.h"
+#include "tests/dos/temp_dir.h"
+
+namespace luma::dos {
+namespace {
+
+using testing::InDirectory;
+using testing::TempDir;
+
+std::string Expand(std::string_view path) {
+    return ExpandPathWith(path, 'C', [](char drive) {
+        return drive == 'C' ? std::string("\\WORK\\LONGNA~1") : std::string("\\");
+    });
+}
+
+TEST(ExpandPathWith, SuppliesDriveAndDirectoryAndResolvesDots) {
+    struct Case {
+        const char* path;
+        const char* expanded;
+    };
+    const Case cases[] = {
+        {"", "C:\\WORK\\LONGNA~1\\"},
+        {"c:", "C:\\WORK\\LONGNA~1\\"},
+        {"D:", "D:\\"},
+        {"*.pas", "C:\\WORK\\LONGNA~1\\*.PAS"},
+        {"readme", "C:\\WORK\\LONGNA~1\\README"},
+        {".", "C:\\WORK\\LONGNA~1"},
+        {"..", "C:\\WORK"},
+        {"..\\", "C:\\WORK\\"},
+        {"..\\..\\..\\..", "C:\\"},
+        {"\\", "C:\\"},
+        {"\\a\\.\\b\\..\\c", "C:\\A\\C"},
+        {"c:/work/sub/", "C:\\WORK\\SUB\\"},
+        {"sub//deeper\\\\x.txt", "C:\\WORK\\LONGNA~1\\SUB\\DEEPER\\X.TXT"},
+        {"d:foo\\*.*", "D:\\FOO\\*.*"},
+        {"e:\\..", "E:\\"},
+        {"caf\xC3\xA9", "C:\\WORK\\LONGNA~1\\CAF\x90"},
+        {"C:\\CAF\x90", "C:\\CAF\x90"}, // an expanded path expands to itself
+        {"1:x", "C:\\WORK\\LONGNA~1\\1:X"},
+    };
+    for (const Case& c : cases) EXPECT_EQ(Expand(c.path), c.expanded) << c.path;
+}
+
+TEST(ParseFullPath, TakesAnExpandedPathApart) {
+    FullPath p = ParseFullPath("C:\\WORK\\SUB\\");
+    EXPECT_EQ(p.drive, 'C');
+    EXPECT_EQ(p.components, (std::vector<std::string>{"WORK", "SUB"}));
+    EXPECT_TRUE(p.trailingBackslash);
+    FullPath root = ParseFullPath("D:\\");
+    EXPECT_EQ(root.drive, 'D');
+    EXPECT_TRUE(root.components.empty());
+    EXPECT_FALSE(root.trailingBackslash);
+}
+
+class HostPathTest : public ::testing::Test {
+  protected:
+    TempDir tmp;
+};
+
+TEST_F(HostPathTest, CurrentDirectoryShowsEachComponentByItsShortName) {
+    tmp.Dir("A Long Directory Name");
+    tmp.Dir("A Long Directory Name/inner");
+    InDirectory in(tmp / "A Long Directory Name/inner");
+    std::string dir = CurrentDirectory(CurrentDrive());
+    ASSERT_GE(dir.size(), 1u);
+    EXPECT_EQ(dir[0], '\\');
+    EXPECT_TRUE(dir.ends_with("\\ALONGD~1\\INNER")) << dir;
+    EXPECT_EQ(ExpandPath(""), std::string(1, CurrentDrive()) + ":" + dir + "\\");
+    // The current directory maps back to where the process is.
+    EXPECT_EQ(HostPath(""), tmp / "A Long Directory Name/inner");
+    EXPECT_EQ(HostPath(".."), tmp / "A Long Directory Name");
+    for (char other = 'D'; other <= 'Z'; ++other) {
+        if (other != CurrentDrive()) {
+            EXPECT_EQ(CurrentDirectory(other), "\\");
+        }
+    }
+}
+
+TEST_F(HostPathTest, ComponentsMatchShortOrHostNamesWithoutCase) {
+    tmp.File("longfilename.txt");
+    tmp.File("readme.txt");
+    tmp.File("README.TXT");
+    InDirectory in(tmp.path());
+    EXPECT_EQ(HostPath("LONGFI~1.TXT"), tmp / "longfilename.txt");
+    EXPECT_EQ(HostPath("longfi~1.txt"), tmp / "longfilename.txt");
+    EXPECT_EQ(HostPath("LongFileName.TXT"), tmp / "longfilename.txt");
+    // "README.TXT" sorts before "readme.txt", so it has the short name.
+    EXPECT_EQ(HostPath("readme.txt"), tmp / "README.TXT");
+    EXPECT_EQ(HostPath("README~1.TXT"), tmp / "readme.txt");
+    EXPECT_EQ(HostPath("missing.txt"), std::nullopt);
+    EXPECT_EQ(HostPath("missing\\readme.txt"), std::nullopt);
+    EXPECT_EQ(HostPath("C:\\"), "/");
+}
+
+TEST_F(HostPathTest, FileAttributesOfAPath) {
+    tmp.Dir("sub");
+    tmp.File("file.txt");
+    tmp.File(".secret");
+    InDirectory in(tmp.path());
+    EXPECT_EQ(GetFileAttributes("SUB"), ATTR_DIRECTORY);
+    EXPECT_EQ(GetFileAttributes("sub\\"), ATTR_DIRECTORY);
+    EXPECT_EQ(GetFileAttributes("FILE.TXT"), ATTR_ARCHIVE);
+    EXPECT_EQ(GetFileAttributes("file.txt\\"), std::nullopt);
+    EXPECT_EQ(GetFileAttributes("SECRET~1"), ATTR_HIDDEN | ATTR_ARCHIVE);
+    EXPECT_EQ(GetFileAttributes("NOPE"), std::nullopt);
+    EXPECT_EQ(GetFileAttributes("C:\\"), ATTR_DIRECTORY);
+    EXPECT_EQ(GetFileAttributes("."), ATTR_DIRECTORY);
+}
+
+TEST_F(HostPathTest, HostPathForNewUsesTheExistingEntryOrTheGivenName) {
+    tmp.File("lumalst.out");
+    tmp.Dir("Long Sub Dir");
+    InDirectory in(tmp.path());
+    EXPECT_EQ(HostPathForNew("LUMALST.OUT"), tmp / "lumalst.out");
+    EXPECT_EQ(HostPathForNew("NEW.OUT"), tmp / "NEW.OUT");
+    EXPECT_EQ(HostPathForNew("LONGSU~1\\NEW.OUT"), tmp / "Long Sub Dir/NEW.OUT");
+    EXPECT_EQ(HostPathForNew("CAF\x90.TXT"), tmp / "CAF\xC3\x89.TXT");
+    EXPECT_EQ(HostPathForNew("NOSUCH\\NEW.OUT"), std::nullopt);
+    EXPECT_EQ(HostPathForNew("*.OUT"), std::nullopt);
+    EXPECT_EQ(HostPathForNew("NEW?.OUT"), std::nullopt);
+    EXPECT_EQ(HostPathForNew("SUBDIR\\"), std::nullopt);
+    EXPECT_EQ(HostPathForNew("C:\\"), std::nullopt);
+}
+
+} // namespace
+} // namespace luma::dos

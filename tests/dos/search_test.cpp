@@ -1,0 +1,347 @@
+#include "dos/search.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <ctime>
+#include <fcntl.h>
+#include <map>
+#include <set>
+#include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "dos/drives.h"
+#include "dos/path.h"
+#include "tests/dos/temp_dir.h"
+
+namespace luma::dos {
+namespace {
+
+using testing::InDirectory;
+using testing::TempDir;
+
+struct Result {
+    int error = 0;
+    std::vector<SearchRecord> records;
+};
+
+Result SearchAll(DirectorySearch& search, const std::string& spec, std::uint8_t mask) {
+    Result r;
+    r.error = search.FindFirst(spec, mask);
+    if (r.error != 0) return r;
+    do r.records.push_back(search.Found());
+    while (search.FindNext() == 0);
+    return r;
+}
+
+Result SearchAll(const std::string& spec, std::uint8_t mask) {
+    DirectorySearch search;
+    return SearchAll(search, spec, mask);
+}
+
+std::vector<std::string> Names(const Result& r) {
+    std::vector<std::string> names;
+    for (const SearchRecord& rec : r.records) names.push_back(rec.name);
+    return names;
+}
+
+std::set<std::string> NameSet(const Result& r) {
+    std::vector<std::string> names = Names(r);
+    return {names.begin(), names.end()};
+}
+
+std::map<std::string, SearchRecord> ByName(const Result& r) {
+    std::map<std::string, SearchRecord> map;
+    for (const SearchRecord& rec : r.records) map[rec.name] = rec;
+    return map;
+}
+
+class DirectorySearchTest : public ::testing::Test {
+  protected:
+    TempDir tmp;
+};
+
+TEST_F(DirectorySearchTest, ShortNamesOfEveryKindOfHostName) {
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"readme.txt", "README.TXT"},
+        {"longfilename.txt", "LONGFI~1.TXT"},
+        {"longfilename2.txt", "LONGFI~2.TXT"},
+        {".profile", "PROFIL~1"},
+        {"archive.tar.gz", "ARCHIV~1.GZ"},
+        {"my file.doc", "MYFILE~1.DOC"},
+        {"caf\xC3\xA9.txt", "CAF\x90.TXT"},
+        {"\xE6\x97\xA5\xE6\x9C\xAC.txt", "__~1.TXT"},
+        {"bad\xFF\xFE.dat", "BAD__~1.DAT"},
+        {"new\nline", "NEW_LI~1"},
+        {"ctrl\x01\x1b[31m", "CTRL__~1"},
+        {std::string(255, 'n'), "NNNNNN~1"},
+        {"README", "README"},
+        {"Readme", "README~1"},
+    };
+    for (const auto& [host, expected] : cases) tmp.File(host);
+    InDirectory in(tmp.path());
+    Result r = SearchAll("*.*", 0x37);
+    ASSERT_EQ(r.error, 0);
+    std::set<std::string> names = NameSet(r);
+    for (const auto& [host, expected] : cases) EXPECT_EQ(names.count(expected), 1u) << expected;
+    EXPECT_EQ(r.records.size(), cases.size() + 2);
+    for (const SearchRecord& rec : r.records) {
+        for (char c : rec.name) EXPECT_GE(static_cast<unsigned char>(c), 0x20) << rec.name;
+    }
+}
+
+TEST_F(DirectorySearchTest, CollisionsBeyondTenShortenTheBase) {
+    for (int i = 0; i < 12; ++i) tmp.File("a long collision " + std::to_string(100 + i) + ".txt");
+    InDirectory in(tmp.path());
+    std::vector<std::string> names = Names(SearchAll("*.TXT", 0x37));
+    std::sort(names.begin(), names.end());
+    std::vector<std::string> expected;
+    for (int i = 1; i <= 9; ++i) expected.push_back("ALONGC~" + std::to_string(i) + ".TXT");
+    for (int i = 10; i <= 12; ++i) expected.push_back("ALONG~" + std::to_string(i) + ".TXT");
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(names, expected);
+}
+
+TEST_F(DirectorySearchTest, ProgramsGetExe) {
+    tmp.File("lumalst", "x", 0755);
+    tmp.File("notes", "x", 0644);
+    tmp.File("build.sh", "x", 0755);
+    tmp.Dir("bin");
+    chmod((tmp / "bin").c_str(), 0755);
+    InDirectory in(tmp.path());
+    std::set<std::string> names = NameSet(SearchAll("*.*", 0x37));
+    EXPECT_EQ(names, (std::set<std::string>{".", "..", "LUMALST.EXE", "NOTES", "BUILD.SH", "BIN"}));
+    EXPECT_EQ(NameSet(SearchAll("*.EXE", 0x37)), std::set<std::string>{"LUMALST.EXE"});
+}
+
+TEST_F(DirectorySearchTest, WildcardMasks) {
+    for (const char* n :
+         {"a.pas", "b.pas", "readme", "readme.txt", "readme.1st", "x", "xy.pas", "main.c"})
+        tmp.File(n);
+    InDirectory in(tmp.path());
+    struct Case {
+        const char* spec;
+        std::set<std::string> expected;
+    };
+    const Case cases[] = {
+        {"*.*",
+         {".", "..", "A.PAS", "B.PAS", "README", "README.TXT", "README.1ST", "X", "XY.PAS",
+          "MAIN.C"}},
+        {"*.pas", {"A.PAS", "B.PAS", "XY.PAS"}},
+        {"README.*", {"README", "README.TXT", "README.1ST"}},
+        {"?", {".", "X"}},
+        {"?.*", {".", "A.PAS", "B.PAS", "X"}},
+        {"??.PAS", {"A.PAS", "B.PAS", "XY.PAS"}},
+        {"*", {".", "..", "README", "X"}},
+        {"*.C", {"MAIN.C"}},
+        {"NOTHING.*", {}},
+    };
+    for (const Case& c : cases) {
+        Result r = SearchAll(c.spec, 0x37);
+        EXPECT_EQ(NameSet(r), c.expected) << c.spec;
+        EXPECT_EQ(r.error, c.expected.empty() ? DOS_FILE_NOT_FOUND : 0) << c.spec;
+    }
+}
+
+TEST_F(DirectorySearchTest, DotEntriesComeFirstAndAreDirectories) {
+    tmp.File("a");
+    tmp.Dir("sub");
+    InDirectory in(tmp.path());
+    Result r = SearchAll("*.*", 0x37);
+    ASSERT_GE(r.records.size(), 4u);
+    EXPECT_EQ(r.records[0].name, ".");
+    EXPECT_EQ(r.records[1].name, "..");
+    EXPECT_EQ(r.records[0].attribute & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    EXPECT_EQ(r.records[1].attribute & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    // Without the directory bit neither they nor SUB are found.
+    EXPECT_EQ(NameSet(SearchAll("*.*", 0x27)), std::set<std::string>{"A"});
+}
+
+TEST_F(DirectorySearchTest, DriveRootHasNoDotEntries) {
+    Result r = SearchAll("C:\\*.*", 0x37);
+    ASSERT_EQ(r.error, 0);
+    ASSERT_FALSE(r.records.empty());
+    for (const SearchRecord& rec : r.records) {
+        EXPECT_NE(rec.name, ".");
+        EXPECT_NE(rec.name, "..");
+    }
+    // C:\ is "/": its entries are those of the host root.
+    EXPECT_EQ(NameSet(r).count("TMP") + NameSet(r).count("PROC") + NameSet(r).count("USR"),
+              static_cast<std::size_t>(access("/tmp", F_OK) == 0) + (access("/proc", F_OK) == 0) +
+                  (access("/usr", F_OK) == 0));
+}
+
+TEST_F(DirectorySearchTest, AttributeMasksHideHiddenButNotSystemOnly) {
+    tmp.File("plain.txt");
+    tmp.File(".hidden");
+    tmp.File("locked.txt", "x", 0444);
+    ASSERT_EQ(mkfifo((tmp / "pipe").c_str(), 0644), 0);
+    ASSERT_EQ(symlink("no-such-target", (tmp / "dangling").c_str()), 0);
+    ASSERT_EQ(symlink("plain.txt", (tmp / "link.txt").c_str()), 0);
+    tmp.Dir("subdir");
+    InDirectory in(tmp.path());
+
+    std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
+    ASSERT_EQ(all.count("HIDDEN~1"), 1u);
+    EXPECT_EQ(all["HIDDEN~1"].attribute, ATTR_HIDDEN | ATTR_ARCHIVE);
+    EXPECT_EQ(all["PLAIN.TXT"].attribute, ATTR_ARCHIVE);
+    EXPECT_EQ(all["PLAIN.TXT"].size, 1);
+    EXPECT_EQ(all["LOCKED.TXT"].attribute, ATTR_READ_ONLY | ATTR_ARCHIVE);
+    EXPECT_EQ(all["PIPE"].attribute, ATTR_SYSTEM);
+    EXPECT_EQ(all["DANGLING"].attribute, ATTR_SYSTEM);
+    EXPECT_EQ(all["LINK.TXT"].attribute, ATTR_ARCHIVE); // followed to the file
+    EXPECT_EQ(all["SUBDIR"].attribute, ATTR_DIRECTORY);
+    EXPECT_EQ(all["SUBDIR"].size, 0);
+
+    std::set<std::string> without = NameSet(SearchAll("*.*", 0x35));
+    EXPECT_EQ(without.count("HIDDEN~1"), 0u);
+    EXPECT_EQ(without.count("PIPE"), 1u);
+    EXPECT_EQ(without.count("DANGLING"), 1u);
+    EXPECT_EQ(without.count("LOCKED.TXT"), 1u);
+
+    // Only what has no hidden, system or directory bit: the plain files.
+    EXPECT_EQ(NameSet(SearchAll("*.*", 0x00)),
+              (std::set<std::string>{"PLAIN.TXT", "LOCKED.TXT", "LINK.TXT"}));
+}
+
+TEST_F(DirectorySearchTest, DosAttribExtendedAttributeDecidesTheBits) {
+    tmp.File("hidsys.dat");
+    tmp.File("marked.txt");
+    const char value[] = "0x6";
+    if (setxattr((tmp / "hidsys.dat").c_str(), "user.DOSATTRIB", value, 3, 0) != 0) {
+        GTEST_SKIP() << "the temporary file system keeps no user extended attributes (errno "
+                     << errno << ")";
+    }
+    ASSERT_EQ(setxattr((tmp / "marked.txt").c_str(), "user.DOSATTRIB", "0x21", 4, 0), 0);
+    InDirectory in(tmp.path());
+    std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
+    EXPECT_EQ(all["HIDSYS.DAT"].attribute, ATTR_HIDDEN | ATTR_SYSTEM);
+    EXPECT_EQ(all["MARKED.TXT"].attribute, ATTR_READ_ONLY | ATTR_ARCHIVE);
+    EXPECT_EQ(NameSet(SearchAll("*.*", 0x35)).count("HIDSYS.DAT"), 0u);
+    EXPECT_EQ(GetFileAttributes("HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
+}
+
+TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {
+    for (int i = 0; i < 3000; ++i) tmp.File("entry number " + std::to_string(i) + ".dat");
+    InDirectory in(tmp.path());
+    Result first = SearchAll("*.*", 0x37);
+    ASSERT_EQ(first.error, 0);
+    ASSERT_EQ(first.records.size(), 3002u);
+    std::set<std::string> names = NameSet(first);
+    EXPECT_EQ(names.size(), 3002u);
+    EXPECT_EQ(Names(SearchAll("*.*", 0x37)), Names(first));
+}
+
+TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
+    InDirectory in(tmp.path());
+    DirectorySearch search;
+    EXPECT_EQ(search.FindFirst("NOSUCHDIR\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.Found().name, "");
+    EXPECT_EQ(search.FindNext(), DOS_NO_MORE_FILES);
+
+    char missing = 0;
+    for (char letter = 'Z'; letter >= 'D' && missing == 0; --letter) {
+        if (FindDrive(letter) == nullptr) missing = letter;
+    }
+    ASSERT_NE(missing, 0);
+    EXPECT_EQ(search.FindFirst(std::string(1, missing) + ":\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst("A:\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(std::string(1, missing) + ":\\*.*", ATTR_VOLUME_LABEL),
+              DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.Found().name, "");
+
+    tmp.File("file");
+    EXPECT_EQ(search.FindFirst("FILE\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+}
+
+TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    tmp.Dir("closed");
+    tmp.File("closed/inside");
+    chmod((tmp / "closed").c_str(), 0);
+    InDirectory in(tmp.path());
+    DirectorySearch search;
+    EXPECT_NE(search.FindFirst("CLOSED\\*.*", 0x37), 0);
+    EXPECT_EQ(search.Found().name, "");
+}
+
+TEST_F(DirectorySearchTest, FindNextKeepsWhatFindFirstReadWhenTheDirectoryGoes) {
+    tmp.Dir("going");
+    for (int i = 0; i < 50; ++i) tmp.File("going/f" + std::to_string(i));
+    InDirectory in(tmp.path());
+    DirectorySearch search;
+    ASSERT_EQ(search.FindFirst("GOING\\*.*", 0x37), 0);
+    std::filesystem::remove_all(tmp / "going");
+    int count = 1;
+    while (search.FindNext() == 0) ++count;
+    EXPECT_EQ(count, 52);
+    EXPECT_EQ(search.FindFirst("GOING\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+}
+
+TEST_F(DirectorySearchTest, SubdirectoriesAreNamedByShortOrHostName) {
+    tmp.Dir("A Long Directory Name");
+    tmp.File("A Long Directory Name/inner.txt");
+    InDirectory in(tmp.path());
+    EXPECT_EQ(NameSet(SearchAll("ALONGD~1\\*.TXT", 0x37)), std::set<std::string>{"INNER.TXT"});
+    EXPECT_EQ(NameSet(SearchAll("a long directory name/*.txt", 0x37)),
+              std::set<std::string>{"INNER.TXT"});
+    EXPECT_EQ(NameSet(SearchAll("ALONGD~1\\..\\ALONGD~1\\INNER.*", 0x37)),
+              std::set<std::string>{"INNER.TXT"});
+}
+
+TEST_F(DirectorySearchTest, DatesAreThePackedModificationTime) {
+    tmp.File("old.txt");
+    tmp.File("ancient.txt");
+    struct timespec times[2] = {{0, 0}, {0, 0}};
+    std::tm local{};
+    local.tm_year = 1995 - 1900;
+    local.tm_mon = 6;
+    local.tm_mday = 4;
+    local.tm_hour = 13;
+    local.tm_min = 45;
+    local.tm_sec = 31;
+    local.tm_isdst = -1;
+    times[0].tv_sec = times[1].tv_sec = mktime(&local);
+    ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "old.txt").c_str(), times, 0), 0);
+    times[0].tv_sec = times[1].tv_sec = 86400 * 365; // 1971
+    ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "ancient.txt").c_str(), times, 0), 0);
+    InDirectory in(tmp.path());
+    std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
+    EXPECT_EQ(all["OLD.TXT"].dateTime, (0x1EE4u << 16) | 0x6DAFu);
+    EXPECT_EQ(all["ANCIENT.TXT"].dateTime, 0x00210000u);
+}
+
+TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
+    tmp.Dir("labels");
+    tmp.File("plain.txt");
+    InDirectory in(tmp.path());
+    DirectorySearch none(tmp / "labels");
+    EXPECT_EQ(none.FindFirst("*.*", ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(none.Found().name, "");
+
+    const DriveInfo* c = FindDrive('C');
+    ASSERT_NE(c, nullptr);
+    struct stat st {};
+    if (c->source.empty() || c->source[0] != '/' || stat(c->source.c_str(), &st) != 0) {
+        GTEST_SKIP() << "drive C: has no device file here (" << c->source << ")";
+    }
+    ASSERT_EQ(symlink(c->source.c_str(), (tmp / "labels/Test\\x20Label1").c_str()), 0);
+    DirectorySearch labelled(tmp / "labels");
+    Result r = SearchAll(labelled, "C:\\*.*", ATTR_VOLUME_LABEL);
+    ASSERT_EQ(r.error, 0);
+    ASSERT_EQ(r.records.size(), 1u);
+    EXPECT_EQ(r.records[0].name, "TEST LAB.EL1");
+    EXPECT_EQ(r.records[0].attribute, ATTR_VOLUME_LABEL);
+    // The label is the drive's, whichever directory is named.
+    if (CurrentDrive() == 'C') {
+        EXPECT_EQ(SearchAll(labelled, "*.*", ATTR_VOLUME_LABEL).records.size(), 1u);
+    }
+    EXPECT_EQ(labelled.FindFirst("C:\\X*.*", ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
+}
+
+} // namespace
+} // namespace luma::dos

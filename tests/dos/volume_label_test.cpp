@@ -1,0 +1,64 @@
+#include "dos/volume_label.h"
+
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "tests/dos/temp_dir.h"
+
+namespace luma::dos {
+namespace {
+
+using testing::TempDir;
+
+// A by-label directory whose links lead to stand-in device files; the
+// drive's source names the device file its file system is on.
+struct LabelFixture {
+    TempDir tmp;
+    std::string labels = tmp / "by-label";
+    DriveInfo drive{'D', tmp.path(), "ext4", tmp / "disk1", 0, 0};
+
+    LabelFixture() {
+        tmp.Dir("by-label");
+        tmp.File("disk1");
+        tmp.File("disk2");
+    }
+    void Label(const std::string& name, const std::string& device) const {
+        EXPECT_EQ(symlink(("../" + device).c_str(), (labels + "/" + name).c_str()), 0);
+    }
+};
+
+TEST(FindVolumeLabel, FindsTheLinkThatLeadsToTheDrivesDevice) {
+    LabelFixture f;
+    f.Label("OTHER", "disk2");
+    f.Label("My\\x20Data", "disk1");
+    std::optional<std::string> label = FindVolumeLabel(f.drive, f.labels);
+    ASSERT_TRUE(label.has_value());
+    EXPECT_EQ(*label, "My Data");
+}
+
+TEST(FindVolumeLabel, NothingWhenNoLinkLeadsToTheDevice) {
+    LabelFixture f;
+    f.Label("OTHER", "disk2");
+    f.Label("BROKEN", "missing");
+    EXPECT_EQ(FindVolumeLabel(f.drive, f.labels), std::nullopt);
+    EXPECT_EQ(FindVolumeLabel(f.drive, f.tmp / "no-such-directory"), std::nullopt);
+}
+
+TEST(LabelSearchName, UpperCasesCutsToElevenAndSplitsAfterEight) {
+    EXPECT_EQ(LabelSearchName("data"), "DATA");
+    EXPECT_EQ(LabelSearchName("abcdefgh"), "ABCDEFGH");
+    EXPECT_EQ(LabelSearchName("abcdefghi"), "ABCDEFGH.I");
+    EXPECT_EQ(LabelSearchName("Ubuntu 22.04.3 LTS amd64"), "UBUNTU 2.2.0");
+    EXPECT_EQ(LabelSearchName("caf\xC3\xA9"), "CAF\x90");
+}
+
+TEST(DecodeUdevName, DecodesHexEscapesOnly) {
+    EXPECT_EQ(DecodeUdevName("My\\x20Disk"), "My Disk");
+    EXPECT_EQ(DecodeUdevName("a\\x2fb"), "a/b");
+    EXPECT_EQ(DecodeUdevName("back\\slash\\x"), "back\\slash\\x");
+    EXPECT_EQ(DecodeUdevName("\\xZZ"), "\\xZZ");
+}
+
+} // namespace
+} // namespace luma::dos
