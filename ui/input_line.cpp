@@ -35,7 +35,8 @@ void InputLine::adjustScroll() {
     const int len = static_cast<int>(text_.size());
     curPos_ = std::clamp(curPos_, 0, len);
     if (curPos_ < firstPos_) firstPos_ = curPos_;
-    if (curPos_ - firstPos_ >= visible) firstPos_ = curPos_ - visible + 1;
+    // The cursor may stand just past the last shown character, on the arrow cell.
+    if (curPos_ - firstPos_ > visible) firstPos_ = curPos_ - visible;
     firstPos_ = std::clamp(firstPos_, 0, std::max(0, len));
     setCursor(curPos_ - firstPos_ + 1, 0);
 }

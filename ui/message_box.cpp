@@ -31,7 +31,7 @@ std::unique_ptr<Dialog> MakeMessageBox(MessageKind kind, std::string_view text) 
     const std::string body(text);
     const int width = std::clamp(static_cast<int>(body.size()) + 8, 30, 60);
     const int lines = std::max<int>(1, static_cast<int>(WrapText(body, width - 4).size()));
-    const int height = lines + 7;
+    const int height = lines + 6;
     auto d = std::make_unique<MessageDialog>(Rect(0, 0, width, height),
                                              kind == MessageKind::Error ? "Error" : "Confirm");
     d->options |= OF_CENTERED;

@@ -2,6 +2,7 @@
 // each with the colour attribute it is shown in, plus the cursor.
 #pragma once
 
+#include "console/cell.h"
 #include "ui/geometry.h"
 
 #include <cstdint>
@@ -10,11 +11,8 @@
 
 namespace luma::ui {
 
-struct Cell {
-    std::uint8_t ch = ' ';
-    std::uint8_t attr = 0x07;
-    bool operator==(const Cell&) const = default;
-};
+// A character byte and its attribute, as screen memory holds them.
+using Cell = console::Cell;
 
 class ScreenBuffer {
   public:
