@@ -93,6 +93,9 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
     writer_.DiscardPending();
     rawInput_.clear();
     keys_.clear();
+    idlePolls_ = 0;
+    exitHook_ = nullptr;
+    keyWaitHook_ = nullptr;
     if (file_.IsOpen()) file_.Close();
 }
 
@@ -255,6 +258,7 @@ int Console::ReadKey() {
                 DecodeInput(true);
         }
     } else {
+        if (keyWaitHook_ && mode_ == ConsoleMode::headless) keyWaitHook_();
         while (keys_.empty() && DecodeInput(true)) {
         }
     }

@@ -127,6 +127,10 @@ class Console {
     // code), or raw terminal bytes run through the key decoder.
     void ScriptKeys(std::initializer_list<int> codes);
     void ScriptBytes(std::string_view bytes);
+    // Headless tests: called each time ReadKey is asked for a key, while the
+    // screen shows what the user would see during the wait.
+    using KeyWaitHook = void (*)();
+    void SetKeyWaitHook(KeyWaitHook hook) { keyWaitHook_ = hook; }
 
     // --- the end -----------------------------------------------------------
     // Writes out what is buffered; a failed write is run-time error 101.
@@ -171,6 +175,7 @@ class Console {
     std::vector<std::uint8_t> rawInput_;
     std::deque<int> keys_;
     ExitHook exitHook_ = nullptr;
+    KeyWaitHook keyWaitHook_ = nullptr;
     static constexpr int HEADLESS_IDLE_LIMIT = 100000;
     int idlePolls_ = 0;
 };
