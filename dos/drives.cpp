@@ -1,5 +1,6 @@
 #include "dos/drives.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <fstream>
 #include <iterator>
@@ -10,6 +11,7 @@
 #include "dos/host_directory.h"
 #include "dos/mount_table.h"
 #include "dos/short_name.h"
+#include "dos/working_place.h"
 
 namespace luma::dos {
 
@@ -48,6 +50,7 @@ struct WorkingPlace {
     std::string hostPath;
     char drive = 'C';
     std::string directory = "\\";
+    std::vector<std::string> components; // of directory
 };
 
 // Mapped once for each working directory the process is in.
@@ -70,8 +73,9 @@ const WorkingPlace& CurrentPlace() {
         std::size_t slash = rest.find('/');
         std::string component(rest.substr(0, slash));
         rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash);
+        place.components.push_back(ShortNameIn(dir, component));
         dos += '\\';
-        dos += ShortNameIn(dir, component);
+        dos += place.components.back();
         dir = JoinHostPath(dir, component);
     }
     place.directory = dos.empty() ? "\\" : dos;
@@ -79,6 +83,18 @@ const WorkingPlace& CurrentPlace() {
 }
 
 } // namespace
+
+bool WorkingDirectoryPrefix(char drive, const std::vector<std::string>& components,
+                            std::string& hostPath, std::size_t& consumed) {
+    const WorkingPlace& place = CurrentPlace();
+    if (drive != place.drive || components.size() < place.components.size() ||
+        !std::equal(place.components.begin(), place.components.end(), components.begin())) {
+        return false;
+    }
+    hostPath = place.hostPath;
+    consumed = place.components.size();
+    return true;
+}
 
 const std::vector<DriveInfo>& Drives() {
     static const std::vector<DriveInfo> drives = ReadDriveTable();

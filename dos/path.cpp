@@ -1,11 +1,14 @@
 #include "dos/path.h"
 
+#include <algorithm>
+
 #include "dos/cp437.h"
 #include "dos/drives.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
 #include "dos/path_expand.h"
 #include "dos/search.h"
+#include "dos/working_place.h"
 
 namespace luma::dos {
 
@@ -107,7 +110,16 @@ std::optional<std::string> ResolveComponents(const DriveInfo& drive,
                                              const std::vector<std::string>& components,
                                              std::size_t count) {
     std::string host = drive.mountPoint;
-    for (std::size_t i = 0; i < count && i < components.size(); ++i) {
+    std::size_t i = 0;
+    std::vector<std::string> leading(components.begin(),
+                                     components.begin() + std::min(count, components.size()));
+    std::string working;
+    std::size_t consumed = 0;
+    if (WorkingDirectoryPrefix(drive.letter, leading, working, consumed)) {
+        host = working;
+        i = consumed;
+    }
+    for (; i < leading.size(); ++i) {
         HostDirectory dir = ReadHostDirectory(host, EntryDetail::NamesOnly);
         const HostEntry* entry = MatchComponent(dir.entries, components[i]);
         if (entry == nullptr) return std::nullopt;

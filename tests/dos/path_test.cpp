@@ -84,6 +84,17 @@ TEST_F(HostPathTest, CurrentDirectoryShowsEachComponentByItsShortName) {
     }
 }
 
+TEST_F(HostPathTest, TheWorkingDirectoryMapsBackWhenASiblingShiftsTheAliases) {
+    tmp.Dir("a long dir two");
+    tmp.File("a long dir two/inside.txt");
+    InDirectory in(tmp / "a long dir two");
+    EXPECT_TRUE(CurrentDirectory(CurrentDrive()).ends_with("\\ALONGD~1"));
+    // Read afresh, "a long dir one" would now take ALONGD~1.
+    tmp.Dir("a long dir one");
+    EXPECT_EQ(HostPath(""), tmp / "a long dir two");
+    EXPECT_EQ(HostPath("INSIDE.TXT"), tmp / "a long dir two/inside.txt");
+}
+
 TEST_F(HostPathTest, ComponentsMatchShortOrHostNamesWithoutCase) {
     tmp.File("longfilename.txt");
     tmp.File("readme.txt");
