@@ -2,6 +2,8 @@
 
 #include <limits>
 
+#include "dos/disk.h"
+
 namespace luma::lister {
 
 namespace {
@@ -30,6 +32,16 @@ std::int64_t DiskSizeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerS
 std::int64_t DiskFreeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
                         std::uint32_t freeClusters) {
     return FromAnswers(sectorsPerCluster, bytesPerSector, freeClusters);
+}
+
+std::int64_t DiskSize(std::uint8_t drive) {
+    const dos::DiskFreeSpace space = dos::GetDiskFreeSpace(drive);
+    return DiskSizeOf(space.sectorsPerCluster, space.bytesPerSector, space.totalClusters);
+}
+
+std::int64_t DiskFree(std::uint8_t drive) {
+    const dos::DiskFreeSpace space = dos::GetDiskFreeSpace(drive);
+    return DiskFreeOf(space.sectorsPerCluster, space.bytesPerSector, space.freeClusters);
 }
 
 } // namespace luma::lister

@@ -1,4 +1,45 @@
 // lumalst: the colour directory lister.
-int main() {
-    return 0;
+#include "console/console.h"
+#include "console/runtime_error.h"
+#include "lister/command_line.h"
+#include "lister/console_output.h"
+#include "lister/drive_report.h"
+#include "lister/help_screen.h"
+#include "lister/listing.h"
+#include "lister/paging.h"
+#include "lister/review.h"
+#include "lister/scan.h"
+#include "lister/screen_rows.h"
+#include "lister/settings_load.h"
+#include "lister/sort.h"
+
+using namespace luma;
+using namespace luma::lister;
+
+namespace {
+// Kept for the whole run: the records live until the program ends.
+DirectoryListing listing;
+} // namespace
+
+int main(int argc, char** argv) {
+    console::TheConsole().Start();
+    ResetPaging();
+    RunOptions options;
+    options.screenRows = ScreenRowCount();
+    HideCursor();
+    SettingsBlock settings = LoadSettings();
+
+    switch (ParseCommandLine(argc, argv, settings, options)) {
+    case CommandAction::help: WriteHelpScreen(); EndRun();
+    case CommandAction::driveReport: DriveReport(options, settings);
+    case CommandAction::list: break;
+    }
+
+    if (ScanDirectory(options.searchSpec, settings.On(showHidden), listing) ==
+        ScanResult::outOfMemory)
+        Output().RuntimeError(console::ERROR_OUT_OF_MEMORY);
+    if (!options.noSort) SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst));
+    if (settings[listOrder] != 1) ArrangeDownColumns(listing.table, options.columns);
+    if (!WriteListing(listing, options, settings)) EndRun();
+    FinishRun(options, settings);
 }

@@ -34,3 +34,13 @@ TEST(DiskUtils, SizeAndFreeFromTheFourAnswers) {
         EXPECT_EQ(DiskFreeOf(c.sectorsPerCluster, c.bytesPerSector, c.clusters), c.expected);
     }
 }
+
+TEST(DiskUtils, HostDrives) {
+    // C: is the host root and always exists; A: and B: never do.
+    EXPECT_GT(DiskSize(3), 1);
+    EXPECT_GE(DiskFree(3), 0);
+    EXPECT_LE(DiskFree(3), DiskSize(3));
+    EXPECT_EQ(DiskSize(1), DISK_NO_DRIVE);
+    EXPECT_EQ(DiskFree(2), DISK_NO_DRIVE);
+    EXPECT_EQ(DiskFree(26 + 3), DISK_NO_DRIVE);
+}

@@ -1,0 +1,73 @@
+// Scan, sort and arrangement of the lister on directories of 100, 1,000 and
+// 2,500 entries (made by shared/bench/mkdirs.sh into the build's bench-data,
+// or $LUMA_BENCH_DATA when set).
+#include <benchmark/benchmark.h>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "lister/command_line.h"
+#include "lister/scan.h"
+#include "lister/sort.h"
+
+using namespace luma::lister;
+
+namespace {
+
+std::filesystem::path DataDirectory() {
+    const char* given = std::getenv("LUMA_BENCH_DATA");
+    std::filesystem::path data = given != nullptr ? given : LUMA_BENCH_DATA;
+    if (!std::filesystem::exists(data / "d2500")) {
+        std::filesystem::create_directories(data);
+        const std::string command =
+            "bash '" LUMA_BENCH_REFS "/mkdirs.sh' '" + data.string() + "' >/dev/null";
+        if (std::system(command.c_str()) != 0) return {};
+    }
+    return data;
+}
+
+void ScanSortArrange(benchmark::State& state) {
+    const std::filesystem::path data = DataDirectory();
+    if (data.empty()) {
+        state.SkipWithError("no benchmark directories");
+        return;
+    }
+    std::filesystem::current_path(data);
+    const std::string spec = BuildSearchSpec("d" + std::to_string(state.range(0)));
+    std::size_t entries = 0;
+    for (auto _ : state) {
+        auto listing = std::make_unique<DirectoryListing>();
+        ScanDirectory(spec, true, *listing);
+        SortEntries(listing->table, SortKey::name, true);
+        ArrangeDownColumns(listing->table, 4);
+        entries = listing->table.count;
+        benchmark::DoNotOptimize(listing->table.entries.data());
+    }
+    state.counters["entries"] = static_cast<double>(entries);
+}
+
+void SortOnly(benchmark::State& state) {
+    const std::filesystem::path data = DataDirectory();
+    if (data.empty()) {
+        state.SkipWithError("no benchmark directories");
+        return;
+    }
+    std::filesystem::current_path(data);
+    auto listing = std::make_unique<DirectoryListing>();
+    ScanDirectory(BuildSearchSpec("d" + std::to_string(state.range(0))), true, *listing);
+    const EntryTable scanned = listing->table;
+    for (auto _ : state) {
+        listing->table = scanned;
+        SortEntries(listing->table, static_cast<SortKey>(state.range(1)), true);
+        ArrangeDownColumns(listing->table, 4);
+        benchmark::DoNotOptimize(listing->table.entries.data());
+    }
+}
+
+} // namespace
+
+BENCHMARK(ScanSortArrange)->Arg(100)->Arg(1000)->Arg(2500)->Unit(benchmark::kMicrosecond);
+BENCHMARK(SortOnly)->ArgsProduct({{2500}, {0, 1, 2, 3}})->Unit(benchmark::kMicrosecond);
+
+BENCHMARK_MAIN();

@@ -1,0 +1,239 @@
+#include "lister/command_line.h"
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "dos/path.h"
+
+using namespace luma;
+using namespace luma::lister;
+
+namespace {
+
+struct Outcome {
+    CommandAction action;
+    RunOptions options;
+    SettingsBlock block;
+    std::string path;
+};
+
+Outcome Apply(std::vector<std::string> args, SettingsBlock block = ShippedSettings()) {
+    std::vector<std::string_view> views(args.begin(), args.end());
+    Outcome out{CommandAction::list, {}, block, {}};
+    out.options.searchSpec = "stale";
+    out.options.columns = 3;
+    out.options.redirect = true;
+    const ParsedArguments parsed = ApplyArguments(views, out.block, out.options);
+    out.action = parsed.action;
+    out.path = parsed.pathAndMask;
+    return out;
+}
+
+SettingsBlock With(std::initializer_list<std::pair<DefaultsByte, std::uint8_t>> bytes) {
+    SettingsBlock block = ShippedSettings();
+    for (auto [field, value] : bytes) block[field] = value;
+    return block;
+}
+
+} // namespace
+
+TEST(CommandLine, StartsFromTheDefaults) {
+    const Outcome none = Apply({});
+    EXPECT_EQ(none.action, CommandAction::list);
+    EXPECT_EQ(none.options.sortKey, SortKey::name);
+    EXPECT_FALSE(none.options.noSort);
+    EXPECT_EQ(none.options.columns, 4);
+    EXPECT_FALSE(none.options.redirect);
+    EXPECT_EQ(none.options.searchSpec, "");
+    EXPECT_EQ(none.path, "");
+    EXPECT_EQ(none.block, ShippedSettings());
+
+    struct Case {
+        std::uint8_t sort, columns;
+        SortKey key;
+        bool noSort;
+        int expectedColumns;
+    } cases[] = {
+        {0, 0, SortKey::name, false, 4},
+        {1, 1, SortKey::name, true, 2},
+        {2, 2, SortKey::extension, false, 3},
+        {3, 3, SortKey::size, false, 6},
+        // No two-column rule for a default sort by date.
+        {4, 0, SortKey::dateTime, false, 4},
+        {9, 4, SortKey::name, false, 4},
+        {255, 255, SortKey::name, false, 4},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = Apply({}, With({{defaultSort, c.sort}, {defaultColumns, c.columns}}));
+        EXPECT_EQ(out.options.sortKey, c.key) << int(c.sort);
+        EXPECT_EQ(out.options.noSort, c.noSort) << int(c.sort);
+        EXPECT_EQ(out.options.columns, c.expectedColumns) << int(c.columns);
+    }
+}
+
+TEST(CommandLine, TogglesFlipTheInMemoryBlock) {
+    struct Case {
+        std::vector<std::string> args;
+        DefaultsByte field;
+        std::uint8_t before, after;
+    } cases[] = {
+        {{"/C"}, clearScreen, 1, 0},      {{"/C", "/C"}, clearScreen, 1, 1},
+        {{"/CC"}, clearScreen, 0, 0},     {{"/c"}, clearScreen, 0x7F, 0},
+        {{"/D"}, directoriesFirst, 0, 1}, {{"/d/h"}, directoriesFirst, 0, 1},
+        {{"/d/h"}, showHidden, 0, 1},     {{"/DH", "/H"}, showHidden, 0, 0},
+        {{"/P"}, pauseEachScreen, 0, 1},  {{"/p", "/P", "/p"}, pauseEachScreen, 5, 0},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = Apply(c.args, With({{c.field, c.before}}));
+        EXPECT_EQ(out.block[c.field], c.after) << c.args.size() << " " << c.args[0];
+    }
+}
+
+TEST(CommandLine, SortAndColumnSwitches) {
+    struct Case {
+        std::vector<std::string> args;
+        SettingsBlock block;
+        SortKey key;
+        bool noSort;
+        int columns;
+    } cases[] = {
+        {{"/T"}, With({}), SortKey::dateTime, false, 2},
+        {{"/T"}, With({{twoColumnsForDateSort, 1}}), SortKey::dateTime, false, 4},
+        {{"/3", "/T"}, With({{twoColumnsForDateSort, 1}}), SortKey::dateTime, false, 3},
+        {{"/6", "/T"}, With({}), SortKey::dateTime, false, 2},
+        {{"/T", "/6"}, With({}), SortKey::dateTime, false, 6},
+        {{"/F"}, With({{defaultSort, 2}}), SortKey::extension, false, 4},
+        {{"/N", "/F"}, With({{defaultSort, 2}}), SortKey::extension, false, 4},
+        {{"/S", "/F"}, With({{defaultSort, 2}}), SortKey::size, false, 4},
+        {{"/F"}, With({{defaultSort, 1}}), SortKey::name, false, 4},
+        {{"/N"}, With({}), SortKey::name, true, 4},
+        {{"/E/N"}, With({}), SortKey::extension, true, 4},
+        {{"/N/S"}, With({}), SortKey::size, false, 4},
+        {{"/2"}, With({{defaultColumns, 3}}), SortKey::name, false, 2},
+        {{"/4"}, With({{defaultColumns, 1}}), SortKey::name, false, 4},
+        {{"/x/?z"}, With({}), SortKey::name, false, 4},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = Apply(c.args, c.block);
+        EXPECT_EQ(out.options.sortKey, c.key) << c.args.back();
+        EXPECT_EQ(out.options.noSort, c.noSort) << c.args.back();
+        EXPECT_EQ(out.options.columns, c.columns) << c.args.back();
+    }
+}
+
+TEST(CommandLine, DriveReportAndHelpEndTheReading) {
+    struct Case {
+        std::vector<std::string> args;
+        CommandAction action;
+        bool redirect;
+        std::uint8_t directoriesFirstByte;
+        std::string path;
+    } cases[] = {
+        {{"/R", "/I"}, CommandAction::driveReport, true, 0, ""},
+        {{"/I", "/R"}, CommandAction::driveReport, false, 0, ""},
+        {{"/I", "/?"}, CommandAction::driveReport, false, 0, ""},
+        {{"/?", "/I"}, CommandAction::help, false, 0, ""},
+        {{"/DID"}, CommandAction::driveReport, false, 1, ""},
+        {{"/?D"}, CommandAction::help, false, 0, ""},
+        {{"X:\\", "/i", "Y:\\"}, CommandAction::driveReport, false, 0, "X:\\"},
+        {{"/", "/R"}, CommandAction::list, true, 0, ""},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = Apply(c.args);
+        EXPECT_EQ(out.action, c.action) << c.args[0];
+        EXPECT_EQ(out.options.redirect, c.redirect) << c.args[0];
+        EXPECT_EQ(out.block[directoriesFirst], c.directoriesFirstByte) << c.args[0];
+        EXPECT_EQ(out.path, c.path) << c.args[0];
+    }
+}
+
+TEST(CommandLine, PathsAndTheArgumentCut) {
+    EXPECT_EQ(Apply({"A:\\", "B:\\"}).path, "B:\\");
+    EXPECT_EQ(Apply({"A:\\", "/D", "*.PAS"}).path, "*.PAS");
+    const std::string longPath(100, 'p');
+    EXPECT_EQ(Apply({longPath}).path, std::string(79, 'p'));
+    // A switch beyond the 79th character is never seen.
+    std::string longSwitch = "/";
+    longSwitch += std::string(77, 'x');
+    longSwitch += "DC";
+    const Outcome cut = Apply({longSwitch}, With({{directoriesFirst, 0}, {clearScreen, 1}}));
+    EXPECT_EQ(cut.block[directoriesFirst], 1);
+    EXPECT_EQ(cut.block[clearScreen], 1);
+}
+
+namespace {
+
+// A temporary directory made the working directory for the test.
+class WorkingDirectory : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumacl.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::create_directory(dir_ / "WORK");
+        std::ofstream(dir_ / "README") << "x";
+        std::ofstream(dir_ / "A.PAS") << "x";
+        std::filesystem::current_path(dir_);
+        cwd_ = dos::ExpandPath("");
+        ASSERT_FALSE(cwd_.empty());
+        ASSERT_EQ(cwd_.back(), '\\');
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    std::filesystem::path dir_, previous_;
+    std::string cwd_; // DOS form of the working directory, with its backslash
+};
+
+} // namespace
+
+TEST_F(WorkingDirectory, SearchSpecs) {
+    struct Case {
+        std::string given;
+        std::string expected; // after the working directory
+    } cases[] = {
+        {"", "*.*"},
+        {"WORK", "WORK\\*.*"},
+        {"work", "WORK\\*.*"},
+        {"WORK\\", "WORK\\*.*"},
+        {"*.PAS", "*.PAS"},
+        {"*.pas", "*.PAS"},
+        {"README", "README.*"},
+        {"MISSING", "MISSING.*"},
+        {"MISSING.TXT", "MISSING.TXT"},
+        {"NODIR\\X\\Y.C", "NODIR\\X\\Y.C"},
+        {"WORK\\..\\A.PAS", "A.PAS"},
+        {".", "*.*"},
+        {"LONGERNAME.TEXT", "LONGERNA.TEX"},
+        {"WORK\\.EXT", "WORK\\*.EXT"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(BuildSearchSpec(c.given), cwd_ + c.expected) << c.given;
+    // The full path of the directory gives the same.
+    EXPECT_EQ(BuildSearchSpec(cwd_ + "WORK"), cwd_ + "WORK\\*.*");
+}
+
+TEST_F(WorkingDirectory, ParseCommandLineBuildsTheSearchSpec) {
+    const char* argv[] = {"lumalst", "/D", "WORK", "/S"};
+    SettingsBlock block = ShippedSettings();
+    RunOptions options;
+    EXPECT_EQ(ParseCommandLine(4, argv, block, options), CommandAction::list);
+    EXPECT_EQ(options.searchSpec, cwd_ + "WORK\\*.*");
+    EXPECT_EQ(options.sortKey, SortKey::size);
+    EXPECT_EQ(block[directoriesFirst], 1);
+}
+
+TEST(SearchSpec, CutsToTheirLengths) {
+    // A drive that does not exist keeps the path as given, upper-cased.
+    const std::string dir =
+        "Z:\\AAAAAAAAAA\\BBBBBBBBBB\\CCCCCCCCCC\\DDDDDDDDDD\\EEEEEEEEEE\\FFFFFFFFFF\\";
+    ASSERT_EQ(dir.size(), 69u);
+    EXPECT_EQ(BuildSearchSpec(dir + "name.extension"), dir.substr(0, 67) + "NAME.EXT");
+    EXPECT_EQ(BuildSearchSpec("Z:\\DIR\\ABCDEFGHIJKL"), "Z:\\DIR\\ABCDEFGH.*");
+}

@@ -1,0 +1,144 @@
+#include "lister/drive_report.h"
+
+#include <gtest/gtest.h>
+
+#include "console/console.h"
+#include "lister/console_output.h"
+#include "lister/paging.h"
+#include "screen_check.h"
+
+using namespace luma;
+using namespace luma::lister;
+using namespace luma::lister::testing;
+
+namespace {
+
+constexpr std::uint8_t N = 0x09, H1 = 0x03, H2 = 0x0E, TITLE = 0x0B;
+
+// C: a hard disk; D: a type that cannot be read; E: too large for the
+// answers; F: an optical disc. A: and B: answer but are never asked for.
+std::uint8_t FixtureType(std::uint8_t drive) {
+    switch (drive) {
+    case 1:
+    case 2:
+    case 3:
+    case 5: return 5;
+    case 4: return 0xFF;
+    case 6: return 8;
+    default: return 0xFF;
+    }
+}
+std::int64_t FixtureFree(std::uint8_t drive) {
+    switch (drive) {
+    case 1:
+    case 2: return 1000;
+    case 3: return 250000000;
+    case 4: return 5000;
+    case 5: return 1;
+    case 6: return 0;
+    default: return -1;
+    }
+}
+std::int64_t FixtureSize(std::uint8_t drive) {
+    switch (drive) {
+    case 3: return 1000000000;
+    case 4: return 9000;
+    case 5: return 77;
+    case 6: return 700000000;
+    default: return 1000;
+    }
+}
+
+std::uint8_t HardDisk(std::uint8_t) {
+    return 5;
+}
+std::int64_t Hundred(std::uint8_t) {
+    return 100;
+}
+std::int64_t Thousand(std::uint8_t) {
+    return 1000;
+}
+std::int64_t Huge(std::uint8_t drive) {
+    return drive == 3 ? 100000000000000000LL : -1;
+}
+std::int64_t Zero(std::uint8_t drive) {
+    return drive == 3 ? 0 : -1;
+}
+
+const std::string RULE(76, '\xC4');
+
+class DriveReportTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        console::TheConsole().StartHeadless(50, 1, false);
+        ResetPaging();
+        settings = ShippedSettings();
+        SetColor(TITLE);
+    }
+    SettingsBlock settings;
+    RunOptions options;
+};
+
+} // namespace
+
+TEST_F(DriveReportTest, FixtureDrives) {
+    WriteDriveReport(options, settings, {FixtureType, FixtureFree, FixtureSize});
+    ExpectRow(0, {{"Lumalister 3.00", TITLE}});
+    ExpectRow(1, {{"Copyright (c) 2026 The Lumalister developers", TITLE}});
+    ExpectRow(2, {});
+    ExpectRow(3,
+              {{"Drive/Type             Drive Size          Bytes Used          Bytes Free", H1}});
+    ExpectRow(4, {{RULE, H2}});
+    ExpectRow(5,
+              {{"C   Hard Disk          1,000,000,000       750,000,000         250,000,000", N}});
+    ExpectRow(
+        6, {{"D   Unknown Type       Not Calculated      Not Calculated      Not Calculated", N}});
+    ExpectRow(
+        7, {{"E   Hard Disk          1 Gig+              Not Calculated      Not Calculated", N}});
+    ExpectRow(8, {{"F   Optical Disk       700,000,000         700,000,000         0", N}});
+    ExpectRow(9, {{RULE, H2}});
+    ExpectRow(10, {{"Totals                 Size                Used                Free", H1}});
+    ExpectRow(11, {{RULE, H2}});
+    ExpectRow(12,
+              {{"                       1,700,000,000       1,450,000,000       250,000,000", N}});
+    ExpectBlankRowsFrom(13);
+}
+
+TEST_F(DriveReportTest, LongFiguresKeepOneBlank) {
+    WriteDriveReport(options, settings, {HardDisk, Zero, Huge});
+    ExpectRow(5, {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}});
+}
+
+TEST_F(DriveReportTest, TypeTexts) {
+    const char* texts[] = {"320/360 Floppy",  "1.2 Floppy    ", "720 Floppy    ", "8\" Floppy     ",
+                           "8\" DBL Floppy ", "Hard Disk     ", "Tape Drive    ", "1.44 Floppy   ",
+                           "Optical Disk  ",  "2.88 Floppy   "};
+    for (std::uint8_t type = 0; type < 10; ++type) {
+        EXPECT_EQ(DriveTypeText(type), texts[type]);
+        EXPECT_EQ(DriveTypeText(type).size(), 14u);
+    }
+    EXPECT_EQ(DriveTypeText(10), "Unknown Type  ");
+    EXPECT_EQ(DriveTypeText(0xFF), "Unknown Type  ");
+}
+
+TEST_F(DriveReportTest, PromptsAfterEvery21LinesUnlessRedirected) {
+    // 24 drives: one prompt, after the 19th drive line.
+    console::TheConsole().StartHeadless(25, 1, true);
+    ResetPaging();
+    console::TheConsole().ScriptKeys({'x', 'y'});
+    WriteDriveReport(options, settings, {HardDisk, Hundred, Thousand});
+    ASSERT_TRUE(console::TheConsole().KeyWaiting());
+    EXPECT_EQ(console::TheConsole().ReadKey(), 'y');
+    EXPECT_FALSE(console::TheConsole().KeyWaiting());
+
+    console::TheConsole().StartHeadless(25, 1, true);
+    ResetPaging();
+    console::TheConsole().ScriptKeys({'x'});
+    options.redirect = true;
+    WriteDriveReport(options, settings, {HardDisk, Hundred, Thousand});
+    EXPECT_TRUE(console::TheConsole().KeyWaiting());
+}
+
+TEST(DriveReportHost, DriveCIsAlwaysThere) {
+    EXPECT_NE(DriveDeviceType(3), 0xFF);
+}

@@ -1,0 +1,486 @@
+#include "lister/listing.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include "console/console.h"
+#include "lister/console_output.h"
+#include "lister/paging.h"
+#include "lister/sort.h"
+#include "screen_check.h"
+
+using namespace luma;
+using namespace luma::lister;
+using namespace luma::lister::testing;
+
+namespace {
+
+// The colours of the fixture settings.
+constexpr std::uint8_t N = 0x09, H2 = 0x0E, H1 = 0x03, B = 0x01, DIR = 0x10, HID = 0x08, SYS = 0x05,
+                       LEN = 0x04, DATE = 0x0A, TIME = 0x0D, ATTR = 0x0C, DEF = 0x07, EXE = 0x0A,
+                       NOEXT = 0x0C;
+
+std::uint32_t Packed(int year, int month, int day, int hour, int minute) {
+    return (static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day) << 16) |
+           static_cast<std::uint32_t>(hour * 2048 + minute * 32);
+}
+const std::uint32_t WHEN = Packed(1995, 7, 4, 13, 5);
+
+struct EntrySpec {
+    const char* name;
+    std::uint8_t attribute;
+    std::int64_t size;
+};
+
+std::int64_t FreeBytes(std::uint8_t) {
+    return 123456789;
+}
+std::int64_t NoDrive(std::uint8_t) {
+    return -1;
+}
+std::int64_t GigPlus(std::uint8_t) {
+    return 1;
+}
+
+class ListingTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        console::TheConsole().StartHeadless(25, 1, false);
+        ResetPaging();
+        settings = ShippedSettings();
+        settings[systemColor] = SYS;
+        settings.extensionColors[10] = NOEXT; // the first empty entry
+        options.searchSpec = "C:\\FIX\\*.*";
+        options.screenRows = 25;
+        listing.volumeLabel = "MYDISK";
+        listing.table.count = 0;
+    }
+    void Entries(std::initializer_list<EntrySpec> specs) {
+        for (const auto& s : specs)
+            listing.table.Add(listing.arena.Create(s.attribute, WHEN, s.size, s.name));
+    }
+    // Directories, hidden and system entries, an extension colour, a file
+    // without an extension, sizes in bytes and in megabytes.
+    void Fixture() {
+        Entries({{".", ATTR_DIRECTORY, 0},
+                 {"SUB", ATTR_DIRECTORY, 0},
+                 {"HIDDIR", ATTR_DIRECTORY | ATTR_HIDDEN, 0},
+                 {"HID.TXT", ATTR_HIDDEN | ATTR_ARCHIVE, 10},
+                 {"SYS.COM", ATTR_SYSTEM, 20},
+                 {"PROG.EXE", ATTR_ARCHIVE, 1234},
+                 {"README", ATTR_ARCHIVE, 0},
+                 {"BIG.DAT", ATTR_ARCHIVE, 1000000},
+                 {"HUGE.DAT", ATTR_ARCHIVE | ATTR_READ_ONLY, 1048576000}});
+    }
+    void SmallFixture() {
+        Entries({{".", ATTR_DIRECTORY, 0},
+                 {"HIDDIR", ATTR_DIRECTORY | ATTR_HIDDEN, 0},
+                 {"PROG.EXE", ATTR_ARCHIVE | ATTR_READ_ONLY, 1234},
+                 {"SYS.COM", ATTR_SYSTEM | ATTR_HIDDEN, 20},
+                 {"README", ATTR_ARCHIVE, 0}});
+    }
+    std::vector<Seg> Heading() const {
+        return {{"Path = C:\\FIX\\*.*", N}, {Blanks(46), N}, {"Lumalister 3.00", H2}};
+    }
+    bool List(DiskFreeFunction free = FreeBytes) {
+        return WriteListing(listing, options, settings, free);
+    }
+
+    SettingsBlock settings;
+    RunOptions options;
+    DirectoryListing listing;
+};
+
+const Seg DATE_TIME[] = {{" 07-04-95", DATE}, {" 13:05", TIME}};
+
+} // namespace
+
+TEST_F(ListingTest, FourColumns) {
+    Fixture();
+    options.columns = 4;
+    EXPECT_TRUE(List());
+    ExpectRow(0, Heading());
+    ExpectRow(1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    ExpectRow(2, {{".           ", DIR},
+                  {" [DIR] ", DIR},
+                  {BAR, B},
+                  {"SUB         ", DIR},
+                  {" [DIR] ", DIR},
+                  {BAR, B},
+                  {"HIDDIR      ", HID},
+                  {" [DIR] ", HID},
+                  {BAR, B},
+                  {"HID      TXT", HID},
+                  {"     10", LEN}});
+    ExpectRow(3, {{"SYS      COM", SYS},
+                  {"     20", LEN},
+                  {BAR, B},
+                  {"PROG     EXE", EXE},
+                  {"   1234", LEN},
+                  {BAR, B},
+                  {"README      ", NOEXT},
+                  {"      0", LEN},
+                  {BAR, B},
+                  {"BIG      DAT", DEF},
+                  {"  1.0mb", LEN}});
+    // 1000.0mb pushes the line one column on; the unfinished line is filled
+    // up to the last column.
+    ExpectRow(4, {{"HUGE     DAT", DEF},
+                  {"1000.0mb", LEN},
+                  {BAR, B},
+                  {Blanks(19), B},
+                  {BAR, B},
+                  {Blanks(19), B},
+                  {BAR, B}});
+    ExpectRow(5, {{Rule({19, 19, 19, 19}, '\xC1'), B}});
+    ExpectRow(6, {{"\xFE ", H2},
+                  {"9", H1},
+                  {" Files    ", N},
+                  {"\xFE ", H2},
+                  {"1,049,577,264", H1},
+                  {" Bytes    ", N},
+                  {"\xFE ", H2},
+                  {"123,456,789", H1},
+                  {" Bytes Free", N}});
+    ExpectRow(7, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectBlankRowsFrom(8);
+    EXPECT_EQ(console::TheConsole().CursorRow(), 9);
+    EXPECT_EQ(console::TheConsole().CursorColumn(), 1);
+}
+
+TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
+    SmallFixture();
+    options.columns = 2;
+    EXPECT_TRUE(List(NoDrive));
+    ExpectRow(0, Heading());
+    ExpectRow(1, {{Rule({39, 39}, '\xC2'), B}});
+    ExpectRow(2, {{".           ", DIR},
+                  {" [DIR] ", DIR},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {" ____", ATTR},
+                  {BAR, B},
+                  {"HIDDIR      ", HID},
+                  {" [DIR] ", HID},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {" __H_", ATTR}});
+    ExpectRow(3, {{"PROG     EXE", EXE},
+                  {"   1234", LEN},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {" AR__", ATTR},
+                  {BAR, B},
+                  {"SYS      COM", SYS},
+                  {"     20", LEN},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {" __HS", ATTR}});
+    // Two columns: the unfinished line just ends.
+    ExpectRow(4, {{"README      ", NOEXT},
+                  {"      0", LEN},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {" A___", ATTR},
+                  {BAR, B}});
+    ExpectRow(5, {{Rule({39, 39}, '\xC1'), B}});
+    // A drive query that fails shows -1.
+    ExpectRow(6, {{"\xFE ", H2},
+                  {"5", H1},
+                  {" Files    ", N},
+                  {"\xFE ", H2},
+                  {"1,254", H1},
+                  {" Bytes    ", N},
+                  {"\xFE ", H2},
+                  {"-1", H1},
+                  {" Bytes Free", N}});
+    ExpectRow(7, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectBlankRowsFrom(8);
+}
+
+TEST_F(ListingTest, TwoColumnsWithAnEmptyAttributeFiller) {
+    SmallFixture();
+    options.columns = 2;
+    settings[attributeFiller] = 0;
+    EXPECT_TRUE(List());
+    ExpectRow(3, {{"PROG     EXE", EXE},
+                  {"   1234", LEN},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {"     ", ATTR},
+                  {BAR, B},
+                  {"SYS      COM", SYS},
+                  {"     20", LEN},
+                  DATE_TIME[0],
+                  DATE_TIME[1],
+                  {"     ", ATTR}});
+}
+
+TEST_F(ListingTest, ThreeColumns) {
+    SmallFixture();
+    options.columns = 3;
+    EXPECT_TRUE(List(GigPlus));
+    ExpectRow(0, Heading());
+    ExpectRow(1, {{Rule({25, 25, 26}, '\xC2'), B}});
+    ExpectRow(2, {{".           ", DIR},
+                  {" [DIR] ", DIR},
+                  {"  ____", ATTR},
+                  {BAR, B},
+                  {"HIDDIR      ", HID},
+                  {" [DIR] ", HID},
+                  {"  __H_", ATTR},
+                  {BAR, B},
+                  {"PROG     EXE", EXE},
+                  {"   1234", LEN},
+                  {"  AR__", ATTR}});
+    // The last column is never filled.
+    ExpectRow(3, {{"SYS      COM", SYS},
+                  {"     20", LEN},
+                  {"  __HS", ATTR},
+                  {BAR, B},
+                  {"README      ", NOEXT},
+                  {"      0", LEN},
+                  {"  A___", ATTR},
+                  {BAR, B}});
+    ExpectRow(4, {{Rule({25, 25, 26}, '\xC1'), B}});
+    ExpectRow(5, {{"\xFE ", H2},
+                  {"5", H1},
+                  {" Files    ", N},
+                  {"\xFE ", H2},
+                  {"1,254", H1},
+                  {" Bytes    ", N},
+                  {"\xFE ", H2},
+                  {"1 Gig+", H1},
+                  {" Bytes Free", N}});
+    ExpectRow(6, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectBlankRowsFrom(7);
+}
+
+TEST_F(ListingTest, SixColumnsShowNamesOnly) {
+    SmallFixture();
+    options.columns = 6;
+    EXPECT_TRUE(List());
+    ExpectRow(1, {{Rule({12, 12, 12, 12, 12, 12}, '\xC2'), B}});
+    ExpectRow(2, {{".           ", DIR},
+                  {BAR, B},
+                  {"HIDDIR      ", HID},
+                  {BAR, B},
+                  {"PROG     EXE", EXE},
+                  {BAR, B},
+                  {"SYS      COM", SYS},
+                  {BAR, B},
+                  {"README      ", NOEXT},
+                  {BAR, B}});
+    ExpectRow(3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
+    ExpectRow(4, {{"\xFE ", H2},
+                  {"5", H1},
+                  {" Files    ", N},
+                  {"\xFE ", H2},
+                  {"1,254", H1},
+                  {" Bytes    ", N},
+                  {"\xFE ", H2},
+                  {"123,456,789", H1},
+                  {" Bytes Free", N}});
+}
+
+TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
+    Entries({{"SEVEN.DAT", ATTR_ARCHIVE, 1234567},
+             {"BIG.DAT", ATTR_ARCHIVE, 1000000},
+             {"TEN.DAT", ATTR_ARCHIVE, 10000000}});
+    settings[megabyteSizes] = 1;
+    options.columns = 4;
+    EXPECT_TRUE(List());
+    ExpectRow(2, {{"SEVEN    DAT", DEF},
+                  {"1234567", LEN},
+                  {BAR, B},
+                  {"BIG      DAT", DEF},
+                  {"1000000", LEN},
+                  {BAR, B},
+                  {"TEN      DAT", DEF},
+                  {"  9.5mb", LEN},
+                  {BAR, B}});
+}
+
+TEST_F(ListingTest, FiveEntriesInFourColumnsLeaveA60CharacterLine) {
+    Entries({{"A", ATTR_ARCHIVE, 1},
+             {"B", ATTR_ARCHIVE, 1},
+             {"C", ATTR_ARCHIVE, 1},
+             {"D", ATTR_ARCHIVE, 1},
+             {"E", ATTR_ARCHIVE, 1}});
+    options.columns = 4;
+    ArrangeDownColumns(listing.table, options.columns);
+    EXPECT_TRUE(List());
+    const Seg one = {"      1", LEN};
+    ExpectRow(2, {{"A           ", NOEXT},
+                  one,
+                  {BAR, B},
+                  {"C           ", NOEXT},
+                  one,
+                  {BAR, B},
+                  {"D           ", NOEXT},
+                  one,
+                  {BAR, B},
+                  {"E           ", NOEXT},
+                  one});
+    ExpectRow(3, {{"B           ", NOEXT},
+                  one,
+                  {BAR, B},
+                  {Blanks(19), B},
+                  {BAR, B},
+                  {Blanks(19), B},
+                  {BAR, B}});
+    EXPECT_EQ(console::TheConsole().Model().RowText(3).find_last_not_of(' '), 59u);
+}
+
+TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
+    struct Case {
+        std::size_t length;
+        std::size_t blanks;
+    } cases[] = {{54, 2}, {55, 1}, {56, 0}, {57, 0}};
+    for (const auto& c : cases) {
+        SetUp();
+        options.searchSpec = "C:\\" + std::string(c.length - 7, 'D') + "\\*.*";
+        ASSERT_EQ(options.searchSpec.size(), c.length);
+        SmallFixture();
+        List();
+        ExpectRow(
+            0,
+            {{"Path = " + options.searchSpec, N}, {Blanks(c.blanks), N}, {"Lumalister 3.00", H2}});
+        ExpectRow(1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    }
+    // Longer than 80 on screen: the title wraps.
+    SetUp();
+    options.searchSpec = "C:\\" + std::string(53, 'D') + "\\*.*";
+    SmallFixture();
+    List();
+    ExpectRow(0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.", H2}});
+    ExpectRow(1, {{"00", H2}});
+    ExpectRow(2, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+}
+
+TEST_F(ListingTest, EmptyListingWithTotals) {
+    EXPECT_FALSE(List());
+    ExpectRow(0, Heading());
+    ExpectRow(1, {{"No Files", H2}});
+    ExpectRow(2, {{"\xFE ", H2},
+                  {"0", H1},
+                  {" Files    ", N},
+                  {"\xFE ", H2},
+                  {"0", H1},
+                  {" Bytes    ", N},
+                  {"\xFE ", H2},
+                  {"123,456,789", H1},
+                  {" Bytes Free", N}});
+    ExpectRow(3, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectBlankRowsFrom(4);
+}
+
+TEST_F(ListingTest, EmptyListingWithoutTotals) {
+    settings[showTotals] = 1;
+    listing.volumeLabel = "No Label";
+    EXPECT_FALSE(List());
+    ExpectRow(0, Heading());
+    ExpectRow(1, {{"\xFE ", H2}, {"Label = ", N}, {"No Label      ", H1}});
+    ExpectBlankRowsFrom(2);
+}
+
+TEST_F(ListingTest, NoFooterLinesWhenBothAreOff) {
+    SmallFixture();
+    settings[showTotals] = 1;
+    settings[showVolumeLabel] = 1;
+    options.columns = 6;
+    EXPECT_TRUE(List());
+    ExpectRow(3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
+    ExpectBlankRowsFrom(4);
+}
+
+TEST_F(ListingTest, ClearScreenFirst) {
+    console::TheConsole().Write("old text");
+    settings[clearScreen] = 0;
+    SmallFixture();
+    List();
+    ExpectRow(0, Heading());
+}
+
+namespace {
+
+class RedirectTest : public ListingTest {
+  protected:
+    void SetUp() override {
+        ListingTest::SetUp();
+        char pattern[] = "/tmp/lumaredir.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        options.redirect = true;
+        options.columns = 4;
+        SmallFixture();
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
+        std::filesystem::remove_all(dir_);
+    }
+    static std::string Read(const std::filesystem::path& path) {
+        std::ifstream in(path, std::ios::binary);
+        return {std::istreambuf_iterator<char>(in), {}};
+    }
+    std::filesystem::path dir_, previous_;
+};
+
+} // namespace
+
+TEST_F(RedirectTest, FileHoldsThePlainListingAndIsAppendedTo) {
+    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    ASSERT_FALSE(expected.empty());
+    EXPECT_TRUE(List());
+    console::TheConsole().CloseFile();
+    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
+    // Nothing reached the screen.
+    ExpectBlankRowsFrom(0);
+
+    ResetPaging();
+    EXPECT_TRUE(List());
+    console::TheConsole().CloseFile();
+    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected + expected);
+}
+
+TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
+    std::filesystem::permissions(
+        dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
+                  std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            // The superuser may write anywhere: drop to an ordinary user.
+            if (geteuid() == 0 && (setegid(65534) != 0 || seteuid(65534) != 0)) _exit(99);
+            List();
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(5), "Runtime error 5");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
+}
+
+TEST_F(RedirectTest, FullDiskIsARuntimeError) {
+    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
+    EXPECT_EXIT(
+        {
+            // A file-size limit far below the listing: the write fails as on a
+            // full disk.
+            signal(SIGXFSZ, SIG_IGN);
+            rlimit limit{};
+            limit.rlim_cur = limit.rlim_max = 64;
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(99);
+            List();
+            console::TheConsole().CloseFile();
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(101), "Runtime error 101");
+}

@@ -1,0 +1,161 @@
+#include "lister/scan.h"
+
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <set>
+#include <string>
+#include <sys/time.h>
+#include <vector>
+
+#include "dos/path.h"
+#include "dos/search.h"
+#include "lister/sort.h"
+
+using namespace luma;
+using namespace luma::lister;
+
+TEST(Scan, VolumeLabelText) {
+    EXPECT_EQ(VolumeLabelText(""), "No Label");
+    EXPECT_EQ(VolumeLabelText("MYDISK.001"), "MYDISK001");
+    EXPECT_EQ(VolumeLabelText("DATA"), "DATA");
+    EXPECT_EQ(VolumeLabelText("ABCDEFGH.IJK"), "ABCDEFGHIJK");
+    EXPECT_EQ(VolumeLabelText("ABCDEFGHIJKLMNOPQRS"), "ABCDEFGHIJKLMNO");
+}
+
+TEST(Scan, ZeroSeconds) {
+    const std::uint32_t date = static_cast<std::uint32_t>((15 * 512 + 7 * 32 + 4)) << 16;
+    EXPECT_EQ(ZeroSeconds(date | (13 * 2048 + 5 * 32 + 29)), date | (13 * 2048 + 5 * 32));
+    EXPECT_EQ(ZeroSeconds(date | (23 * 2048 + 59 * 32)), date | (23 * 2048 + 59 * 32));
+}
+
+namespace {
+
+class ScanDirectoryTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumascan.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(dir_);
+        cwd_ = dos::ExpandPath("");
+    }
+    void TearDown() override {
+        std::filesystem::current_path(previous_);
+        std::filesystem::remove_all(dir_);
+    }
+    void File(const std::string& name, std::size_t size = 0) {
+        std::ofstream(dir_ / name) << std::string(size, 'x');
+    }
+    static std::vector<std::string> Names(const EntryTable& table) {
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < table.count; ++i) names.emplace_back(table[i].Name());
+        return names;
+    }
+    std::filesystem::path dir_, previous_;
+    std::string cwd_;
+};
+
+std::uint32_t PackedLocal(std::time_t t) {
+    std::tm tm{};
+    localtime_r(&t, &tm);
+    return (static_cast<std::uint32_t>((tm.tm_year + 1900 - 1980) * 512 + (tm.tm_mon + 1) * 32 +
+                                       tm.tm_mday)
+            << 16) |
+           static_cast<std::uint32_t>(tm.tm_hour * 2048 + tm.tm_min * 32 + tm.tm_sec / 2);
+}
+
+} // namespace
+
+TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
+    File("B.PAS", 1234);
+    File("A.TXT", 7);
+    File(".hidden", 3);
+    std::filesystem::create_directory(dir_ / "SUB");
+    // 13:05:37 local time on some day: the seconds must vanish.
+    std::tm tm{};
+    tm.tm_year = 2001 - 1900;
+    tm.tm_mon = 5;
+    tm.tm_mday = 9;
+    tm.tm_hour = 13;
+    tm.tm_min = 5;
+    tm.tm_sec = 37;
+    tm.tm_isdst = -1;
+    const std::time_t stamp = mktime(&tm);
+    timeval times[2] = {{stamp, 0}, {stamp, 0}};
+    ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
+
+    DirectoryListing listing;
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, listing), ScanResult::ok);
+    EXPECT_FALSE(listing.volumeLabel.empty());
+    SortEntries(listing.table, SortKey::name, true);
+    std::vector<std::string> names = Names(listing.table);
+    ASSERT_EQ(names.size(), 6u);
+    EXPECT_EQ(names[0], ".");
+    EXPECT_EQ(names[1], "..");
+    EXPECT_EQ(names[2], "SUB");
+    const auto find = [&](std::string_view name) -> const EntryRecord* {
+        for (std::size_t i = 0; i < listing.table.count; ++i)
+            if (listing.table[i].Name() == name) return &listing.table[i];
+        return nullptr;
+    };
+    const EntryRecord* a = find("A.TXT");
+    ASSERT_NE(a, nullptr);
+    EXPECT_EQ(a->size, 7);
+    EXPECT_EQ(a->attribute & ATTR_ARCHIVE, ATTR_ARCHIVE);
+    EXPECT_EQ(a->dateTime, PackedLocal(stamp) & ~0x1Fu);
+    EXPECT_EQ(a->dateTime & 0x1F, 0u);
+    ASSERT_NE(find("B.PAS"), nullptr);
+    EXPECT_EQ(find("B.PAS")->size, 1234);
+    EXPECT_TRUE(find("SUB")->IsDirectory());
+    int hidden = 0;
+    for (std::size_t i = 0; i < listing.table.count; ++i)
+        hidden += (listing.table[i].attribute & ATTR_HIDDEN) != 0;
+    EXPECT_EQ(hidden, 1);
+
+    DirectoryListing withoutHidden;
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", false, withoutHidden), ScanResult::ok);
+    EXPECT_EQ(withoutHidden.table.count, 5u);
+    for (std::size_t i = 0; i < withoutHidden.table.count; ++i)
+        EXPECT_EQ(withoutHidden.table[i].attribute & ATTR_HIDDEN, 0);
+
+    DirectoryListing masked;
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.PAS", true, masked), ScanResult::ok);
+    EXPECT_EQ(Names(masked.table), std::vector<std::string>{"B.PAS"});
+}
+
+TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
+    DirectoryListing listing;
+    ASSERT_EQ(ScanDirectory(cwd_ + "NOPE\\*.*", true, listing), ScanResult::ok);
+    EXPECT_EQ(listing.table.count, 0u);
+    DirectoryListing none;
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.XYZ", true, none), ScanResult::ok);
+    EXPECT_EQ(none.table.count, 0u);
+    DirectoryListing drive;
+    ASSERT_EQ(ScanDirectory("B:\\*.*", true, drive), ScanResult::ok);
+    EXPECT_EQ(drive.table.count, 0u);
+    EXPECT_EQ(drive.volumeLabel, "No Label");
+}
+
+TEST_F(ScanDirectoryTest, KeepsTheFirst2500InSearchOrder) {
+    for (int i = 0; i < 2600; ++i) {
+        std::string name = "F";
+        name += std::to_string(i);
+        name += ".DAT";
+        File(name);
+    }
+    DirectoryListing listing;
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, listing), ScanResult::ok);
+    ASSERT_EQ(listing.table.count, MAX_ENTRIES);
+
+    dos::DirectorySearch search;
+    std::vector<std::string> order;
+    for (int status = search.FindFirst(cwd_ + "*.*", 0x37); status == 0 && order.size() < 2500;
+         status = search.FindNext())
+        order.push_back(search.Found().name);
+    EXPECT_EQ(Names(listing.table), order);
+    std::set<std::string> distinct(order.begin(), order.end());
+    EXPECT_EQ(distinct.size(), 2500u);
+}

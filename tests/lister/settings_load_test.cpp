@@ -1,0 +1,84 @@
+#include "lister/settings_load.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <unistd.h>
+#include <vector>
+
+using namespace luma;
+using namespace luma::lister;
+
+namespace {
+
+std::vector<char> ReadAll(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
+
+class SettingsLoadTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumaload.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    // A copy of the built lister cut to `length` bytes (all of it for 0).
+    std::string Copy(std::size_t length) {
+        std::vector<char> bytes = ReadAll(LUMA_BIN_DIR "/lumalst");
+        if (bytes.size() < SETTINGS_END) return {};
+        if (length != 0) bytes.resize(length);
+        const std::string path = (dir_ / ("lumalst." + std::to_string(length))).string();
+        std::ofstream(path, std::ios::binary)
+            .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+        return path;
+    }
+    std::filesystem::path dir_;
+};
+
+} // namespace
+
+TEST_F(SettingsLoadTest, BuiltListerCarriesTheShippedBlock) {
+    const std::string path = Copy(0);
+    if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+    EXPECT_EQ(LoadSettingsFrom(path), ShippedSettings());
+}
+
+TEST_F(SettingsLoadTest, ATruncatedCopyReadsZerosSilently) {
+    if (Copy(0).empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+    const SettingsBlock shipped = ShippedSettings();
+    SettingsBlock zero;
+    // Cut before the block: everything zero. Inside a part: that part and every
+    // later one zero.
+    SettingsBlock firstTwo = shipped;
+    firstTwo.defaults.fill(0);
+    SettingsBlock firstOne = firstTwo;
+    firstOne.extensionColors.fill(0);
+    struct Case {
+        std::size_t length;
+        const SettingsBlock* expected;
+    } cases[] = {
+        {1000, &zero},      {SETTINGS_OFFSET, &zero}, {SETTINGS_OFFSET + 60, &zero},
+        {15267, &firstOne}, {15280, &firstOne},       {15297, &firstTwo},
+        {15343, &firstTwo},
+    };
+    for (const auto& c : cases) {
+        const std::string path = Copy(c.length);
+        testing::internal::CaptureStderr();
+        testing::internal::CaptureStdout();
+        const SettingsBlock block = LoadSettingsFrom(path);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(block, *c.expected) << c.length;
+    }
+    EXPECT_EQ(LoadSettingsFrom((dir_ / "missing").string()), zero);
+}
+
+TEST_F(SettingsLoadTest, AReadOnlyCopyIsRead) {
+    const std::string path = Copy(0);
+    if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    EXPECT_EQ(LoadSettingsFrom(path), ShippedSettings());
+}

@@ -1,0 +1,192 @@
+// Runs of the built lister without a terminal (plain text on standard
+// output), on copies whose settings block was changed in the file.
+#include <fcntl.h>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <string>
+#include <sys/wait.h>
+#include <unistd.h>
+#include <vector>
+
+#include "common/block_file.h"
+#include "common/settings_block.h"
+
+using namespace luma;
+
+namespace {
+
+struct RunResult {
+    int exitCode = -1;
+    std::string out, err;
+};
+
+std::string ReadFd(int fd) {
+    std::string text;
+    char buffer[4096];
+    for (ssize_t got; (got = read(fd, buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(got));
+    return text;
+}
+
+// In its own session, so that there is no controlling terminal.
+RunResult RunLister(const std::string& program, const std::vector<std::string>& args,
+                    const std::filesystem::path& cwd) {
+    int out[2], err[2];
+    if (pipe(out) != 0 || pipe(err) != 0) return {};
+    const pid_t pid = fork();
+    if (pid == 0) {
+        setsid();
+        dup2(out[1], 1);
+        dup2(err[1], 2);
+        close(out[0]);
+        close(err[0]);
+        int null = open("/dev/null", O_RDONLY);
+        dup2(null, 0);
+        if (chdir(cwd.c_str()) != 0) _exit(97);
+        std::vector<char*> argv{const_cast<char*>(program.c_str())};
+        for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+        argv.push_back(nullptr);
+        execv(program.c_str(), argv.data());
+        _exit(98);
+    }
+    close(out[1]);
+    close(err[1]);
+    RunResult result;
+    result.out = ReadFd(out[0]);
+    result.err = ReadFd(err[0]);
+    close(out[0]);
+    close(err[0]);
+    int status = 0;
+    waitpid(pid, &status, 0);
+    result.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    return result;
+}
+
+// Standard output carries the code page 437 glyphs in UTF-8; the few the
+// listing uses become one ASCII character each, so that columns line up.
+std::string Narrow(std::string text) {
+    const std::pair<const char*, char> glyphs[] = {
+        {"\u2502", '|'}, {"\u25A0", '#'}, {"\u2500", '-'}, {"\u252C", '+'}, {"\u2534", '+'}};
+    for (const auto& [utf8, ascii] : glyphs)
+        for (std::size_t at; (at = text.find(utf8)) != std::string::npos;)
+            text.replace(at, std::string_view(utf8).size(), 1, ascii);
+    return text;
+}
+
+std::vector<std::string> Lines(const std::string& raw) {
+    const std::string text = Narrow(raw);
+    std::vector<std::string> lines;
+    std::size_t start = 0;
+    while (start < text.size()) {
+        std::size_t end = text.find('\n', start);
+        if (end == std::string::npos) end = text.size();
+        std::string line = text.substr(start, end - start);
+        if (!line.empty() && line.back() == '\r') line.pop_back();
+        lines.push_back(line);
+        start = end + 1;
+    }
+    return lines;
+}
+
+class ListerRun : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char pattern[] = "/tmp/lumarun.XXXXXX";
+        ASSERT_NE(mkdtemp(pattern), nullptr);
+        dir_ = pattern;
+        work_ = dir_ / "work";
+        std::filesystem::create_directories(work_ / "SUB");
+        std::ofstream(work_ / "B.TXT") << "bb";
+        std::ofstream(work_ / "A.TXT") << "a";
+        std::ofstream(work_ / ".secret") << "s";
+        lister_ = (dir_ / "lumalst").string();
+        std::filesystem::copy_file(LUMA_BIN_DIR "/lumalst", lister_);
+        std::filesystem::permissions(lister_, std::filesystem::perms::owner_all);
+    }
+    void TearDown() override { std::filesystem::remove_all(dir_); }
+    void SetBlock(const SettingsBlock& block) {
+        BlockFile file(lister_, BlockFile::Mode::ReadWrite);
+        ASSERT_TRUE(file.Seek(SETTINGS_OFFSET));
+        ASSERT_TRUE(WriteSettingsBlock(file, block));
+    }
+    std::filesystem::path dir_, work_;
+    std::string lister_;
+};
+
+} // namespace
+
+TEST_F(ListerRun, AllZeroBlockListsWithoutAMessage) {
+    SetBlock(SettingsBlock{});
+    const RunResult run = RunLister(lister_, {}, work_);
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.err, "");
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 6u) << run.out;
+    EXPECT_EQ(lines[0].rfind("Path = ", 0), 0u) << lines[0];
+    EXPECT_NE(lines[0].find("WORK\\*.*"), std::string::npos) << lines[0];
+    // Four columns, name order with directories first, hidden files shown,
+    // laid down the columns: ., .. | SUB, A.TXT | B.TXT | SECRET~1.
+    EXPECT_EQ(lines[1], "-------------------+-------------------+-------------------+"
+                        "-------------------");
+    EXPECT_EQ(lines[2], ".            [DIR] |SUB          [DIR] |B        TXT      2|"
+                        "SECRET~1          1");
+    EXPECT_EQ(lines[3], "..           [DIR] |A        TXT      1|                   |");
+    EXPECT_NE(run.out.find("6 Files"), std::string::npos) << run.out;
+}
+
+TEST_F(ListerRun, ShippedBlockHidesNothingAndSortsByName) {
+    SettingsBlock block = ShippedSettings();
+    block[showHidden] = 1;
+    block[defaultColumns] = 3; // six columns
+    SetBlock(block);
+    const RunResult run = RunLister(lister_, {"/D"}, work_);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 4u) << run.out;
+    // Directories no longer first: A.TXT and B.TXT before SUB; no hidden file.
+    EXPECT_EQ(lines[2], ".           |..          |A        TXT|B        TXT|SUB         |");
+    EXPECT_NE(run.out.find("5 Files"), std::string::npos) << run.out;
+}
+
+TEST_F(ListerRun, HelpAndDriveReportEndTheRun) {
+    const RunResult help = RunLister(lister_, {"/?", "/I"}, work_);
+    EXPECT_EQ(help.exitCode, 0);
+    const auto lines = Lines(help.out);
+    ASSERT_EQ(lines.size(), 19u) << help.out;
+    EXPECT_EQ(lines[0], "Lumalister 3.00");
+    EXPECT_EQ(lines[18], "    /6 = 6 Columns (File)");
+
+    const RunResult report = RunLister(lister_, {"/R", "/I", "/?"}, work_);
+    EXPECT_EQ(report.exitCode, 0);
+    EXPECT_NE(report.out.find("Drive/Type             Drive Size"), std::string::npos);
+    EXPECT_NE(report.out.find("\nC   "), std::string::npos) << report.out;
+    EXPECT_FALSE(std::filesystem::exists(work_ / "LUMALST.OUT"));
+}
+
+TEST_F(ListerRun, RedirectWritesTheFileAndAppends) {
+    const RunResult first = RunLister(lister_, {"/R", "*.TXT"}, work_);
+    EXPECT_EQ(first.exitCode, 0);
+    EXPECT_EQ(first.out, "");
+    std::ifstream in(work_ / "LUMALST.OUT", std::ios::binary);
+    const std::string text{std::istreambuf_iterator<char>(in), {}};
+    EXPECT_EQ(text.rfind("Path = ", 0), 0u);
+    EXPECT_NE(text.find("A        TXT      1\xB3"
+                        "B        TXT      2\xB3"),
+              std::string::npos)
+        << text;
+    EXPECT_NE(text.find("\r\n"), std::string::npos);
+    const RunResult second = RunLister(lister_, {"/R", "*.TXT"}, work_);
+    EXPECT_EQ(second.exitCode, 0);
+    EXPECT_EQ(std::filesystem::file_size(work_ / "LUMALST.OUT"), 2 * text.size());
+}
+
+TEST_F(ListerRun, EmptyListing) {
+    const RunResult run = RunLister(lister_, {"*.NONE"}, work_);
+    EXPECT_EQ(run.exitCode, 0);
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[1], "No Files");
+    EXPECT_EQ(lines[2].rfind("# 0 Files    # 0 Bytes    # ", 0), 0u) << lines[2];
+}
