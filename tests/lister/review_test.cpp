@@ -1,0 +1,293 @@
+#include "lister/review.h"
+
+#include <gtest/gtest.h>
+#include <string>
+#include <vector>
+
+#include "console/key_decoder.h"
+#include "lister/console_output.h"
+#include "lister/paging.h"
+
+namespace luma::lister {
+namespace {
+
+using console::Cell;
+
+// A fake time of day: each call takes the next time of the timeline (the
+// last one repeats), and may let keys arrive at that moment.
+struct Tick {
+    std::uint32_t time;
+    std::vector<int> keys;
+};
+std::vector<Tick> timeline;
+std::size_t tickIndex = 0;
+
+std::uint32_t FakeClock() {
+    const Tick& t = timeline[std::min(tickIndex, timeline.size() - 1)];
+    if (tickIndex < timeline.size()) {
+        for (int k : t.keys) Output().ScriptKeys({k});
+    }
+    ++tickIndex;
+    return t.time;
+}
+
+// What the screen showed each time a key was read.
+struct Seen {
+    std::string top;
+    std::string status; // columns 58-80 of the prompt line
+};
+std::vector<Seen> seen;
+
+std::string Trimmed(std::string s) {
+    while (!s.empty() && s.back() == ' ') s.pop_back();
+    return s;
+}
+
+void RecordKeyWait() {
+    const console::ScreenModel& m = Output().Model();
+    seen.push_back({Trimmed(m.RowText(0)), Trimmed(m.RowText(24).substr(57))});
+}
+
+// Every countdown number the terminal was sent, in order.
+std::vector<std::string> CountdownTexts() {
+    std::vector<std::string> texts;
+    std::string_view bytes = Output().PendingTerminalBytes();
+    const std::string_view lead = "Timeout in ";
+    for (std::size_t at = bytes.find(lead); at != std::string_view::npos;
+         at = bytes.find(lead, at + 1)) {
+        std::size_t start = bytes.find('m', at + lead.size()) + 1; // after the colour change
+        texts.emplace_back(bytes.substr(start, 2));
+    }
+    return texts;
+}
+
+class ReviewTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        Output().StartHeadless(25);
+        Output().SetKeyWaitHook(RecordKeyWait);
+        ResetPaging();
+        seen.clear();
+        timeline = {{1000, {}}};
+        tickIndex = 0;
+        SetReviewClock(FakeClock);
+        settings = ShippedSettings();
+        options.screenRows = 25;
+        // Three kept pages, the third still on screen with the cursor on the
+        // bottom row.
+        for (int page = 1; page <= 3; ++page) {
+            for (int line = 1; line <= 24; ++line) {
+                Output().Write("PAGE " + std::to_string(page) + " LINE " + std::to_string(line));
+                Output().LineEnd();
+            }
+            CapturePage();
+        }
+    }
+    void TearDown() override { SetReviewClock(nullptr); }
+
+    SettingsBlock settings;
+    RunOptions options;
+};
+
+TEST_F(ReviewTest, PromptTextAndColours) {
+    settings[autoReviewTimeout] = 1; // off: no countdown
+    Output().ScriptKeys({'x'});
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    ASSERT_FALSE(seen.empty());
+    // The prompt as it stood during the wait is gone now; draw it again to
+    // look at its cells.
+    Output().StartHeadless(25);
+    WriteMarked(ReviewPromptText(), settings[statusNormColor], settings[statusHighColor], false);
+    const console::ScreenModel& m = Output().Model();
+    EXPECT_EQ(m.RowText(24).substr(0, 79), "\x18Up/\x19"
+                                           "Down = Review     Any Other Key = Exit " +
+                                               std::string(35, ' '));
+    std::string pattern;
+    for (int c = 0; c < 80; ++c) {
+        Attribute a = m.At(c, 24).attr;
+        pattern += a == settings[statusHighColor]   ? 'H'
+                   : a == settings[statusNormColor] ? 'n'
+                                                    : '.';
+    }
+    EXPECT_EQ(pattern, std::string(11, 'n') + std::string(8, 'H') + std::string(19, 'n') +
+                           std::string(6, 'H') + std::string(35, 'n') + ".");
+}
+
+TEST_F(ReviewTest, AnotherKeyEndsAndBlanksThePromptLine) {
+    settings[autoReviewTimeout] = 1;
+    for (std::vector<int> keys : {std::vector<int>{'H'}, {'P'}, {13}, {0, console::SCAN_LEFT}}) {
+        for (int k : keys) Output().ScriptKeys({k});
+        EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+        EXPECT_FALSE(Output().KeyWaiting());
+        for (int c = 0; c < 80; ++c) EXPECT_EQ(Output().Model().At(c, 24), (Cell{' ', 0x07}));
+        EXPECT_EQ(Output().CursorColumn(), 1);
+    }
+}
+
+TEST_F(ReviewTest, CountdownFromFourToTheTimeOut) {
+    timeline = {{1000, {}}, {1000, {}}, {1001, {}}, {1002, {}}, {1003, {}}, {1004, {}}};
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "3 ", "2 ", "1 ", "0 "}));
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(Output().Model().At(c, 24), (Cell{' ', 0x07}));
+}
+
+TEST_F(ReviewTest, CountdownCellsAtColumn58) {
+    settings[reviewTimeout] = 3; // 10 seconds
+    timeline = {{500, {}}, {500, {}}, {500, {'q'}}};
+    struct Snap {
+        static void Take() {
+            const console::ScreenModel& m = Output().Model();
+            std::string text = m.RowText(24).substr(57, 22);
+            std::string pattern;
+            for (int c = 57; c < 79; ++c) pattern += m.At(c, 24).attr == 0x3E ? 'H' : 'n';
+            seen.push_back({text, pattern});
+        }
+    };
+    Output().SetKeyWaitHook(Snap::Take);
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    ASSERT_EQ(seen.size(), 1u);
+    EXPECT_EQ(seen[0].top, "Timeout in 10 seconds ");
+    EXPECT_EQ(seen[0].status, "nnnnnnnnnnnHHnnnnnnnnn"); // the last cell: the prompt's blanks
+}
+
+TEST_F(ReviewTest, AReviewAcrossMidnightStillTimesOut) {
+    timeline = {{86398, {}}, {86398, {}}, {86399, {}}, {0, {}}, {1, {}}, {2, {}}};
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "3 ", "2 ", "1 ", "0 "}));
+}
+
+TEST_F(ReviewTest, AClockThatJumpsPastTheTimeOutEndsIt) {
+    timeline = {{100, {}}, {100, {}}, {107, {}}};
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "0 "}));
+}
+
+TEST_F(ReviewTest, UpAndDownPageThroughTheKeptScreens) {
+    using console::SCAN_DOWN;
+    using console::SCAN_UP;
+    Output().ScriptKeys(
+        {0, SCAN_UP, 0, SCAN_UP, 0, SCAN_UP, 0, SCAN_DOWN, 0, SCAN_DOWN, 0, SCAN_DOWN, 'h'});
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    // The second read of each extended key sees the same screen: keep one.
+    std::vector<Seen> steps;
+    for (std::size_t i = 0; i < seen.size(); i += 2) steps.push_back(seen[i]);
+    ASSERT_EQ(steps.size(), 7u);
+    EXPECT_EQ(steps[0].top, "PAGE 3 LINE 1");
+    EXPECT_EQ(steps[0].status, "Timeout in 4  seconds");
+    EXPECT_EQ(steps[1].top, "PAGE 2 LINE 1");
+    EXPECT_EQ(steps[1].status, "Screen #2");
+    EXPECT_EQ(steps[2].top, "PAGE 1 LINE 1");
+    EXPECT_EQ(steps[2].status, "Screen #1");
+    EXPECT_EQ(steps[3].top, "PAGE 1 LINE 1"); // Up at page 1 does nothing
+    EXPECT_EQ(steps[4].top, "PAGE 2 LINE 1");
+    EXPECT_EQ(steps[4].status, "Screen #2");
+    EXPECT_EQ(steps[5].top, "PAGE 3 LINE 1");
+    EXPECT_EQ(steps[5].status, "Screen #3");
+    EXPECT_EQ(steps[6].top, "PAGE 3 LINE 1"); // Down at the last page does nothing
+    // Paging back switched the time-out off for the rest of the run.
+    EXPECT_FALSE(settings.On(autoReviewTimeout));
+    // The restored page is whole, rows 1 to 24.
+    EXPECT_EQ(Trimmed(Output().Model().RowText(23)), "PAGE 3 LINE 24");
+}
+
+TEST_F(ReviewTest, ScreenNumberCells) {
+    Output().ScriptKeys({0, console::SCAN_UP, 'x'});
+    ReviewMode(options, settings);
+    // Draw the same text again on a fresh screen to check its attributes.
+    Output().StartHeadless(25);
+    Output().MoveCursor(58, 25);
+    WriteMarked("Screen ~#" + PromptNumber(2) + "~            ", 0x3E, 0x30, false);
+    const console::ScreenModel& m = Output().Model();
+    EXPECT_EQ(m.RowText(24).substr(57, 22), "Screen #2             ");
+    std::string pattern;
+    for (int c = 57; c < 79; ++c) pattern += m.At(c, 24).attr == 0x3E ? 'H' : 'n';
+    EXPECT_EQ(pattern, "nnnnnnnHHHnnnnnnnnnnnn");
+}
+
+TEST_F(ReviewTest, UpAtTheFirstPageOnlyRestartsTheCountdown) {
+    ResetPaging();
+    CapturePage(); // one page only
+    timeline = {{10, {}}, {10, {}}, {12, {0, console::SCAN_DOWN}}, {12, {}}, {12, {}}, {16, {}}};
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    // Down at the last page restarts the countdown from 4.
+    EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "2 ", "4 ", "0 "}));
+    EXPECT_TRUE(settings.On(autoReviewTimeout));
+}
+
+TEST_F(ReviewTest, WithoutAutoTimeoutThereIsNoCountdown) {
+    settings[autoReviewTimeout] = 1;
+    timeline = {{10, {}}, {10, {}}, {30, {}}, {60, {'x'}}};
+    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    EXPECT_TRUE(CountdownTexts().empty());
+}
+
+TEST(ReviewRules, TimeoutSeconds) {
+    EXPECT_EQ(ReviewTimeoutSeconds(0), 4);
+    EXPECT_EQ(ReviewTimeoutSeconds(1), 6);
+    EXPECT_EQ(ReviewTimeoutSeconds(2), 8);
+    EXPECT_EQ(ReviewTimeoutSeconds(3), 10);
+    EXPECT_EQ(ReviewTimeoutSeconds(4), 0);
+    EXPECT_EQ(ReviewTimeoutSeconds(255), 0);
+}
+
+TEST(ReviewRules, ElapsedAcrossMidnight) {
+    EXPECT_EQ(ElapsedSeconds(100, 104), 4u);
+    EXPECT_EQ(ElapsedSeconds(86399, 0), 1u);
+    EXPECT_EQ(ElapsedSeconds(86398, 2), 4u);
+    EXPECT_EQ(PromptNumber(4), "4 ");
+    EXPECT_EQ(PromptNumber(10), "10");
+    EXPECT_EQ(PromptNumber(14), "14");
+}
+
+TEST(ReviewRules, TheFourConditions) {
+    Output().StartHeadless(25);
+    ResetPaging();
+    SettingsBlock settings = ShippedSettings();
+    RunOptions options;
+    options.screenRows = 25;
+    EXPECT_FALSE(ReviewWanted(options, settings)); // no page kept
+    CapturePage();
+    EXPECT_TRUE(ReviewWanted(options, settings));
+    options.screenRows = 26;
+    EXPECT_FALSE(ReviewWanted(options, settings));
+    options.screenRows = 24;
+    EXPECT_TRUE(ReviewWanted(options, settings));
+    options.redirect = true;
+    EXPECT_FALSE(ReviewWanted(options, settings));
+    options.redirect = false;
+    settings[reviewMode] = 1;
+    EXPECT_FALSE(ReviewWanted(options, settings));
+    settings[reviewMode] = 0;
+    Output().StartHeadless(25, 0, false); // no keyboard: plain output
+    EXPECT_FALSE(ReviewWanted(options, settings));
+}
+
+void FinishWithReview(bool withPage) {
+    Output().StartHeadless(25);
+    ResetPaging();
+    if (withPage) CapturePage();
+    Output().HideCursor();
+    Output().ScriptKeys({'x'});
+    Output().SetExitHook([](int code) {
+        std::fprintf(stderr, "exit %d hidden=%d attr=%02X keyLeft=%d", code,
+                     Output().CursorHidden() ? 1 : 0, Output().CurrentAttribute(),
+                     Output().KeyWaiting() ? 1 : 0);
+    });
+    SettingsBlock settings = ShippedSettings();
+    settings[autoReviewTimeout] = 1;
+    RunOptions options;
+    FinishRun(options, settings);
+}
+
+TEST(FinishRunTest, ReviewThenTheEndOfTheRun) {
+    EXPECT_EXIT(FinishWithReview(true), ::testing::ExitedWithCode(0),
+                "exit 0 hidden=0 attr=07 keyLeft=0");
+}
+
+TEST(FinishRunTest, NoPagesNoReview) {
+    EXPECT_EXIT(FinishWithReview(false), ::testing::ExitedWithCode(0),
+                "exit 0 hidden=0 attr=07 keyLeft=1");
+}
+
+} // namespace
+} // namespace luma::lister
