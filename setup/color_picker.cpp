@@ -1,0 +1,92 @@
+#include "setup/color_picker.h"
+
+#include "setup/commands.h"
+#include "setup/grid_moves.h"
+#include "ui/keys.h"
+
+namespace luma::setup {
+
+ColorGrid::ColorGrid(const ui::Rect& bounds, std::uint8_t* target, ui::View* targetView)
+    : View(bounds), target_(target), targetView_(targetView) {
+    options |= ui::OF_SELECTABLE | ui::OF_FIRST_CLICK | ui::OF_CENTERED;
+    eventMask |= ui::EV_BROADCAST;
+}
+
+void ColorGrid::setValue(std::uint8_t v) {
+    value_ = v;
+    drawView();
+}
+
+void ColorGrid::draw(ui::Canvas& canvas) {
+    for (int r = 0; r < GRID_ROWS; ++r) {
+        const AttrLine line = GridLine(r, value_);
+        for (std::size_t x = 0; x < line.size(); ++x)
+            canvas.put(static_cast<int>(x), r, line.Char(x), line.attrs[x]);
+    }
+}
+
+void ColorGrid::Store() {
+    drawView();
+    if (target_) *target_ = value_;
+    if (targetView_) targetView_->drawView();
+}
+
+void ColorGrid::Commit(ui::Event& ev) {
+    clearEvent(ev);
+    Store();
+}
+
+void ColorGrid::handleEvent(ui::Event& ev) {
+    View::handleEvent(ev);
+    switch (ev.what) {
+    case ui::EV_KEY_DOWN: {
+        const std::uint16_t key = ui::CtrlToArrow(ev.keyCode);
+        if (key == ui::KB_LEFT) {
+            value_ = GridLeft(value_);
+        } else if (key == ui::KB_RIGHT) {
+            value_ = GridRight(value_);
+        } else if (key == ui::KB_UP) {
+            value_ = GridUp(value_);
+        } else if (key == ui::KB_DOWN) {
+            value_ = GridDown(value_);
+        } else {
+            return;
+        }
+        Commit(ev);
+        break;
+    }
+    case ui::EV_MOUSE_DOWN: {
+        // The choice follows the mouse while the button is held; outside the
+        // grid it goes back to what it was at the press.
+        const std::uint8_t atPress = value_;
+        do {
+            const ui::Point p = makeLocal(ev.mouse);
+            value_ = extent().contains(p) ? GridValueAt(p.x, p.y) : atPress;
+            Store();
+        } while (mouseEvent(ev, ui::EV_MOUSE_MOVE));
+        Commit(ev);
+        break;
+    }
+    case ui::EV_BROADCAST: Commit(ev); break;
+    default: break;
+    }
+}
+
+ColorPicker::ColorPicker(const ui::Rect& bounds, std::uint8_t* target, ui::View* targetView)
+    : Dialog(bounds, "") {
+    grid_ = insert(std::make_unique<ColorGrid>(ui::Rect(1, 1, 66, 9), target, targetView));
+}
+
+std::unique_ptr<ColorPicker> MakeSlotPicker(SettingsBlock& block, int slot, ui::View* preview) {
+    return std::make_unique<ColorPicker>(
+        ui::Rect(7, 12, 74, 22), &block.defaults[static_cast<std::size_t>(slot - 1)], preview);
+}
+
+std::unique_ptr<ColorPicker> MakeExtensionPicker(SettingsBlock& block, int entry,
+                                                 ui::View* editor) {
+    return std::make_unique<ColorPicker>(
+        ui::Rect(6, 10, 73, 20), &block.extensionColors[static_cast<std::size_t>(entry - 1)],
+        editor);
+}
+
+} // namespace luma::setup

@@ -1,0 +1,116 @@
+#include "setup/extensions_editor.h"
+
+#include <algorithm>
+#include <string_view>
+
+#include "setup/color_picker.h"
+#include "setup/commands.h"
+#include "setup/extension_list.h"
+#include "setup/extension_moves.h"
+#include "ui/application.h"
+#include "ui/input_line.h"
+#include "ui/keys.h"
+#include "ui/picture_validator.h"
+#include "ui/static_text.h"
+
+namespace luma::setup {
+
+ExtensionsEditor::ExtensionsEditor(SettingsBlock& block, std::function<void()> closed)
+    : Dialog(ui::Rect(4, 3, 76, 8), ""), block_(block), closed_(std::move(closed)) {
+    eventMask = ui::EV_ALL;
+    helpCtx = HC_EXTENSIONS;
+}
+
+void ExtensionsEditor::draw(ui::Canvas& canvas) {
+    Dialog::draw(canvas);
+    for (int r = 0; r < ENTRY_ROWS; ++r) {
+        const AttrLine line = ExtensionRow(block_, r, current_);
+        for (std::size_t x = 0; x < line.size(); ++x)
+            canvas.put(static_cast<int>(x) + 1, r + 1, line.Char(x), line.attrs[x]);
+    }
+}
+
+void ExtensionsEditor::TrackMouse(ui::Event& ev) {
+    do {
+        const ui::Point p = makeLocal(ev.mouse);
+        if (auto entry = EntryAt(p.x, p.y)) current_ = *entry;
+        drawView();
+    } while (mouseEvent(ev, ui::EV_MOUSE_MOVE));
+    drawView();
+    clearEvent(ev);
+}
+
+void ExtensionsEditor::handleEvent(ui::Event& ev) {
+    // Only the plain view handling: a press that focuses the window is used up.
+    View::handleEvent(ev);
+    switch (ev.what) {
+    case ui::EV_MOUSE_DOWN: TrackMouse(ev); break;
+    case ui::EV_KEY_DOWN: {
+        const std::uint16_t key = ui::CtrlToArrow(ev.keyCode);
+        if (key == ui::KB_LEFT) {
+            current_ = EntryLeft(current_);
+        } else if (key == ui::KB_RIGHT) {
+            current_ = EntryRight(current_);
+        } else if (key == ui::KB_UP) {
+            current_ = EntryUp(current_);
+        } else if (key == ui::KB_DOWN) {
+            current_ = EntryDown(current_);
+        } else {
+            return;
+        }
+        drawView();
+        clearEvent(ev);
+        break;
+    }
+    case ui::EV_COMMAND:
+        if (ev.command == ui::CM_OK) {
+            clearEvent(ev);
+            EditEntry();
+        } else if (ev.command == CM_CLOSE_EXTENSIONS) {
+            clearEvent(ev);
+            auto closed = closed_;
+            close();
+            if (closed) closed();
+        }
+        break;
+    case ui::EV_BROADCAST:
+        drawView();
+        clearEvent(ev);
+        break;
+    default: break;
+    }
+}
+
+void ExtensionsEditor::EditEntry() {
+    ui::Application* app = application();
+    if (!app) return;
+    const auto index = static_cast<std::size_t>(current_ - 1);
+    ExtensionRecord record;
+    const std::string_view text = block_.ExtensionText(index);
+    record.length = static_cast<std::uint8_t>(text.size());
+    std::copy(text.begin(), text.end(), record.text.begin());
+    if (app->executeDialog(MakeExtensionEntryDialog(), &record) == ui::CM_OK) {
+        const std::size_t length = std::min<std::size_t>(record.length, EXTENSION_TEXT_MAX);
+        block_.SetExtensionText(index, std::string_view(record.text.data(), length));
+        const std::uint8_t old = block_.extensionColors[index];
+        auto picker = MakeExtensionPicker(block_, current_, this);
+        picker->helpCtx = HC_PICKER;
+        picker->setValue(old);
+        if (app->executeDialog(std::move(picker), nullptr) != ui::CM_OK)
+            block_.extensionColors[index] = old;
+    }
+    drawView();
+}
+
+std::unique_ptr<ui::Dialog> MakeExtensionEntryDialog() {
+    auto dialog = std::make_unique<ui::Dialog>(ui::Rect(26, 10, 54, 17), "");
+    dialog->helpCtx = HC_PICKER;
+    auto* input = dialog->insert(std::make_unique<ui::InputLine>(
+        ui::Rect(12, 4, 17, 5), static_cast<int>(EXTENSION_TEXT_MAX),
+        std::make_unique<ui::PictureValidator>("*!", false)));
+    dialog->insert(std::make_unique<ui::StaticText>(ui::Rect(5, 2, 23, 3), "Enter an extension"));
+    input->select();
+    return dialog;
+}
+
+} // namespace luma::setup

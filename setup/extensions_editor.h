@@ -1,0 +1,43 @@
+// The extensions editor: the 30 entries of the extension table in three rows
+// of ten, each in its own colour, one of them current. Enter edits the
+// current entry's text and then its colour.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <functional>
+#include <memory>
+
+#include "common/settings_block.h"
+#include "ui/dialog.h"
+
+namespace luma::setup {
+
+class ExtensionsEditor : public ui::Dialog {
+  public:
+    ExtensionsEditor(SettingsBlock& block, std::function<void()> closed);
+
+    int currentEntry() const { return current_; }
+    void draw(ui::Canvas& canvas) override;
+    void handleEvent(ui::Event& ev) override;
+
+  private:
+    void EditEntry();
+    void TrackMouse(ui::Event& ev);
+
+    SettingsBlock& block_;
+    std::function<void()> closed_;
+    int current_ = 1;
+};
+
+// The data record of the entry dialog: a counted string of up to 3 characters.
+struct ExtensionRecord {
+    std::uint8_t length = 0;
+    std::array<char, EXTENSION_TEXT_MAX> text{};
+};
+static_assert(sizeof(ExtensionRecord) == EXTENSION_TEXT_MAX + 1);
+
+// "Enter an extension": an input line that turns typed letters into capitals.
+std::unique_ptr<ui::Dialog> MakeExtensionEntryDialog();
+
+} // namespace luma::setup

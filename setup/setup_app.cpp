@@ -1,0 +1,150 @@
+#include "setup/setup_app.h"
+
+#include "setup/color_picker.h"
+#include "setup/commands.h"
+#include "setup/default_colors.h"
+#include "setup/extensions_editor.h"
+#include "setup/file_name_dialog.h"
+#include "setup/lister_name.h"
+#include "setup/menu_dialog.h"
+#include "setup/options_dialog.h"
+#include "setup/status_hints.h"
+#include "setup/title_line.h"
+#include "ui/message_box.h"
+
+namespace luma::setup {
+
+SetupApp::SetupApp(ui::Driver& driver, ListerFile& file)
+    : Application(driver, SetupStatusDefs()), file_(file) {
+    const int w = width();
+    insert(std::make_unique<TitleLine>(ui::Rect(0, 0, w, 1), FirstTitleText(), 0x71, 0x74));
+    insert(std::make_unique<TitleLine>(ui::Rect(0, 1, w, 2), SecondTitleText(), 0x70, 0x70));
+}
+
+SetupApp::~SetupApp() = default;
+
+bool SetupApp::Start(std::string_view argument) {
+    std::string name;
+    if (!argument.empty()) {
+        name = ListerNameFromArgument(argument);
+    } else {
+        FileNameRecord record = FileNameRecord::From(DEFAULT_LISTER_NAME);
+        if (executeDialog(MakeFileNameDialog(), &record) == ui::CM_CANCEL) return false;
+        name = record.Text();
+    }
+    const std::optional<std::string> host = FindListerFile(name);
+    if (!host) {
+        ui::MessageBox(ui::MessageKind::Error, "File Not Found!");
+        return false;
+    }
+    const OpenStatus opened = file_.Open(*host);
+    if (opened != OpenStatus::Opened) {
+        ui::MessageBox(ui::MessageKind::Error, OpenMessage(opened));
+        return false;
+    }
+    block_ = file_.Block();
+    options_ = std::make_unique<OptionsRecord>(OptionsFromDefaults(block_));
+    menu_ = desktop()->insert(std::make_unique<MenuDialog>());
+    menu_->helpCtx = HC_MENU;
+    return true;
+}
+
+void SetupApp::handleEvent(ui::Event& ev) {
+    Application::handleEvent(ev);
+    if (ev.what != ui::EV_COMMAND) return;
+    const std::uint16_t command = ev.command;
+    switch (command) {
+    case CM_SAVE_SETTINGS:
+        clearEvent(ev);
+        Save();
+        break;
+    case CM_EXTENSIONS:
+        clearEvent(ev);
+        OpenExtensions();
+        break;
+    case CM_DEFAULT_COLORS:
+        clearEvent(ev);
+        OpenDefaultColors();
+        break;
+    case CM_DEFAULT_OPTIONS:
+        clearEvent(ev);
+        OpenOptions();
+        break;
+    default:
+        if (command >= CM_FIRST_SLOT && command <= CM_RESERVED_SLOT) {
+            clearEvent(ev);
+            if (commandEnabled(command)) EditSlot(SlotOfCommand(command));
+        }
+        break;
+    }
+}
+
+void SetupApp::ShowMenu() {
+    if (menu_) menu_->show();
+}
+
+void SetupApp::Save() {
+    if (!options_) return;
+    const SaveStatus status = SaveSettings(file_, block_, *options_);
+    ui::MessageBox(status == SaveStatus::Saved ? ui::MessageKind::Confirm : ui::MessageKind::Error,
+                   SaveMessage(status));
+}
+
+void SetupApp::EditorClosed(ui::Window* window) {
+    if (window == extensions_) extensions_ = nullptr;
+    if (window == colorsDialog_) colorsDialog_ = nullptr;
+    if (window == preview_) preview_ = nullptr;
+    ShowMenu();
+}
+
+void SetupApp::OpenExtensions() {
+    if (menu_) menu_->hide();
+    auto editor = std::make_unique<ExtensionsEditor>(block_, [this] { EditorClosed(extensions_); });
+    editor->helpCtx = HC_EXTENSIONS;
+    extensions_ = static_cast<ExtensionsEditor*>(insertWindow(std::move(editor)));
+}
+
+void SetupApp::OpenDefaultColors() {
+    if (menu_) menu_->hide();
+    auto closed = [this](ui::Window* w) { EditorClosed(w); };
+    preview_ =
+        static_cast<ColorPreview*>(insertWindow(std::make_unique<ColorPreview>(block_, closed)));
+    preview_->helpCtx = HC_PREVIEW;
+    colorsDialog_ = static_cast<DefaultColorsDialog*>(
+        insertWindow(std::make_unique<DefaultColorsDialog>(closed)));
+    preview_->Pair(*colorsDialog_);
+}
+
+void SetupApp::OpenOptions() {
+    if (!options_) return;
+    if (menu_) menu_->hide();
+    auto dialog = std::make_unique<OptionsDialog>(*options_, [this] { ShowMenu(); });
+    dialog->setData(options_.get());
+    insertWindow(std::move(dialog));
+}
+
+void SetupApp::EditSlot(int slot) {
+    // The slot buttons belong to the focused colours dialog.
+    auto* dialog = dynamic_cast<DefaultColorsDialog*>(desktop()->current());
+    if (!dialog) dialog = colorsDialog_;
+    if (!dialog) return;
+    dialog->hide();
+    ColorPreview* preview = dialog->preview();
+    auto picker = MakeSlotPicker(block_, slot, preview);
+    picker->helpCtx = HC_PICKER;
+    std::uint8_t& byte = block_.defaults[static_cast<std::size_t>(slot - 1)];
+    const std::uint8_t old = byte;
+    picker->setValue(old);
+    if (executeDialog(std::move(picker), nullptr) != ui::CM_OK) byte = old;
+    if (preview) preview->drawView();
+    dialog->show();
+}
+
+int RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument) {
+    SetupApp app(driver, file);
+    if (app.Start(argument)) app.run();
+    app.ReleaseOptions();
+    return 0;
+}
+
+} // namespace luma::setup

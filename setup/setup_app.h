@@ -1,0 +1,66 @@
+// The setup application: title lines, status line hints, the menu dialog,
+// the command handler that opens the editors and saves, and the start-up that
+// finds, tests and reads the lister file.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "common/settings_block.h"
+#include "setup/lister_file.h"
+#include "ui/application.h"
+
+namespace luma::setup {
+
+class MenuDialog;
+class ExtensionsEditor;
+class DefaultColorsDialog;
+class ColorPreview;
+
+class SetupApp : public ui::Application {
+  public:
+    // The lister file outlives the application: it is closed after the
+    // application has shut down.
+    SetupApp(ui::Driver& driver, ListerFile& file);
+    ~SetupApp() override;
+
+    // Start-up after the application itself: the lister file's name from
+    // `argument` (or the file-name dialog when it is empty), the existence
+    // test, the read, the options record and the menu dialog. False when the
+    // program is to end instead of running.
+    bool Start(std::string_view argument);
+    void handleEvent(ui::Event& ev) override;
+    // The first shutdown step.
+    void ReleaseOptions() { options_.reset(); }
+
+    SettingsBlock& block() { return block_; }
+    OptionsRecord* options() const { return options_.get(); }
+    MenuDialog* menu() const { return menu_; }
+    ExtensionsEditor* extensionsEditor() const { return extensions_; }
+    DefaultColorsDialog* colorsDialog() const { return colorsDialog_; }
+    ColorPreview* preview() const { return preview_; }
+
+  private:
+    void ShowMenu();
+    void Save();
+    void OpenExtensions();
+    void OpenDefaultColors();
+    void OpenOptions();
+    void EditSlot(int slot);
+    void EditorClosed(ui::Window* window);
+
+    ListerFile& file_;
+    SettingsBlock block_;
+    std::unique_ptr<OptionsRecord> options_;
+    MenuDialog* menu_ = nullptr;
+    ExtensionsEditor* extensions_ = nullptr;
+    DefaultColorsDialog* colorsDialog_ = nullptr;
+    ColorPreview* preview_ = nullptr;
+};
+
+// The whole run on a driver; always 0. The caller shuts the driver down
+// (restoring the screen) and then closes the file.
+int RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument);
+
+} // namespace luma::setup

@@ -1,0 +1,28 @@
+#include "setup/title_line.h"
+
+#include "setup/title_layout.h"
+
+namespace luma::setup {
+
+TitleLine::TitleLine(const ui::Rect& bounds, std::string text, std::uint8_t normal,
+                     std::uint8_t highlight)
+    : View(bounds), text_(std::move(text)), normal_(normal), highlight_(highlight) {
+    if (text_.size() > 255) text_.resize(255);
+}
+
+void TitleLine::draw(ui::Canvas& canvas) {
+    const AttrLine line = LayoutTitle(text_, width(), normal_, highlight_);
+    for (std::size_t x = 0; x < line.size(); ++x)
+        canvas.put(static_cast<int>(x), 0, line.Char(x), line.attrs[x]);
+}
+
+std::string FirstTitleText() {
+    return std::string(1, CENTRE_MARK) + " Lumalister Version ~3.00~";
+}
+
+std::string SecondTitleText() {
+    return std::string(1, CENTRE_MARK) +
+           " Made by the Lumalister Project ~\xFE~ Free to use and to share";
+}
+
+} // namespace luma::setup
