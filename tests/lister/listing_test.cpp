@@ -409,6 +409,16 @@ TEST_F(ListingTest, ClearScreenFirst) {
 }
 
 namespace {
+bool dropPrivileges = false;
+} // namespace
+
+// The leak checker cannot inspect a process whose user was changed: it is
+// turned off in the child that drops to an ordinary user.
+extern "C" int __lsan_is_turned_off() {
+    return dropPrivileges ? 1 : 0;
+}
+
+namespace {
 
 class RedirectTest : public ListingTest {
   protected:
@@ -456,10 +466,10 @@ TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
     std::filesystem::permissions(
         dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
             // The superuser may write anywhere: drop to an ordinary user.
+            dropPrivileges = true;
             if (geteuid() == 0 && (setegid(65534) != 0 || seteuid(65534) != 0)) _exit(99);
             List();
             _exit(0);
@@ -469,7 +479,6 @@ TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
 }
 
 TEST_F(RedirectTest, FullDiskIsARuntimeError) {
-    ::testing::FLAGS_gtest_death_test_style = "threadsafe";
     EXPECT_EXIT(
         {
             // A file-size limit far below the listing: the write fails as on a
