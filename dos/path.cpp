@@ -156,7 +156,9 @@ std::optional<std::string> HostPathForNew(std::string_view dosPath) {
     const DriveInfo* drive = FindDrive(path.drive);
     if (drive == nullptr || path.components.empty() || path.trailingBackslash) return std::nullopt;
     const std::string& name = path.components.back();
-    if (name == "." || name == ".." || name.find_first_of("*?") != std::string::npos) {
+    if (name == "." || name == ".." || name.find_first_of("*?") != std::string::npos ||
+        std::any_of(name.begin(), name.end(),
+                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
         return std::nullopt;
     }
     std::optional<std::string> dir =

@@ -35,7 +35,7 @@ std::optional<std::string> HostPath(std::string_view dosPath);
 // The host path for a file to create or append to: the existing directory and
 // the last name (the existing entry when one matches it, else the name as
 // given). nullopt when the directory does not exist or the name is empty,
-// "." or "..", or holds a wildcard.
+// "." or "..", or holds a wildcard or a control character.
 std::optional<std::string> HostPathForNew(std::string_view dosPath);
 
 } // namespace luma::dos

@@ -87,7 +87,7 @@ int DirectorySearch::FindFirst(std::string_view spec, std::uint8_t attributeMask
 
 int DirectorySearch::FindNext() {
     if (next_ >= matches_.size()) return DOS_NO_MORE_FILES;
-    found_ = matches_[next_++];
+    found_ = std::move(matches_[next_++]); // each match is handed out once
     return DOS_OK;
 }
 

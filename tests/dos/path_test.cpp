@@ -137,6 +137,8 @@ TEST_F(HostPathTest, HostPathForNewUsesTheExistingEntryOrTheGivenName) {
     EXPECT_EQ(HostPathForNew("NOSUCH\\NEW.OUT"), std::nullopt);
     EXPECT_EQ(HostPathForNew("*.OUT"), std::nullopt);
     EXPECT_EQ(HostPathForNew("NEW?.OUT"), std::nullopt);
+    EXPECT_EQ(HostPathForNew(std::string("NEW\0X.OUT", 9)), std::nullopt);
+    EXPECT_EQ(HostPathForNew("NEW\nX.OUT"), std::nullopt);
     EXPECT_EQ(HostPathForNew("SUBDIR\\"), std::nullopt);
     EXPECT_EQ(HostPathForNew("C:\\"), std::nullopt);
 }
