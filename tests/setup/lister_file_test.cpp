@@ -1,6 +1,7 @@
 // Opening, testing and saving the lister file, byte for byte on real files.
 #include "common/settings_block.h"
 #include "setup/lister_file.h"
+#include "setup_fixture.h"
 
 #include <cstdio>
 #include <fcntl.h>
@@ -15,23 +16,12 @@
 
 using namespace luma;
 using namespace luma::setup;
+using luma::setup::testing::MakeReadOnly;
+using luma::setup::testing::MakeWritable;
+using luma::setup::testing::ReadFile;
+using luma::setup::testing::WriteFile;
 
 namespace {
-
-std::string TempPath(const char* name) {
-    return ::testing::TempDir() + "lumaset_" + std::to_string(::getpid()) + "_" + name;
-}
-
-void WriteFile(const std::string& path, const std::vector<std::uint8_t>& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()),
-              static_cast<std::streamsize>(bytes.size()));
-}
-
-std::vector<std::uint8_t> ReadFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), {}};
-}
 
 // A lister-like file: filler bytes, the signature and a block at their offsets.
 std::vector<std::uint8_t> ListerImage(const SettingsBlock& block, std::size_t size = 20000) {
@@ -63,8 +53,11 @@ SettingsBlock OddBlock() {
 
 struct TempFile {
     std::string path;
-    explicit TempFile(const char* name) : path(TempPath(name)) {}
-    ~TempFile() { std::remove(path.c_str()); }
+    explicit TempFile(const char* name) : path(luma::setup::testing::TempPath(name)) {}
+    ~TempFile() {
+        MakeWritable(path);
+        std::remove(path.c_str());
+    }
 };
 
 } // namespace
@@ -181,7 +174,7 @@ TEST(ListerFile, RefusesFilesThatAreNoListerAndWritesNothing) {
 
 TEST(ListerFile, MissingFileAndDirectory) {
     ListerFile file;
-    EXPECT_EQ(file.Open(TempPath("no_such_file")), OpenStatus::CannotOpen);
+    EXPECT_EQ(file.Open(luma::setup::testing::TempPath("no_such_file")), OpenStatus::CannotOpen);
     EXPECT_EQ(file.Open(::testing::TempDir()), OpenStatus::NotALister);
 }
 
@@ -189,20 +182,7 @@ TEST(ListerFile, ReadOnlyFileIsViewedAndItsSaveReported) {
     TempFile f("readonly");
     const std::vector<std::uint8_t> before = ListerImage(OddBlock());
     WriteFile(f.path, before);
-    // Root may write any file, so make it immutable there instead.
-    bool immutable = false;
-    if (::geteuid() == 0) {
-        const int fd = ::open(f.path.c_str(), O_RDONLY);
-        int flags = 0;
-        if (fd >= 0 && ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0) {
-            flags |= FS_IMMUTABLE_FL;
-            immutable = ::ioctl(fd, FS_IOC_SETFLAGS, &flags) == 0;
-        }
-        if (fd >= 0) ::close(fd);
-        if (!immutable) GTEST_SKIP() << "running as root without a way to make a file read-only";
-    } else {
-        ::chmod(f.path.c_str(), 0444);
-    }
+    if (!MakeReadOnly(f.path)) GTEST_SKIP() << "no way to make a file read-only here";
     ListerFile file;
     EXPECT_EQ(file.Open(f.path), OpenStatus::Opened);
     EXPECT_TRUE(file.ReadOnly());
@@ -211,14 +191,6 @@ TEST(ListerFile, ReadOnlyFileIsViewedAndItsSaveReported) {
     EXPECT_EQ(SaveSettings(file, block, OptionsFromDefaults(block)), SaveStatus::ReadOnly);
     file.Close();
     EXPECT_EQ(ReadFile(f.path), before);
-    if (immutable) {
-        const int fd = ::open(f.path.c_str(), O_RDONLY);
-        int flags = 0;
-        ::ioctl(fd, FS_IOC_GETFLAGS, &flags);
-        flags &= ~FS_IMMUTABLE_FL;
-        ::ioctl(fd, FS_IOC_SETFLAGS, &flags);
-        ::close(fd);
-    }
 }
 
 TEST(ListerFile, Messages) {

@@ -1,0 +1,291 @@
+// The setup program's spine on the headless driver: title lines, status line
+// hints, the menu dialog, start-up, Save Settings and Exit.
+#include "setup/commands.h"
+#include "setup/default_colors.h"
+#include "setup/extensions_editor.h"
+#include "setup/menu_dialog.h"
+#include "setup/options_dialog.h"
+#include "setup_fixture.h"
+#include "ui/button.h"
+#include "ui/keys.h"
+
+#include <string>
+
+using namespace luma;
+using namespace luma::setup;
+using namespace luma::setup::testing;
+using ui::KB_DOWN;
+using ui::KB_ENTER;
+using ui::KB_ESC;
+using ui::KB_LEFT;
+using ui::KB_RIGHT;
+using ui::KB_UP;
+
+namespace {
+
+std::string FocusedMenuButton(SetupApp& app) {
+    auto* b = dynamic_cast<ui::Button*>(app.menu()->current());
+    return b && app.menu()->focused() ? b->title() : std::string("(none)");
+}
+
+} // namespace
+
+TEST_F(SetupFixture, TitleLinesUseTheirFixedAttributes) {
+    driver.then([] {});
+    Start();
+    Run();
+    EXPECT_EQ(At(27, 0).ch, ' ');
+    EXPECT_EQ(driver.text(28, 0, 19), "Lumalister Version ");
+    EXPECT_EQ(driver.text(47, 0, 4), "3.00");
+    for (int x = 0; x < 80; ++x) {
+        EXPECT_EQ(At(x, 0).attr, x >= 47 && x <= 50 ? 0x74 : 0x71) << x;
+        EXPECT_EQ(At(x, 1).attr, 0x70) << x;
+    }
+    EXPECT_EQ(Row(0).find('~'), std::string::npos);
+    EXPECT_EQ(Row(1).find('~'), std::string::npos);
+    EXPECT_EQ(Row(1).find('\3'), std::string::npos);
+}
+
+TEST_F(SetupFixture, MenuDialogPlaceAndFirstFocus) {
+    std::string focused;
+    driver.then([&] { focused = FocusedMenuButton(*app); });
+    Start();
+    Run();
+    EXPECT_EQ(focused, "Extensions & Colors");
+    // 28 by 15, centred on the desktop (rows 1 to 23).
+    const ui::Rect b = app->menu()->bounds();
+    EXPECT_EQ(b.width(), 28);
+    EXPECT_EQ(b.height(), 15);
+    EXPECT_EQ(app->menu()->origin(), (ui::Point{26, 5}));
+    EXPECT_TRUE(Shows(" Setup Menu "));
+    EXPECT_EQ(app->menu()->children().size(), 5u);
+}
+
+TEST_F(SetupFixture, MenuArrowsWrapAndEscapeDoesNothing) {
+    struct Case {
+        std::uint16_t key;
+        const char* focused;
+    } cases[] = {
+        {KB_UP, "Exit"},
+        {KB_DOWN, "Extensions & Colors"},
+        {KB_RIGHT, "Default Colors"},
+        {KB_LEFT, "Extensions & Colors"},
+        {KB_LEFT, "Exit"},
+        {KB_UP, "Save Settings"},
+        {KB_UP, "Default Options"},
+        {KB_DOWN, "Save Settings"},
+        {KB_DOWN, "Exit"},
+        {KB_RIGHT, "Extensions & Colors"},
+        {KB_ESC, "Extensions & Colors"},
+        {ui::KB_TAB, "Default Colors"},
+        {ui::KB_SHIFT_TAB, "Extensions & Colors"},
+    };
+    std::vector<std::string> seen;
+    for (const Case& c : cases)
+        driver.key(c.key).then([&] { seen.push_back(FocusedMenuButton(*app)); });
+    Start();
+    Run();
+    ASSERT_EQ(seen.size(), std::size(cases));
+    for (std::size_t i = 0; i < seen.size(); ++i) EXPECT_EQ(seen[i], cases[i].focused) << i;
+    EXPECT_TRUE(app->menu()->visible());
+}
+
+TEST_F(SetupFixture, EnterOnEachMenuButton) {
+    struct Seen {
+        bool menuVisible = true;
+        bool extensions = false, colors = false, preview = false, options = false;
+        bool saved = false;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        Seen s;
+        s.menuVisible = app->menu()->visible();
+        s.extensions = app->extensionsEditor() != nullptr;
+        s.colors = app->colorsDialog() != nullptr;
+        s.preview = app->preview() != nullptr;
+        for (const auto& w : app->desktop()->children())
+            if (dynamic_cast<OptionsDialog*>(w.get())) s.options = true;
+        s.saved = Shows("Configuration Saved!");
+        seen.push_back(s);
+    };
+    driver.key(KB_ENTER).then(look).key(KB_ESC).then(look);                // Extensions & Colors
+    driver.key(KB_DOWN).key(KB_ENTER).then(look).key(KB_ESC).then(look);   // Default Colors
+    driver.key(KB_DOWN).key(KB_ENTER).then(look).key(KB_ESC).then(look);   // Default Options
+    driver.key(KB_DOWN).key(KB_ENTER).then(look).key(KB_ENTER).then(look); // Save Settings
+    bool quitSeen = false;
+    driver.key(KB_DOWN).key(KB_ENTER).then([&] { quitSeen = true; }); // Exit
+    Start();
+    Run();
+    EXPECT_FALSE(quitSeen) << "Exit ends the event loop at once";
+    EXPECT_FALSE(driver.scriptDone());
+    ASSERT_EQ(seen.size(), 8u);
+    EXPECT_FALSE(seen[0].menuVisible);
+    EXPECT_TRUE(seen[0].extensions);
+    EXPECT_TRUE(seen[1].menuVisible && !seen[1].extensions);
+    EXPECT_FALSE(seen[2].menuVisible);
+    EXPECT_TRUE(seen[2].colors && seen[2].preview);
+    EXPECT_TRUE(seen[3].menuVisible && !seen[3].colors && !seen[3].preview);
+    EXPECT_FALSE(seen[4].menuVisible);
+    EXPECT_TRUE(seen[4].options);
+    EXPECT_TRUE(seen[5].menuVisible && !seen[5].options);
+    EXPECT_TRUE(seen[6].saved);
+    EXPECT_TRUE(seen[7].menuVisible && !seen[7].saved);
+    EXPECT_EQ(FocusedMenuButton(*app), "Exit");
+}
+
+TEST_F(SetupFixture, StatusLineHintSetOfEveryHelpContext) {
+    std::vector<std::string> texts;
+    std::vector<std::uint8_t> firstAttrs; // attribute of the first hint's highlight
+    auto look = [&] {
+        texts.push_back(StatusText());
+        firstAttrs.push_back(At(1, 24).attr);
+    };
+    driver.then(look);               // menu (0)
+    driver.key(KB_ENTER).then(look); // ExtensionsEditor (100)
+    driver.key(KB_ENTER).then(look); // ExtensionEntryDialog (200)
+    driver.key(KB_ENTER).then(look); // ColorPicker (200)
+    driver.key(KB_ESC).key(KB_ESC).key(KB_DOWN);
+    driver.key(KB_ENTER).then(look); // DefaultColorsDialog (500)
+    driver.click(10, 5).then(look);  // ColorPreview (400), focused by a click
+    // Escape there closes the preview alone; a click on the dialog's frame
+    // focuses it again, and Escape closes it.
+    driver.key(KB_ESC).click(2, 13).key(KB_ESC);
+    driver.key(KB_DOWN).key(KB_ENTER).then(look); // default options dialog (300)
+    Start();
+    Run();
+    const std::string move = "\x1B\x1A\x18\x19 = Move";
+    const std::vector<std::string> expected = {
+        " Enter= Accept",
+        " Enter= Accept  Escape= Close",
+        " Enter= Accept  Escape= Cancel",
+        " Enter= Accept  Escape= Cancel",
+        " " + move + "  Enter = Accept  Escape= Close",
+        " Enter= Accept  Escape= Close",
+        " " + move + "  SpaceBar= Mark  Escape= Close",
+    };
+    ASSERT_EQ(texts.size(), expected.size());
+    for (std::size_t i = 0; i < texts.size(); ++i) EXPECT_EQ(texts[i], expected[i]) << i;
+    for (std::size_t i = 0; i < firstAttrs.size(); ++i) EXPECT_EQ(firstAttrs[i], 0x74) << i;
+}
+
+TEST_F(SetupFixture, FileNameDialogHintsAndNoHintsOutsideTheRanges) {
+    // Help context 50: the file-name dialog, seen before any file is open.
+    std::string status, prefilled;
+    driver.then([&] {
+        status = StatusText();
+        const ui::Point p = Find("LUMALST.EXE");
+        prefilled = p.x >= 0 ? driver.text(p.x, p.y, 11) : "";
+    });
+    driver.key(KB_ESC);
+    app = std::make_unique<SetupApp>(driver, file);
+    EXPECT_FALSE(app->Start(""));
+    EXPECT_EQ(status, " Enter= Accept  Escape= Cancel");
+    EXPECT_EQ(prefilled, "LUMALST.EXE");
+    EXPECT_FALSE(file.ReadOnly());
+
+    app->statusLine()->update(20);
+    EXPECT_TRUE(app->statusLine()->items().empty());
+    app->statusLine()->update(600);
+    EXPECT_TRUE(app->statusLine()->items().empty());
+}
+
+TEST_F(SetupFixture, MissingFileShowsFileNotFound) {
+    bool shown = false;
+    std::string title;
+    driver.then([&] {
+        shown = Shows("File Not Found!");
+        title = Shows(" Error ") ? "Error" : "";
+    });
+    driver.key(KB_ENTER);
+    app = std::make_unique<SetupApp>(driver, file);
+    EXPECT_FALSE(app->Start(path + "_missing"));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(title, "Error");
+    EXPECT_TRUE(driver.scriptDone());
+}
+
+TEST_F(SetupFixture, ForeignFileIsRefusedAndLeftAlone) {
+    std::vector<std::uint8_t> foreign(30000, 0x41);
+    WriteFile(path, foreign);
+    bool shown = false;
+    driver.then([&] { shown = Shows("Not A Lumalister File!"); }).key(KB_ENTER);
+    app = std::make_unique<SetupApp>(driver, file);
+    EXPECT_FALSE(app->Start(path));
+    EXPECT_TRUE(shown);
+    EXPECT_EQ(ReadFile(path), foreign);
+}
+
+TEST_F(SetupFixture, LongArgumentIsCutTo40Characters) {
+    // A path of exactly 40 characters with more text after it.
+    const std::string dir = ::testing::TempDir();
+    std::string name = dir + "lumaset_cut_";
+    name += std::string(40 - name.size() > 0 && name.size() < 40 ? 40 - name.size() : 0, 'x');
+    ASSERT_EQ(name.size(), 40u) << "temp dir too long for this test";
+    WriteFile(name, ListerImage(ShippedSettings()));
+    app = std::make_unique<SetupApp>(driver, file);
+    EXPECT_TRUE(app->Start(name + "_and_more_that_is_cut_away"));
+    std::remove(name.c_str());
+}
+
+TEST_F(SetupFixture, SaveWritesOnlyTheBlockAndNormalisesFlags) {
+    SettingsBlock odd = ShippedSettings();
+    odd[showHidden] = 0x7F;
+    odd[reservedFlags + 3] = 2;
+    odd[defaultSort] = 7;
+    odd[reservedColor] = 0x66;
+    for (int i = 0; i < 4; ++i) odd[spareColors + i] = static_cast<std::uint8_t>(0xC0 + i);
+    for (int i = 0; i < 6; ++i) odd[spareBytes + i] = static_cast<std::uint8_t>(0xD0 + i);
+    std::vector<std::uint8_t> first;
+    // Save Settings twice, the second time after opening and closing the options.
+    driver.key(KB_UP).key(KB_UP).key(KB_ENTER).key(KB_ENTER);
+    driver.then([&] { first = ReadFile(path); });
+    driver.key(KB_UP).key(KB_ENTER).key(KB_ESC).key(KB_DOWN).key(KB_ENTER).key(KB_ENTER);
+    Start(odd);
+    Run();
+    ASSERT_EQ(first.size(), original.size());
+    std::vector<std::size_t> changed;
+    for (std::size_t i = 0; i < original.size(); ++i)
+        if (original[i] != first[i]) changed.push_back(i);
+    const std::size_t d = SETTINGS_OFFSET + EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE;
+    EXPECT_EQ(changed, (std::vector<std::size_t>{d + showHidden, d + reservedFlags + 3}));
+    for (std::size_t i : changed) {
+        EXPECT_GE(i, SETTINGS_OFFSET);
+        EXPECT_LT(i, SETTINGS_END);
+        EXPECT_EQ(first[i], 1);
+    }
+    EXPECT_EQ(first[d + defaultSort], 7);
+    EXPECT_EQ(ReadFile(path), first) << "saving twice writes the same bytes";
+}
+
+TEST_F(SetupFixture, ExitWithoutSavingLeavesTheFileUntouched) {
+    // Toggle Clear Screen in the options, recolour an entry, then Exit.
+    driver.key(KB_UP).key(KB_UP).key(KB_UP).key(KB_ENTER); // Default Options
+    driver.key(KB_DOWN).key(KB_DOWN).key(ui::KB_SPACE).key(KB_ESC);
+    driver.key(KB_UP).key(KB_UP).key(KB_ENTER).key(KB_ENTER).key(KB_ENTER).key(KB_RIGHT);
+    driver.key(KB_ENTER).key(KB_ESC);
+    driver.key(KB_UP).key(KB_ENTER); // Exit
+    Start();
+    Run();
+    EXPECT_NE(app->block().extensionColors[0], 0x0A) << "the edit took place in memory";
+    EXPECT_EQ(app->options()->optionFlags & (1u << 2), 1u << 2);
+    EXPECT_EQ(ReadFile(path), original);
+}
+
+TEST_F(SetupFixture, ReadOnlyFileIsViewedAndSavingReportsTheFailure) {
+    original = ListerImage(ShippedSettings());
+    WriteFile(path, original);
+    if (!MakeReadOnly(path)) GTEST_SKIP() << "no way to make a file read-only here";
+    std::string shown;
+    driver.key(KB_UP).key(KB_UP).key(KB_ENTER).then([&] {
+        shown = Shows("File Is Read-Only: Not Saved!") ? "read-only" : "";
+        if (Shows("Configuration Saved!")) shown = "saved";
+    });
+    driver.key(KB_ENTER);
+    app = std::make_unique<SetupApp>(driver, file);
+    ASSERT_TRUE(app->Start(path));
+    EXPECT_EQ(app->block(), ShippedSettings());
+    Run();
+    EXPECT_EQ(shown, "read-only");
+    MakeWritable(path);
+    EXPECT_EQ(ReadFile(path), original);
+}
