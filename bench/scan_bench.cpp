@@ -27,6 +27,13 @@ std::filesystem::path DataDirectory() {
     return data;
 }
 
+// "dN": appended, since gcc 12 warns falsely on operator+ of strings.
+std::string Directory(std::int64_t entries) {
+    std::string name = "d";
+    name += std::to_string(entries);
+    return name;
+}
+
 void ScanSortArrange(benchmark::State& state) {
     const std::filesystem::path data = DataDirectory();
     if (data.empty()) {
@@ -34,7 +41,7 @@ void ScanSortArrange(benchmark::State& state) {
         return;
     }
     std::filesystem::current_path(data);
-    const std::string spec = BuildSearchSpec("d" + std::to_string(state.range(0)));
+    const std::string spec = BuildSearchSpec(Directory(state.range(0)));
     std::size_t entries = 0;
     for (auto _ : state) {
         auto listing = std::make_unique<DirectoryListing>();
@@ -55,7 +62,7 @@ void SortOnly(benchmark::State& state) {
     }
     std::filesystem::current_path(data);
     auto listing = std::make_unique<DirectoryListing>();
-    ScanDirectory(BuildSearchSpec("d" + std::to_string(state.range(0))), true, *listing);
+    ScanDirectory(BuildSearchSpec(Directory(state.range(0))), true, *listing);
     const EntryTable scanned = listing->table;
     for (auto _ : state) {
         listing->table = scanned;

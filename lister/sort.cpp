@@ -1,50 +1,49 @@
 #include "lister/sort.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace luma::lister {
 
 namespace {
 
-// Byte-wise, unsigned; a prefix is less than the longer text.
-bool TextLess(std::string_view a, std::string_view b) {
+// Byte-wise, unsigned; a prefix comes before the longer text.
+int TextCompare(std::string_view a, std::string_view b) {
     const std::size_t common = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < common; ++i) {
-        const auto ca = static_cast<unsigned char>(a[i]);
-        const auto cb = static_cast<unsigned char>(b[i]);
-        if (ca != cb) return ca < cb;
+    if (common != 0) {
+        if (const int c = std::memcmp(a.data(), b.data(), common); c != 0) return c;
     }
-    return a.size() < b.size();
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-bool NameLess(const EntryRecord& a, const EntryRecord& b) {
-    return TextLess(a.Name(), b.Name());
+int NameCompare(const EntryRecord& a, const EntryRecord& b) {
+    return TextCompare(a.Name(), b.Name());
+}
+int ExtensionCompare(const EntryRecord& a, const EntryRecord& b) {
+    return TextCompare(SortExtension(a.Name()), SortExtension(b.Name()));
+}
+int SizeCompare(const EntryRecord& a, const EntryRecord& b) {
+    return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
+}
+int DateCompare(const EntryRecord& a, const EntryRecord& b) {
+    const auto da = static_cast<std::int32_t>(a.dateTime);
+    const auto db = static_cast<std::int32_t>(b.dateTime);
+    return da < db ? -1 : da > db ? 1 : 0;
 }
 
 // Shared frame of the four orders: with directoriesFirst a directory beats a
-// file, two directories go by `directories`, two files by `key` then name;
+// file, two directories go by `directoryKey`, two files by `key` then name;
 // without it the key alone decides.
-template <typename KeyLess, typename DirectoryLess>
-bool Ordered(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst, KeyLess keyLess,
-             DirectoryLess directoryLess) {
-    if (!directoriesFirst) return keyLess(a, b);
+template <typename Key, typename DirectoryKey>
+bool Ordered(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst, Key key,
+             DirectoryKey directoryKey) {
+    if (!directoriesFirst) return key(a, b) < 0;
     const bool dirA = a.IsDirectory();
     const bool dirB = b.IsDirectory();
     if (dirA != dirB) return dirA;
-    if (dirA) return directoryLess(a, b);
-    if (keyLess(a, b)) return true;
-    if (keyLess(b, a)) return false;
-    return NameLess(a, b);
-}
-
-bool ExtensionLess(const EntryRecord& a, const EntryRecord& b) {
-    return TextLess(SortExtension(a.Name()), SortExtension(b.Name()));
-}
-bool SizeLess(const EntryRecord& a, const EntryRecord& b) {
-    return a.size < b.size;
-}
-bool DateLess(const EntryRecord& a, const EntryRecord& b) {
-    return static_cast<std::int32_t>(a.dateTime) < static_cast<std::int32_t>(b.dateTime);
+    if (dirA) return directoryKey(a, b) < 0;
+    if (const int c = key(a, b); c != 0) return c < 0;
+    return NameCompare(a, b) < 0;
 }
 
 template <typename Less>
@@ -75,19 +74,19 @@ std::string_view SortExtension(std::string_view name) {
 }
 
 bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, NameLess, NameLess);
+    return Ordered(a, b, directoriesFirst, NameCompare, NameCompare);
 }
 
 bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, ExtensionLess, NameLess);
+    return Ordered(a, b, directoriesFirst, ExtensionCompare, NameCompare);
 }
 
 bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, SizeLess, NameLess);
+    return Ordered(a, b, directoriesFirst, SizeCompare, NameCompare);
 }
 
 bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, DateLess, DateLess);
+    return Ordered(a, b, directoriesFirst, DateCompare, DateCompare);
 }
 
 bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
@@ -111,10 +110,23 @@ void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
         PartitionExchange(table, 0, right, less);
     };
     switch (key) {
-    case SortKey::extension: sortBy(ExtensionOrder); break;
-    case SortKey::size: sortBy(SizeOrder); break;
-    case SortKey::dateTime: sortBy(DateOrder); break;
-    case SortKey::name: sortBy(NameOrder); break;
+    case SortKey::extension:
+        sortBy([](const EntryRecord& a, const EntryRecord& b, bool d) {
+            return ExtensionOrder(a, b, d);
+        });
+        break;
+    case SortKey::size:
+        sortBy(
+            [](const EntryRecord& a, const EntryRecord& b, bool d) { return SizeOrder(a, b, d); });
+        break;
+    case SortKey::dateTime:
+        sortBy(
+            [](const EntryRecord& a, const EntryRecord& b, bool d) { return DateOrder(a, b, d); });
+        break;
+    case SortKey::name:
+        sortBy(
+            [](const EntryRecord& a, const EntryRecord& b, bool d) { return NameOrder(a, b, d); });
+        break;
     }
 }
 
