@@ -1,0 +1,26 @@
+#!/bin/bash
+# The help screen in a real terminal: its lines and colours, the exit code,
+# the cursor shown again, and nothing going to a redirected standard output.
+source "$(dirname "$0")/lib.sh"
+
+term_start 80 25 "'$BIN/lumalst' /? > '$WORK/stdout.txt'"
+code=$(term_wait_exit)
+check "exit code 0" [ "$code" = 0 ]
+check "title line" [ "$(term_line 0)" = "Lumalister 3.00" ]
+check "title colours: 'Lumalister ' in 0E, '3.00' in 0C" \
+    [ "$(term_attrs 0 0 14)" = "0E 0E 0E 0E 0E 0E 0E 0E 0E 0E 0E 0C 0C 0C 0C" ]
+check "notice line in 0B" [ "$(term_attr 1 0)" = 0B ]
+check "empty third line" [ -z "$(term_line 2)" ]
+check "options heading" [ "$(term_line 3)" = "Available Options:" ]
+check "first option" [ "$(term_line 4)" = "    /C = Clear the screen (Toggles)" ]
+check "option colours: marked run 0C, rest 0F" \
+    [ "$(term_attrs 4 0 8)" = "0C 0C 0C 0C 0C 0C 0F 0F 0F" ]
+check "redirect option text" \
+    [ "$(term_line 9)" = '    /R = Redirect output to file "LUMALST.OUT"' ]
+check "last option" [ "$(term_line 18)" = "    /6 = 6 Columns (File)" ]
+check "19 lines written" [ "$(term_text | sed '/^$/d' | wc -l)" = 18 ]
+check "cursor visible at exit" [ "$(term_cursor_visible)" = 1 ]
+check "terminal back in canonical mode" grep -qw icanon <(term_stty)
+check "terminal echo back on" grep -qw echo <(term_stty)
+check "redirected standard output stays empty" [ ! -s "$WORK/stdout.txt" ]
+finish
