@@ -24,13 +24,13 @@ import json, sys
 results = json.load(open(sys.argv[1]))["results"]
 floor = results[0]["median"]
 for r in results:
-    print("  %-28s %8.2f ms   %5.2f x floor" % (r["command"].split()[1], r["median"] * 1000, r["median"] / floor))
+    print("  %-28s %8.2f ms   %5.2f x floor" % (r["command"], r["median"] * 1000, r["median"] / floor))
 PY
 }
 
 for n in 100 1000 2500; do
     echo "== d$n (median wall time, on a pty)"
-    hyperfine -N -w 10 -m 30 --export-json "time-$n.json" \
+    hyperfine --style none -N -w 10 -m 30 --export-json "time-$n.json" \
         -n floor "./ptyrun ./floor d$n" \
         -n lumalst "./ptyrun ./lumalst d$n" \
         -n "ls -C" "./ptyrun ls -C --color=always d$n" \
@@ -39,7 +39,7 @@ for n in 100 1000 2500; do
 done
 
 echo "== empty directory: lumalst /? and lumalst"
-hyperfine -N -w 10 -m 50 --export-json time-help.json \
+hyperfine --style none -N -w 10 -m 50 --export-json time-help.json \
     -n floor "./ptyrun ./floor empty" \
     -n "lumalst /?" "./ptyrun ./lumalst /?" \
     -n "lumalst empty" "./ptyrun ./lumalst empty" >/dev/null
