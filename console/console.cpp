@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <new>
@@ -97,6 +98,29 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
     exitHook_ = nullptr;
     keyWaitHook_ = nullptr;
     if (file_.IsOpen()) file_.Close();
+}
+
+// Runs of glyphs go to the model and the terminal in one step each.
+void Console::Write(std::string_view cp437) {
+    if (file_.IsOpen()) {
+        file_.Write(cp437);
+        if (file_.Failed()) RuntimeError(ERROR_DISK_WRITE);
+        return;
+    }
+    const auto* p = reinterpret_cast<const std::uint8_t*>(cp437.data());
+    const auto* end = p + cp437.size();
+    while (p < end) {
+        if (IsScreenControl(*p)) {
+            Control(*p++);
+            continue;
+        }
+        int n = 1;
+        int room = std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p);
+        while (n < room && !IsScreenControl(p[n])) ++n;
+        writer_.Glyphs(p, static_cast<std::size_t>(n), model_.CurrentAttribute());
+        if (model_.PutRun(p, n)) writer_.Wrap();
+        p += n;
+    }
 }
 
 int Console::BindToFile(const std::string& path, bool append) {
@@ -336,9 +360,14 @@ void Console::RestoreTerminal() {
 void Console::Exit(int code) {
     if (exiting_) std::_Exit(code);
     if (file_.IsOpen() && !file_.Close()) RuntimeError(ERROR_DISK_WRITE);
+    // The restoring sequences go out with the rest, in the same write.
+    if (mode_ == ConsoleMode::terminal) {
+        writer_.ResetColors();
+        writer_.CursorVisible(true);
+    }
     if (!writer_.Flush()) RuntimeError(ERROR_DISK_WRITE);
     exiting_ = true;
-    RestoreTerminal();
+    terminal_.Restore(false);
     if (exitHook_) exitHook_(code);
     std::exit(code);
 }

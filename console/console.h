@@ -56,9 +56,7 @@ class Console {
     // Code page 437 bytes at the cursor in the current attribute; CR, LF,
     // BEL and BS act as controls, every other byte shows as its glyph. Goes
     // to the file instead while the channel is bound to one.
-    void Write(std::string_view cp437) {
-        for (char c : cp437) Put(static_cast<std::uint8_t>(c));
-    }
+    void Write(std::string_view cp437);
     void Put(std::uint8_t ch) {
         if (file_.IsOpen()) {
             file_.Put(ch);

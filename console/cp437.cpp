@@ -56,13 +56,9 @@ constexpr std::array<Utf8Glyph, 256> BuildTable() {
     return table;
 }
 
-constexpr std::array<Utf8Glyph, 256> GLYPHS = BuildTable();
-
 } // namespace
 
-const Utf8Glyph& Cp437Glyph(std::uint8_t b) {
-    return GLYPHS[b];
-}
+constexpr std::array<Utf8Glyph, 256> CP437_GLYPHS = BuildTable();
 
 std::optional<std::uint8_t> Cp437FromCodePoint(char32_t cp) {
     if (cp >= 0x20 && cp < 0x7F) return static_cast<std::uint8_t>(cp);

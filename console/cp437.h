@@ -1,6 +1,7 @@
 // Code page 437: the glyph of every byte, in UTF-8, and the way back.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -14,10 +15,12 @@ struct Utf8Glyph {
     std::uint8_t length;
     std::string_view View() const { return {bytes, length}; }
 };
+static_assert(sizeof(Utf8Glyph) == 4);
 
 // The glyph that byte b shows on a PC text screen. Byte 0 shows as a blank;
 // 0x01-0x1F and 0x7F are the pictures (smileys, arrows, ...), never controls.
-const Utf8Glyph& Cp437Glyph(std::uint8_t b);
+extern const std::array<Utf8Glyph, 256> CP437_GLYPHS;
+inline const Utf8Glyph& Cp437Glyph(std::uint8_t b) { return CP437_GLYPHS[b]; }
 
 // The code page 437 byte whose glyph is the Unicode code point cp, if any
 // (0x20-0x7E map to themselves).

@@ -37,6 +37,19 @@ class ScreenModel {
         LineFeed();
         return true;
     }
+    // Room left on the cursor's line.
+    int ColumnsLeft() const { return SCREEN_COLUMNS - column_; }
+    // Writes n characters that fit on the cursor's line (n <= ColumnsLeft());
+    // the same as n calls of Put.
+    bool PutRun(const std::uint8_t* text, int n) {
+        Cell* cell = &cells_[static_cast<std::size_t>(row_ * SCREEN_COLUMNS + column_)];
+        for (int i = 0; i < n; ++i) cell[i] = Cell{text[i], attribute_};
+        column_ += n;
+        if (column_ < SCREEN_COLUMNS) return false;
+        column_ = 0;
+        LineFeed();
+        return true;
+    }
     void CarriageReturn() { column_ = 0; }
     // Down one row; on the last row the screen scrolls up one line and the
     // line scrolling in is blank in the current attribute. Returns true when

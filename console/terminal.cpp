@@ -38,6 +38,8 @@ void RestoreActive(bool writeSequence) {
 
 void OnInterrupt(int) {
     RestoreActive(true);
+    // The shell's prompt goes on a line of its own.
+    if (activeFd >= 0) WriteAll(activeFd, "\r\n", 2);
     ::_exit(255);
 }
 

@@ -7,51 +7,53 @@
 namespace luma::console {
 
 void TerminalWriter::EmitSgr(Attribute a) {
-    char sequence[SGR_MAX];
-    buffer_.append(sequence, AppendSgr(sequence, a));
+    Reserve(SGR_MAX);
+    size_ += AppendSgr(data_.get() + size_, a);
     emitted_ = a;
+}
+
+void TerminalWriter::Make(std::size_t n) {
+    if (fd_ >= 0 && size_ >= FLUSH_THRESHOLD) Flush();
+    if (fd_ < 0 && size_ >= FLUSH_THRESHOLD) size_ = 0; // headless: nobody reads this much
+    if (size_ + n <= capacity_) return;
+    std::size_t capacity = capacity_;
+    while (capacity < size_ + n) capacity *= 2;
+    std::unique_ptr<char[]> bigger(new char[capacity]);
+    std::memcpy(bigger.get(), data_.get(), size_);
+    data_ = std::move(bigger);
+    capacity_ = capacity;
 }
 
 void TerminalWriter::ColumnTo(int column) {
     if (kind_ != SinkKind::terminal) return;
     if (column == 0) {
-        buffer_ += '\r';
+        Append("\r");
         return;
     }
-    buffer_ += "\x1b[";
-    buffer_ += std::to_string(column + 1);
-    buffer_ += 'G';
+    Append("\x1b[" + std::to_string(column + 1) + "G");
 }
 
 void TerminalWriter::MoveTo(int column, int row) {
     if (kind_ != SinkKind::terminal) return;
-    buffer_ += "\x1b[";
-    buffer_ += std::to_string(row + 1);
-    buffer_ += ';';
-    buffer_ += std::to_string(column + 1);
-    buffer_ += 'H';
+    Append("\x1b[" + std::to_string(row + 1) + ";" + std::to_string(column + 1) + "H");
 }
 
 void TerminalWriter::Clear(Attribute a) {
     if (kind_ != SinkKind::terminal) return;
     if (a != emitted_) EmitSgr(a);
-    buffer_ += "\x1b[2J\x1b[H";
+    Append("\x1b[2J\x1b[H");
 }
 
 void TerminalWriter::ResetColors() {
     if (kind_ != SinkKind::terminal) return;
-    buffer_ += SGR_RESET;
+    Append(SGR_RESET);
     emitted_ = UNKNOWN;
-}
-
-void TerminalWriter::FlushSoon() {
-    if (fd_ >= 0) Flush();
 }
 
 bool TerminalWriter::Flush() {
     if (fd_ < 0) return !failed_;
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
+    const char* p = data_.get();
+    std::size_t left = size_;
     while (left > 0 && !failed_) {
         ssize_t n = ::write(fd_, p, left);
         if (n > 0) {
@@ -66,7 +68,7 @@ bool TerminalWriter::Flush() {
             failed_ = true;
         }
     }
-    buffer_.clear();
+    size_ = 0;
     return !failed_;
 }
 

@@ -5,6 +5,8 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -22,7 +24,7 @@ enum class SinkKind {
 
 class TerminalWriter {
   public:
-    TerminalWriter() { buffer_.reserve(INITIAL_CAPACITY); }
+    TerminalWriter() : data_(new char[INITIAL_CAPACITY]), capacity_(INITIAL_CAPACITY) {}
     TerminalWriter(const TerminalWriter&) = delete;
     TerminalWriter& operator=(const TerminalWriter&) = delete;
 
@@ -38,10 +40,16 @@ class TerminalWriter {
     // One glyph in attribute a.
     void Glyph(std::uint8_t ch, Attribute a) {
         if (kind_ == SinkKind::none) return;
+        Reserve(SGR_MAX + sizeof(Utf8Glyph));
         if (kind_ == SinkKind::terminal && a != emitted_) EmitSgr(a);
-        const Utf8Glyph& g = Cp437Glyph(ch);
-        buffer_.append(g.bytes, g.length);
-        if (buffer_.size() >= FLUSH_THRESHOLD) FlushSoon();
+        AppendGlyph(ch);
+    }
+    // A run of glyphs in one attribute (no controls among them).
+    void Glyphs(const std::uint8_t* text, std::size_t n, Attribute a) {
+        if (kind_ == SinkKind::none || n == 0) return;
+        Reserve(SGR_MAX + n * sizeof(Utf8Glyph));
+        if (kind_ == SinkKind::terminal && a != emitted_) EmitSgr(a);
+        for (std::size_t i = 0; i < n; ++i) AppendGlyph(text[i]);
     }
     // The screen model wrapped the cursor to the next line after column 80:
     // the terminal is told explicitly, whatever its width or its own wrap.
@@ -49,7 +57,7 @@ class TerminalWriter {
     void CarriageReturn() { Motion("\r"); }
     void LineFeed() {
         if (kind_ == SinkKind::plain)
-            buffer_ += '\n';
+            Append("\n");
         else
             Motion("\n");
     }
@@ -72,25 +80,44 @@ class TerminalWriter {
     bool Flush();
     // True while earlier flushes all succeeded.
     bool Failed() const { return failed_; }
-    std::string_view Pending() const { return buffer_; }
-    void DiscardPending() { buffer_.clear(); }
+    std::string_view Pending() const { return {data_.get(), size_}; }
+    void DiscardPending() { size_ = 0; }
 
   private:
     static constexpr std::size_t INITIAL_CAPACITY = 1 << 16;
+    // The buffer grows to this size before it is written out.
     static constexpr std::size_t FLUSH_THRESHOLD = 1 << 20;
     static constexpr int UNKNOWN = -1;
 
     void Motion(std::string_view bytes) {
-        if (kind_ == SinkKind::terminal) buffer_.append(bytes);
+        if (kind_ == SinkKind::terminal) Append(bytes);
     }
+    void Append(std::string_view bytes) {
+        Reserve(bytes.size());
+        std::memcpy(data_.get() + size_, bytes.data(), bytes.size());
+        size_ += bytes.size();
+    }
+    // The glyph's four bytes are copied whole; only its length counts.
+    void AppendGlyph(std::uint8_t ch) {
+        const Utf8Glyph& g = Cp437Glyph(ch);
+        std::memcpy(data_.get() + size_, &g, sizeof g);
+        size_ += g.length;
+    }
+    // Room for n more bytes: the buffer is written out once it is large,
+    // or grows when there is nowhere to write it.
+    void Reserve(std::size_t n) {
+        if (size_ + n > capacity_) Make(n);
+    }
+    void Make(std::size_t n);
     void EmitSgr(Attribute a);
-    void FlushSoon();
 
     int fd_ = -1;
     SinkKind kind_ = SinkKind::none;
     int emitted_ = UNKNOWN; // attribute the terminal is now in
     bool failed_ = false;
-    std::string buffer_;
+    std::unique_ptr<char[]> data_;
+    std::size_t size_ = 0;
+    std::size_t capacity_;
 };
 
 } // namespace luma::console
