@@ -63,8 +63,8 @@ TEST_F(ModalFixture, ExecuteDialogLoadsTheRecordAndReadsItBack) {
         .key(KB_ENTER);
     EXPECT_EQ(app.executeDialog(RecordDialog(), &rec), CM_OK);
     EXPECT_EQ(std::string(reinterpret_cast<char*>(rec.text + 1), rec.text[0]), "xyz");
-    EXPECT_EQ(rec.boxes, 0);
-    EXPECT_EQ(rec.radio, 0);
+    EXPECT_EQ(+rec.boxes, 0);
+    EXPECT_EQ(+rec.radio, 0);
 }
 
 TEST_F(ModalFixture, TheRecordIsReadBackUnlessTheRunEndsWithCancel) {
