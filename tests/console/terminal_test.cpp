@@ -243,3 +243,49 @@ TEST_F(PseudoTerminal, EscapeAloneAndArrowKeys) {
 
 } // namespace
 } // namespace luma::console
+
+namespace luma::console {
+namespace {
+
+// Without a controlling terminal the listing is plain text on standard
+// output: glyphs in UTF-8, line feeds, no escape sequences, no keyboard.
+TEST(NoTerminal, PlainTextOnStandardOutput) {
+    int fds[2];
+    ASSERT_EQ(::pipe(fds), 0);
+    pid_t pid = ::fork();
+    if (pid == 0) {
+        ::close(fds[0]);
+        ::setsid(); // no controlling terminal from here on
+        ::dup2(fds[1], STDOUT_FILENO);
+        Console& out = TheConsole();
+        out.Start();
+        if (out.Mode() != ConsoleMode::plain || out.Interactive()) std::_Exit(1);
+        out.HideCursor();
+        out.SetAttribute(0x1E);
+        out.Write("Path = C:\\\x1b");
+        out.LineEnd();
+        out.SetAttribute(0x09);
+        out.PutRepeated(0xC4, 81); // wraps in the model only
+        out.LineEnd();
+        out.MoveCursor(58, 3);
+        out.ClearScreen();
+        if (out.ReadKey() != 27) std::_Exit(2);
+        out.Exit(0);
+    }
+    ::close(fds[1]);
+    std::string text;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(fds[0], buffer, sizeof buffer)) > 0;)
+        text.append(buffer, static_cast<std::size_t>(n));
+    ::close(fds[0]);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    std::string rule;
+    for (int i = 0; i < 81; ++i) rule += "\u2500";
+    EXPECT_EQ(text, "Path = C:\\\u2190\n" + rule + "\n");
+}
+
+} // namespace
+} // namespace luma::console
