@@ -47,4 +47,25 @@ code=$(term_wait_exit)
 check "the demo ends with 0" test "$code" = 0
 check "the terminal is back in cooked mode" grep -q " icanon" <<<"$(term_stty)"
 check "the terminal is back in echo mode" grep -q " echo " <<<"$(term_stty)"
+
+# A second run: the screen follows a resize, and a termination signal still
+# leaves the terminal restored.
+_tmux kill-server >/dev/null 2>&1
+term_start 80 25 "TERM=xterm-256color LANG=C.UTF-8 $BIN/ui_demo"
+term_wait_for "Every Control" || finish
+_tmux resize-window -x 100 -y 30 >/dev/null 2>&1
+term_wait_for "Esc Cancel" || finish
+sleep 0.3
+check "after a resize the status line is on the new last row" \
+    grep -q "^ Esc Cancel" <<<"$(term_line 29)"
+check "after a resize the dialog is centred again" \
+    grep -q "^.\{18\}╔.* Every Control " <<<"$(term_line 5)"
+shell=$(_tmux list-panes -F '#{pane_pid}')
+demo=$(pgrep -P "$shell" -x ui_demo)
+check "the demo is running" test -n "$demo"
+[ -n "$demo" ] && kill -TERM "$demo"
+code=$(term_wait_exit)
+check "SIGTERM ends the demo with its signal status" test "$code" = 143
+check "after SIGTERM the terminal is back in cooked mode" grep -q " icanon" <<<"$(term_stty)"
+check "after SIGTERM the terminal is back in echo mode" grep -q " echo " <<<"$(term_stty)"
 finish
