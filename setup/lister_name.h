@@ -17,7 +17,8 @@ std::string ListerNameFromArgument(std::string_view argument);
 // The existence test: the host path of the first entry that matches the name
 // (read-only, hidden, system, directory and archive entries all match), or
 // none. A name beginning with "/" is a host path; every other name is a DOS
-// path through the DOS view of the host (drive letters, 8.3 names, any case).
+// path through the DOS view of the host (drive letters, 8.3 names, any case);
+// an entry is also found by its host name.
 std::optional<std::string> FindListerFile(std::string_view name);
 
 } // namespace luma::setup
