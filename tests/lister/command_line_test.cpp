@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "dos/path.h"
+#include "temp_dir.h"
 
 using namespace luma;
 using namespace luma::lister;
@@ -172,23 +173,14 @@ namespace {
 class WorkingDirectory : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumacl.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::create_directory(dir_ / "WORK");
-        std::ofstream(dir_ / "README") << "x";
-        std::ofstream(dir_ / "A.PAS") << "x";
-        std::filesystem::current_path(dir_);
+        std::filesystem::create_directory(temp_.Path() / "WORK");
+        std::ofstream(temp_.Path() / "README") << "x";
+        std::ofstream(temp_.Path() / "A.PAS") << "x";
         cwd_ = dos::ExpandPath("");
         ASSERT_FALSE(cwd_.empty());
         ASSERT_EQ(cwd_.back(), '\\');
     }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
-    std::filesystem::path dir_, previous_;
+    luma::lister::testing::TempDirectory temp_{true};
     std::string cwd_; // DOS form of the working directory, with its backslash
 };
 

@@ -14,6 +14,7 @@
 #include "lister/paging.h"
 #include "lister/sort.h"
 #include "screen_check.h"
+#include "temp_dir.h"
 
 using namespace luma;
 using namespace luma::lister;
@@ -97,6 +98,15 @@ class ListingTest : public ::testing::Test {
     DirectoryListing listing;
 };
 
+// The totals line: bullets in highText2Color, figures in highText1Color.
+std::vector<Seg> Totals(const char* files, const char* bytes, const char* free) {
+    return {{"\xFE ", H2},     {files, H1},   {" Files    ", N}, {"\xFE ", H2},     {bytes, H1},
+            {" Bytes    ", N}, {"\xFE ", H2}, {free, H1},        {" Bytes Free", N}};
+}
+std::vector<Seg> Label(const char* label) {
+    return {{"\xFE ", H2}, {"Label = ", N}, {label, H1}};
+}
+
 const Seg DATE_TIME[] = {{" 07-04-95", DATE}, {" 13:05", TIME}};
 
 } // namespace
@@ -139,16 +149,8 @@ TEST_F(ListingTest, FourColumns) {
                   {Blanks(19), B},
                   {BAR, B}});
     ExpectRow(5, {{Rule({19, 19, 19, 19}, '\xC1'), B}});
-    ExpectRow(6, {{"\xFE ", H2},
-                  {"9", H1},
-                  {" Files    ", N},
-                  {"\xFE ", H2},
-                  {"1,049,577,264", H1},
-                  {" Bytes    ", N},
-                  {"\xFE ", H2},
-                  {"123,456,789", H1},
-                  {" Bytes Free", N}});
-    ExpectRow(7, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectRow(6, Totals("9", "1,049,577,264", "123,456,789"));
+    ExpectRow(7, Label("MYDISK      "));
     ExpectBlankRowsFrom(8);
     EXPECT_EQ(console::TheConsole().CursorRow(), 9);
     EXPECT_EQ(console::TheConsole().CursorColumn(), 1);
@@ -191,16 +193,8 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
                   {BAR, B}});
     ExpectRow(5, {{Rule({39, 39}, '\xC1'), B}});
     // A drive query that fails shows -1.
-    ExpectRow(6, {{"\xFE ", H2},
-                  {"5", H1},
-                  {" Files    ", N},
-                  {"\xFE ", H2},
-                  {"1,254", H1},
-                  {" Bytes    ", N},
-                  {"\xFE ", H2},
-                  {"-1", H1},
-                  {" Bytes Free", N}});
-    ExpectRow(7, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectRow(6, Totals("5", "1,254", "-1"));
+    ExpectRow(7, Label("MYDISK      "));
     ExpectBlankRowsFrom(8);
 }
 
@@ -249,16 +243,8 @@ TEST_F(ListingTest, ThreeColumns) {
                   {"  A___", ATTR},
                   {BAR, B}});
     ExpectRow(4, {{Rule({25, 25, 26}, '\xC1'), B}});
-    ExpectRow(5, {{"\xFE ", H2},
-                  {"5", H1},
-                  {" Files    ", N},
-                  {"\xFE ", H2},
-                  {"1,254", H1},
-                  {" Bytes    ", N},
-                  {"\xFE ", H2},
-                  {"1 Gig+", H1},
-                  {" Bytes Free", N}});
-    ExpectRow(6, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectRow(5, Totals("5", "1,254", "1 Gig+"));
+    ExpectRow(6, Label("MYDISK      "));
     ExpectBlankRowsFrom(7);
 }
 
@@ -278,15 +264,7 @@ TEST_F(ListingTest, SixColumnsShowNamesOnly) {
                   {"README      ", NOEXT},
                   {BAR, B}});
     ExpectRow(3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
-    ExpectRow(4, {{"\xFE ", H2},
-                  {"5", H1},
-                  {" Files    ", N},
-                  {"\xFE ", H2},
-                  {"1,254", H1},
-                  {" Bytes    ", N},
-                  {"\xFE ", H2},
-                  {"123,456,789", H1},
-                  {" Bytes Free", N}});
+    ExpectRow(4, Totals("5", "1,254", "123,456,789"));
 }
 
 TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
@@ -368,16 +346,8 @@ TEST_F(ListingTest, EmptyListingWithTotals) {
     EXPECT_FALSE(List());
     ExpectRow(0, Heading());
     ExpectRow(1, {{"No Files", H2}});
-    ExpectRow(2, {{"\xFE ", H2},
-                  {"0", H1},
-                  {" Files    ", N},
-                  {"\xFE ", H2},
-                  {"0", H1},
-                  {" Bytes    ", N},
-                  {"\xFE ", H2},
-                  {"123,456,789", H1},
-                  {" Bytes Free", N}});
-    ExpectRow(3, {{"\xFE ", H2}, {"Label = ", N}, {"MYDISK      ", H1}});
+    ExpectRow(2, Totals("0", "0", "123,456,789"));
+    ExpectRow(3, Label("MYDISK      "));
     ExpectBlankRowsFrom(4);
 }
 
@@ -386,7 +356,7 @@ TEST_F(ListingTest, EmptyListingWithoutTotals) {
     listing.volumeLabel = "No Label";
     EXPECT_FALSE(List());
     ExpectRow(0, Heading());
-    ExpectRow(1, {{"\xFE ", H2}, {"Label = ", N}, {"No Label      ", H1}});
+    ExpectRow(1, Label("No Label      "));
     ExpectBlankRowsFrom(2);
 }
 
@@ -424,25 +394,16 @@ class RedirectTest : public ListingTest {
   protected:
     void SetUp() override {
         ListingTest::SetUp();
-        char pattern[] = "/tmp/lumaredir.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
         options.redirect = true;
         options.columns = 4;
         SmallFixture();
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::permissions(dir_, std::filesystem::perms::owner_all);
-        std::filesystem::remove_all(dir_);
     }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    std::filesystem::path dir_, previous_;
+    TempDirectory temp_{true};
+    const std::filesystem::path& dir_ = temp_.Path();
 };
 
 } // namespace

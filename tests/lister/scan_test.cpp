@@ -12,6 +12,7 @@
 #include "dos/path.h"
 #include "dos/search.h"
 #include "lister/sort.h"
+#include "temp_dir.h"
 
 using namespace luma;
 using namespace luma::lister;
@@ -34,18 +35,7 @@ namespace {
 
 class ScanDirectoryTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumascan.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-        previous_ = std::filesystem::current_path();
-        std::filesystem::current_path(dir_);
-        cwd_ = dos::ExpandPath("");
-    }
-    void TearDown() override {
-        std::filesystem::current_path(previous_);
-        std::filesystem::remove_all(dir_);
-    }
+    void SetUp() override { cwd_ = dos::ExpandPath(""); }
     void File(const std::string& name, std::size_t size = 0) {
         std::ofstream(dir_ / name) << std::string(size, 'x');
     }
@@ -54,7 +44,8 @@ class ScanDirectoryTest : public ::testing::Test {
         for (std::size_t i = 0; i < table.count; ++i) names.emplace_back(table[i].Name());
         return names;
     }
-    std::filesystem::path dir_, previous_;
+    luma::lister::testing::TempDirectory temp_{true};
+    const std::filesystem::path& dir_ = temp_.Path();
     std::string cwd_;
 };
 

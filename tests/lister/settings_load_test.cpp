@@ -7,6 +7,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "temp_dir.h"
+
 using namespace luma;
 using namespace luma::lister;
 
@@ -19,12 +21,6 @@ std::vector<char> ReadAll(const std::string& path) {
 
 class SettingsLoadTest : public ::testing::Test {
   protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/lumaload.XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir_ = pattern;
-    }
-    void TearDown() override { std::filesystem::remove_all(dir_); }
     // A copy of the built lister cut to `length` bytes (all of it for 0).
     std::string Copy(std::size_t length) {
         std::vector<char> bytes = ReadAll(LUMA_BIN_DIR "/lumalst");
@@ -35,7 +31,8 @@ class SettingsLoadTest : public ::testing::Test {
             .write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
         return path;
     }
-    std::filesystem::path dir_;
+    luma::lister::testing::TempDirectory temp_;
+    const std::filesystem::path& dir_ = temp_.Path();
 };
 
 } // namespace
@@ -66,11 +63,11 @@ TEST_F(SettingsLoadTest, ATruncatedCopyReadsZerosSilently) {
     };
     for (const auto& c : cases) {
         const std::string path = Copy(c.length);
-        testing::internal::CaptureStderr();
-        testing::internal::CaptureStdout();
+        ::testing::internal::CaptureStderr();
+        ::testing::internal::CaptureStdout();
         const SettingsBlock block = LoadSettingsFrom(path);
-        EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
-        EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStdout(), "");
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(block, *c.expected) << c.length;
     }
     EXPECT_EQ(LoadSettingsFrom((dir_ / "missing").string()), zero);

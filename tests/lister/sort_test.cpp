@@ -242,6 +242,26 @@ std::vector<int> ReferenceSort(std::vector<std::pair<int, int>> items) {
 
 } // namespace
 
+// Files F0, F1, ... carrying the keys as sizes or as dates, sorted by that key
+// alone (directories first off), against the reference.
+static void ExpectReferenceOrder(const std::vector<int>& keys, SortKey key) {
+    std::vector<std::string> names;
+    for (std::size_t id = 0; id < keys.size(); ++id) names.push_back(Numbered("F", id));
+    std::vector<Spec> specs;
+    std::vector<std::pair<int, int>> items;
+    for (std::size_t id = 0; id < keys.size(); ++id) {
+        const bool bySize = key == SortKey::size;
+        specs.push_back({names[id].c_str(), FILE_, bySize ? keys[id] : 0,
+                         bySize ? 0u : static_cast<std::uint32_t>(keys[id])});
+        items.push_back({keys[id], static_cast<int>(id)});
+    }
+    Fixture f(specs);
+    SortEntries(f.table, key, false);
+    std::vector<std::string> expected;
+    for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
+    EXPECT_EQ(f.Names(), expected);
+}
+
 TEST(SortEntries, EqualKeysFollowThePartitionSteps) {
     const std::vector<std::vector<int>> inputs = {
         {1, 1, 1, 1, 1},
@@ -250,22 +270,7 @@ TEST(SortEntries, EqualKeysFollowThePartitionSteps) {
         {5, 0, 5, 0, 5, 0, 5, 0, 5, 0, 5},
         {7, 3, 7, 3, 1, 9, 3, 7, 1, 9, 3, 3, 7},
     };
-    for (const auto& keys : inputs) {
-        std::vector<Spec> specs;
-        std::vector<std::pair<int, int>> items;
-        std::vector<std::string> names;
-        for (std::size_t id = 0; id < keys.size(); ++id) names.push_back(Numbered("F", id));
-        for (std::size_t id = 0; id < keys.size(); ++id) {
-            specs.push_back({names[id].c_str(), FILE_, keys[id]});
-            items.push_back({keys[id], static_cast<int>(id)});
-        }
-        // Size order without directories first compares the sizes only.
-        Fixture f(specs);
-        SortEntries(f.table, SortKey::size, false);
-        std::vector<std::string> expected;
-        for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
-        EXPECT_EQ(f.Names(), expected);
-    }
+    for (const auto& keys : inputs) ExpectReferenceOrder(keys, SortKey::size);
     // A larger pseudo-random input with many ties.
     std::vector<int> keys;
     unsigned seed = 12345;
@@ -273,19 +278,7 @@ TEST(SortEntries, EqualKeysFollowThePartitionSteps) {
         seed = seed * 1103515245u + 12345u;
         keys.push_back(static_cast<int>((seed >> 16) % 7));
     }
-    std::vector<Spec> specs;
-    std::vector<std::pair<int, int>> items;
-    std::vector<std::string> names;
-    for (std::size_t id = 0; id < keys.size(); ++id) names.push_back(Numbered("F", id));
-    for (std::size_t id = 0; id < keys.size(); ++id) {
-        specs.push_back({names[id].c_str(), FILE_, 0, static_cast<std::uint32_t>(keys[id])});
-        items.push_back({keys[id], static_cast<int>(id)});
-    }
-    Fixture f(specs);
-    SortEntries(f.table, SortKey::dateTime, false);
-    std::vector<std::string> expected;
-    for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
-    EXPECT_EQ(f.Names(), expected);
+    ExpectReferenceOrder(keys, SortKey::dateTime);
 }
 
 TEST(SortEntries, PivotIsTheRecordNotThePosition) {

@@ -1,0 +1,43 @@
+// A temporary directory for the lister's tests, removed again at the end,
+// optionally the working directory meanwhile.
+#pragma once
+
+#include <filesystem>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <system_error>
+
+namespace luma::lister::testing {
+
+class TempDirectory {
+  public:
+    explicit TempDirectory(bool enter = false) {
+        char pattern[] = "/tmp/lumalister.XXXXXX";
+        if (mkdtemp(pattern) == nullptr) {
+            ADD_FAILURE() << "mkdtemp failed";
+            return;
+        }
+        path_ = pattern;
+        if (enter) {
+            previous_ = std::filesystem::current_path();
+            std::filesystem::current_path(path_);
+        }
+    }
+    ~TempDirectory() {
+        std::error_code ignored;
+        if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
+        if (path_.empty()) return;
+        std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
+                                     std::filesystem::perm_options::add, ignored);
+        std::filesystem::remove_all(path_, ignored);
+    }
+    TempDirectory(const TempDirectory&) = delete;
+    TempDirectory& operator=(const TempDirectory&) = delete;
+
+    const std::filesystem::path& Path() const { return path_; }
+
+  private:
+    std::filesystem::path path_, previous_;
+};
+
+} // namespace luma::lister::testing
