@@ -95,7 +95,8 @@ std::uint16_t Application::execView(View* view) {
     const std::size_t depth = modal_.size();
     const std::size_t retiredMark = retired_.size();
     mouseOwner_ = nullptr;
-    while (!modal_[depth - 1].ended && !inputGone_) {
+    // A modal view that is taken out of its owner (closed) ends its run as cancelled.
+    while (!modal_[depth - 1].ended && !inputGone_ && (view == this || view->owner())) {
         Event ev;
         getEvent(ev);
         if (ev.what != EV_NOTHING) route(ev);

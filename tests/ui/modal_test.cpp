@@ -169,6 +169,26 @@ TEST_F(ModalFixture, AWindowMayCloseItselfWhileHandlingAnEvent) {
     EXPECT_TRUE(driver.scriptDone());
 }
 
+TEST_F(ModalFixture, AModalDialogThatClosesItselfEndsItsRunAsCancelled) {
+    struct Closing : Dialog {
+        using Dialog::Dialog;
+        void handleEvent(Event& ev) override {
+            Dialog::handleEvent(ev);
+            if (ev.isCommand(500)) {
+                close();
+                clearEvent(ev);
+            }
+        }
+    };
+    Record rec = Initial();
+    const Record before = rec;
+    bool ranOn = false;
+    driver.command(500).then([&] { ranOn = true; });
+    EXPECT_EQ(app.executeDialog(std::make_unique<Closing>(Rect(0, 0, 20, 6), ""), &rec), CM_CANCEL);
+    EXPECT_FALSE(ranOn);
+    EXPECT_EQ(std::memcmp(&rec, &before, sizeof rec), 0);
+}
+
 TEST_F(ModalFixture, TheQuitCommandEndsTheEventLoop) {
     auto d = std::make_unique<Dialog>(Rect(0, 0, 20, 6), "");
     d->insert(std::make_unique<Button>(Rect(2, 2, 12, 4), "Exit", CM_QUIT));
