@@ -12,6 +12,7 @@
 #   check "what" test-expression...        # counts failures; finish prints and exits
 
 set -u
+export LC_ALL=C.UTF-8
 BIN=${1:?usage: $0 BIN-DIR}
 BIN=$(cd "$BIN" && pwd)
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
@@ -35,6 +36,7 @@ term_start() {
     shift 2
     rm -f "$WORK/.exit" "$WORK/.stty"
     cat >"$WORK/.run" <<RUN
+trap : INT QUIT
 cd "$WORK"
 $*
 echo \$? > "$WORK/.exit.tmp"
