@@ -1,7 +1,9 @@
-/* Place the settings region right after the ELF headers and notes, ahead of
-   the code, so that it covers the block's fixed file offset. */
+/* Place the settings region right after the ELF headers (and the
+   interpreter's name in a dynamic build), ahead of the symbol and relocation
+   tables and the code, so that it covers the block's fixed file offset
+   however large those grow. */
 SECTIONS
 {
   .lumalst_settings : { KEEP(*(.lumalst_settings)) }
 }
-INSERT BEFORE .init;
+INSERT AFTER .interp;
