@@ -55,15 +55,17 @@ term_type() { _tmux send-keys -l "$1"; }
 term_text() { _tmux capture-pane -p; }
 term_line() { _tmux capture-pane -p | sed -n "$(($1 + 1))p"; }   # 0-based row
 
-# term_wait_for TEXT [SECONDS]: 0 when TEXT appears on the screen.
+# term_wait_for TEXT [SECONDS]: 0 when TEXT appears on the screen; a time-out
+# counts as a failed check.
 term_wait_for() {
     local text=$1 limit=${2:-10} i
     for ((i = 0; i < limit * 20; i++)); do
         _tmux capture-pane -p | grep -qF -- "$text" && return 0
         sleep 0.05
     done
-    echo "timed out waiting for: $text" >&2
+    echo "FAIL - timed out waiting for: $text" >&2
     term_text >&2
+    FAILURES=$((FAILURES + 1))
     return 1
 }
 
