@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <utility>
 
 namespace luma::dos {
@@ -76,9 +77,7 @@ std::size_t DecodeUtf8(std::string_view text, std::size_t i, char32_t& cp) {
     return length;
 }
 
-} // namespace
-
-unsigned char Cp437Upper(unsigned char c) {
+constexpr unsigned char UpperOf(unsigned char c) {
     if (c >= 'a' && c <= 'z') return static_cast<unsigned char>(c - 'a' + 'A');
     switch (c) {
     case 0x81: return 0x9A; // u diaeresis
@@ -93,28 +92,69 @@ unsigned char Cp437Upper(unsigned char c) {
     }
 }
 
-Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid) {
-    Cp437Text result;
-    result.text.reserve(utf8.size());
+constexpr std::array<unsigned char, 256> UPPER = [] {
+    std::array<unsigned char, 256> t{};
+    for (int c = 0; c < 256; ++c) t[c] = UpperOf(static_cast<unsigned char>(c));
+    return t;
+}();
+
+} // namespace
+
+unsigned char Cp437Upper(unsigned char c) {
+    return UPPER[c];
+}
+
+std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out,
+                             bool& lossless) {
+    const char* in = utf8.data();
+    const std::size_t size = utf8.size();
     std::size_t i = 0;
-    while (i < utf8.size()) {
+    std::size_t k = 0;
+    while (i < size) {
+        // Eight ASCII bytes at a time: a-z lose 0x20, the rest stay.
+        while (i + 8 <= size) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, sizeof word);
+            if ((word & 0x8080808080808080ULL) != 0) break;
+            const std::uint64_t fromA = word + 0x1F1F1F1F1F1F1F1FULL; // bit 7 set from 'a' up
+            const std::uint64_t pastZ = word + 0x0505050505050505ULL; // bit 7 set past 'z'
+            const std::uint64_t lower = fromA & ~pastZ & 0x8080808080808080ULL;
+            word -= lower >> 2;
+            std::memcpy(out + k, &word, sizeof word);
+            i += 8;
+            k += 8;
+        }
+        if (i >= size) break;
+        unsigned char c = static_cast<unsigned char>(in[i]);
+        if (c < 0x80) {
+            out[k++] = static_cast<char>(UPPER[c]);
+            ++i;
+            continue;
+        }
         char32_t cp = 0;
         std::size_t length = DecodeUtf8(utf8, i, cp);
         int byte = -1;
         if (length == 0) {
             length = 1;
-            if (invalid == InvalidBytes::Cp437) byte = static_cast<unsigned char>(utf8[i]);
+            if (invalid == InvalidBytes::Cp437) byte = c;
         } else {
             byte = ToCp437(cp);
         }
         if (byte < 0) {
-            result.text.push_back(LOSSY_CHAR);
-            result.lossless = false;
+            out[k++] = LOSSY_CHAR;
+            lossless = false;
         } else {
-            result.text.push_back(static_cast<char>(Cp437Upper(static_cast<unsigned char>(byte))));
+            out[k++] = static_cast<char>(UPPER[static_cast<unsigned char>(byte)]);
         }
         i += length;
     }
+    return k;
+}
+
+Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid) {
+    Cp437Text result;
+    result.text.resize(utf8.size());
+    result.text.resize(Utf8ToCp437Upper(utf8, invalid, result.text.data(), result.lossless));
     return result;
 }
 

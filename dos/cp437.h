@@ -2,6 +2,7 @@
 // UTF-8 names and back, and upper case.
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,13 @@ struct Cp437Text {
 };
 
 Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid);
+
+// The same conversion into out, which must have room for utf8.size() bytes
+// (no character becomes more than one byte). Returns the length written;
+// lossless is cleared when a character became LOSSY_CHAR. ASCII runs take
+// a fast path, so a directory of names costs a few instructions a byte.
+std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out,
+                             bool& lossless);
 
 // The capital of a code page 437 character (a-z and the accented letters
 // whose capital code page 437 has, e.g. 0x82 e-acute to 0x90); others unchanged.

@@ -41,7 +41,7 @@ std::string WorkingDirectory() {
 std::string ShortNameIn(const std::string& parent, const std::string& name) {
     HostDirectory dir = ReadHostDirectory(parent, EntryDetail::NamesOnly);
     for (const HostEntry& e : dir.entries) {
-        if (e.hostName == name) return e.shortName;
+        if (e.hostName == name) return std::string(e.shortName.view());
     }
     return AssignShortNames({{name, false}}).front();
 }

@@ -1,6 +1,7 @@
 #include "dos/host_directory.h"
 
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,13 +10,13 @@
 
 #include "dos/attributes.h"
 #include "dos/cp437.h"
-#include "dos/date_time.h"
-#include "dos/search.h"
-#include "dos/short_name.h"
+#include "dos/local_time.h"
 
 namespace luma::dos {
 
 namespace {
+
+constexpr const char* DOSATTRIB = "user.DOSATTRIB";
 
 class DirStream {
   public:
@@ -31,28 +32,46 @@ class DirStream {
     DIR* dir_;
 };
 
-// Reads user.DOSATTRIB while the file system supports it.
+// user.DOSATTRIB of one path; supported is cleared when the file system
+// keeps no such attributes.
+std::optional<std::uint8_t> ReadDosAttrib(const char* path, bool& supported) {
+    char buffer[256];
+    ssize_t length = getxattr(path, DOSATTRIB, buffer, sizeof buffer);
+    if (length < 0) {
+        if (errno == ENOTSUP || errno == ENOSYS) supported = false;
+        return std::nullopt;
+    }
+    return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
+}
+
+// The per-entry reader of one directory: on only when the directory is
+// marked, with one path buffer for all its entries.
 class DosAttribReader {
   public:
-    std::optional<std::uint8_t> Read(const std::string& path) {
-        if (!supported_) return std::nullopt;
-        char buffer[256];
-        ssize_t length = getxattr(path.c_str(), "user.DOSATTRIB", buffer, sizeof buffer);
-        if (length < 0) {
-            if (errno == ENOTSUP || errno == ENOSYS) supported_ = false;
-            return std::nullopt;
-        }
-        return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
+    DosAttribReader(const std::string& hostDir, bool on) : on_(on) {
+        if (!on_) return;
+        path_ = hostDir;
+        if (path_.empty() || path_.back() != '/') path_ += '/';
+        prefix_ = path_.size();
+    }
+    std::optional<std::uint8_t> Read(const char* name) {
+        if (!on_) return std::nullopt;
+        path_.resize(prefix_);
+        path_ += name;
+        return ReadDosAttrib(path_.c_str(), on_);
     }
 
   private:
-    bool supported_ = true;
+    bool on_;
+    std::string path_;
+    std::size_t prefix_ = 0;
 };
 
-EntryInfo InfoFrom(const struct stat& st, bool brokenLink, const std::string& name) {
+EntryInfo InfoFrom(const struct stat& st, bool brokenLink, std::string_view name,
+                   LocalTimeZone& zone) {
     EntryInfo info;
     info.attribute = HostAttributes(st.st_mode, brokenLink, name);
-    info.dateTime = PackHostTime(st.st_mtime);
+    info.dateTime = zone.Pack(st.st_mtime);
     info.size = !brokenLink && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     return info;
 }
@@ -71,26 +90,49 @@ bool MayBeProgram(unsigned char type) {
     return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
 }
 
-} // namespace
-
-std::string JoinHostPath(const std::string& dir, const std::string& name) {
-    if (!dir.empty() && dir.back() == '/') return dir + name;
-    return dir + "/" + name;
+bool IsDotOrDotDot(const char* name) {
+    return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
-std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, const std::string& hostName) {
+// Where one entry's text lies in HostDirectory::names.
+struct NameSpan {
+    std::uint32_t at = 0;
+    std::uint16_t hostSize = 0;
+    std::uint16_t foldedSize = 0;
+    bool lossless = true;
+    bool program = false;
+};
+
+} // namespace
+
+std::string JoinHostPath(const std::string& dir, std::string_view name) {
+    std::string path;
+    path.reserve(dir.size() + 1 + name.size());
+    path = dir;
+    if (dir.empty() || dir.back() != '/') path += '/';
+    path += name;
+    return path;
+}
+
+std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName) {
     struct stat st {};
     bool broken = false;
     if (!StatFollowing(AT_FDCWD, hostPath.c_str(), st, broken)) return std::nullopt;
-    EntryInfo info = InfoFrom(st, broken, hostName);
-    DosAttribReader reader;
-    if (auto dosAttrib = reader.Read(hostPath)) {
-        info.attribute = WithDosAttrib(info.attribute, *dosAttrib);
+    EntryInfo info = InfoFrom(st, broken, hostName, LocalTimeZone::Current());
+    std::size_t slash = hostPath.find_last_of('/');
+    std::string parent = slash == std::string::npos ? "."
+                         : slash == 0               ? "/"
+                                                    : hostPath.substr(0, slash);
+    if (getxattr(parent.c_str(), DOSATTRIB, nullptr, 0) >= 0) {
+        bool supported = true;
+        if (auto dosAttrib = ReadDosAttrib(hostPath.c_str(), supported)) {
+            info.attribute = WithDosAttrib(info.attribute, *dosAttrib);
+        }
     }
     return info;
 }
 
-HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail) {
+HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots) {
     HostDirectory result;
     int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0) {
@@ -103,55 +145,87 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail) 
         result.error = ReadError::Unreadable;
         return result;
     }
+    const int dirFd = dirfd(dir.get());
+    const bool full = detail == EntryDetail::Full;
+    // Samba and Wine mark the directories whose entries carry DOS attributes;
+    // only there is each entry asked (one query of the directory instead of
+    // one per entry everywhere).
+    DosAttribReader dosAttrib(hostDir, full && fgetxattr(dirFd, DOSATTRIB, nullptr, 0) >= 0);
+    LocalTimeZone* zone = full ? &LocalTimeZone::Current() : nullptr;
 
-    struct Raw {
-        std::string name;
-        unsigned char type;
+    auto describe = [&](const char* name, std::size_t size, struct stat& st, bool broken) {
+        EntryInfo info = InfoFrom(st, broken, {name, size}, *zone);
+        if (auto attrib = dosAttrib.Read(name)) {
+            info.attribute = WithDosAttrib(info.attribute, *attrib);
+        }
+        return info;
     };
-    std::vector<Raw> raw;
-    while (dirent* entry = readdir(dir.get())) {
-        std::string_view name = entry->d_name;
-        if (name == "." || name == "..") continue;
-        raw.push_back({std::string(name), entry->d_type});
+    if (full && dots == DotEntries::Describe) {
+        std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
+        const char* ownNames[] = {".", ".."};
+        for (int i = 0; i < 2; ++i) {
+            struct stat st {};
+            bool broken = false;
+            if (StatFollowing(dirFd, ownNames[i], st, broken)) {
+                *own[i] = describe(ownNames[i], std::strlen(ownNames[i]), st, broken);
+            }
+        }
     }
 
-    DosAttribReader dosAttrib;
-    std::vector<HostEntry>& entries = result.entries;
-    std::vector<ShortNameRequest> requests;
-    entries.reserve(raw.size());
-    requests.reserve(raw.size());
-    for (Raw& r : raw) {
-        HostEntry entry;
-        bool program = false;
-        bool needInfo =
-            detail == EntryDetail::Full || (MayBeProgram(r.type) && !HasOwnExtension(r.name));
+    std::vector<char>& text = result.names;
+    std::vector<NameSpan> spans;
+    text.reserve(16 * 1024);
+    spans.reserve(256);
+    result.entries.reserve(256);
+    while (dirent* entry = readdir(dir.get())) {
+        const char* name = entry->d_name;
+        if (IsDotOrDotDot(name)) continue;
+        const std::size_t size = std::strlen(name);
+        HostEntry e;
+        NameSpan span;
+        const bool needInfo =
+            full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size}));
         if (needInfo) {
             struct stat st {};
             bool broken = false;
             // Gone since readdir: not an entry any more.
-            if (!StatFollowing(dirfd(dir.get()), r.name.c_str(), st, broken)) continue;
-            program = !broken && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
-            if (detail == EntryDetail::Full) {
-                EntryInfo info = InfoFrom(st, broken, r.name);
-                if (auto attrib = dosAttrib.Read(JoinHostPath(hostDir, r.name))) {
-                    info.attribute = WithDosAttrib(info.attribute, *attrib);
-                }
-                entry.attribute = info.attribute;
-                entry.dateTime = info.dateTime;
-                entry.size = info.size;
+            if (!StatFollowing(dirFd, name, st, broken)) continue;
+            span.program = !broken && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
+            if (full) {
+                EntryInfo info = describe(name, size, st, broken);
+                e.attribute = info.attribute;
+                e.dateTime = info.dateTime;
+                e.size = info.size;
             }
         }
-        entry.hostName = std::move(r.name);
-        entries.push_back(std::move(entry));
-        requests.push_back({{}, program});
+        // The host name, then its code page 437 form (never longer).
+        span.at = static_cast<std::uint32_t>(text.size());
+        span.hostSize = static_cast<std::uint16_t>(size);
+        text.resize(text.size() + 2 * size);
+        char* out = text.data() + span.at;
+        std::memcpy(out, name, size);
+        span.foldedSize = static_cast<std::uint16_t>(
+            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size, span.lossless));
+        text.resize(span.at + size + span.foldedSize);
+        spans.push_back(span);
+        result.entries.push_back(e);
     }
-    // The views point into entries, which no longer grows.
-    for (std::size_t i = 0; i < entries.size(); ++i) requests[i].hostName = entries[i].hostName;
-    std::vector<std::string> shortNames = AssignShortNames(requests);
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        entries[i].shortName = std::move(shortNames[i]);
-        Cp437Text folded = Utf8ToCp437Upper(entries[i].hostName, InvalidBytes::Lossy);
-        if (folded.lossless) entries[i].foldedName = std::move(folded.text);
+
+    // names no longer grows: the views can be made.
+    const std::size_t count = spans.size();
+    std::vector<ShortNameSource> sources(count);
+    for (std::size_t i = 0; i < count; ++i) {
+        const NameSpan& s = spans[i];
+        const char* at = text.data() + s.at;
+        sources[i] = {{at, s.hostSize}, {at + s.hostSize, s.foldedSize}, s.lossless, s.program};
+    }
+    std::vector<ShortName> shortNames(count);
+    AssignShortNames(sources, shortNames);
+    for (std::size_t i = 0; i < count; ++i) {
+        HostEntry& e = result.entries[i];
+        e.hostName = sources[i].hostName;
+        if (sources[i].lossless) e.foldedName = sources[i].cp437;
+        e.shortName = shortNames[i];
     }
     return result;
 }

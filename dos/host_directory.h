@@ -5,14 +5,17 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
+
+#include "dos/short_name.h"
 
 namespace luma::dos {
 
 struct HostEntry {
-    std::string hostName;
-    std::string shortName;  // 8.3, unique in the directory
-    std::string foldedName; // the host name in upper-case code page 437; empty when lossy
+    std::string_view hostName;   // held by the HostDirectory
+    std::string_view foldedName; // the host name in upper-case code page 437; empty when lossy
+    ShortName shortName;         // 8.3, unique in the directory
     std::uint8_t attribute = 0;
     std::uint32_t dateTime = 0;
     std::int64_t size = 0;
@@ -29,22 +32,41 @@ enum class EntryDetail {
     NamesOnly, // names only; an entry is examined only where its 8.3 name depends on it
 };
 
+// Whether a Full read also describes "." and ".." (self and parent).
+enum class DotEntries { Leave, Describe };
+
 enum class ReadError { None, NotFound, Unreadable };
 
+// Move only: the entries' names point into names.
 struct HostDirectory {
+    HostDirectory() = default;
+    HostDirectory(HostDirectory&&) = default;
+    HostDirectory& operator=(HostDirectory&&) = default;
+    HostDirectory(const HostDirectory&) = delete;
+    HostDirectory& operator=(const HostDirectory&) = delete;
+
     ReadError error = ReadError::None;
-    std::vector<HostEntry> entries; // in the host's directory order, without "." and ".."
+    std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
+    std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
+    std::vector<char> names;               // every host name and its folded form, once
 };
 
-// readdir once, then one stat per entry (Full). Entries that vanish while the
-// directory is read are left out.
-HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail);
+// One pass of readdir over an open directory; in Full one fstatat per entry
+// relative to it (no paths built). An entry's user.DOSATTRIB is read only
+// when the directory itself carries user.DOSATTRIB (as the directories that
+// Samba and Wine manage do); elsewhere the host attributes alone apply, so a
+// plain directory costs no extended-attribute query per entry. Entries that
+// vanish while the directory is read are left out.
+HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
+                                DotEntries dots = DotEntries::Leave);
 
 // The attributes, size and date of one host path (links followed); nullopt
-// when nothing is there. hostName decides the hidden bit.
-std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, const std::string& hostName);
+// when nothing is there. hostName decides the hidden bit; user.DOSATTRIB
+// counts under the same rule as in a directory read (its directory carries
+// it too).
+std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName);
 
 // dir + "/" + name without doubling the separator.
-std::string JoinHostPath(const std::string& dir, const std::string& name);
+std::string JoinHostPath(const std::string& dir, std::string_view name);
 
 } // namespace luma::dos

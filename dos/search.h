@@ -7,6 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/host_directory.h"
+#include "dos/wildcard.h"
+
 namespace luma::dos {
 
 inline constexpr std::uint8_t ATTR_READ_ONLY = 0x01;
@@ -29,7 +32,7 @@ struct SearchRecord {
 };
 
 // One search at a time, as with a DOS search record. The directory is read
-// once, at FindFirst; FindNext walks what was found then.
+// once, at FindFirst, and kept; FindNext walks it, matching as it goes.
 class DirectorySearch {
   public:
     DirectorySearch();
@@ -49,8 +52,11 @@ class DirectorySearch {
 
   private:
     std::string labelDirectory_;
-    std::vector<SearchRecord> matches_;
-    std::size_t next_ = 0;
+    std::vector<SearchRecord> leading_; // the label, or "." and ".."
+    HostDirectory directory_;
+    WildcardMask mask_{""};
+    std::uint8_t attributeMask_ = 0;
+    std::size_t next_ = 0; // over leading_, then directory_.entries
     SearchRecord found_;
 };
 

@@ -1,10 +1,7 @@
 #include "dos/short_name.h"
 
 #include <algorithm>
-#include <numeric>
-#include <string_view>
-#include <unordered_map>
-#include <unordered_set>
+#include <array>
 
 #include "dos/cp437.h"
 
@@ -14,131 +11,260 @@ namespace {
 
 constexpr std::string_view PUNCTUATION = "!#$%&'()-@^_`{}~";
 constexpr std::size_t ALIAS_BASE = 6;
+constexpr std::size_t BASE_WIDTH = 8;
+constexpr std::size_t EXTENSION_WIDTH = 3;
 
-bool AllShortNameChars(std::string_view text) {
-    return std::all_of(text.begin(), text.end(),
-                       [](char c) { return IsShortNameChar(static_cast<unsigned char>(c)); });
-}
-
-// Spaces dropped, then leading dots.
-std::string_view WithoutSpacesAndLeadingDots(std::string_view text, std::string& storage) {
-    storage.clear();
-    for (char c : text) {
-        if (c != ' ') storage.push_back(c);
+constexpr std::array<bool, 256> SHORT_NAME_CHARS = [] {
+    std::array<bool, 256> t{};
+    for (int c = 0; c < 256; ++c) {
+        t[c] = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
+               c >= 0x80 || PUNCTUATION.find(static_cast<char>(c)) != std::string_view::npos;
     }
-    std::string_view rest = storage;
-    while (!rest.empty() && rest.front() == '.') rest.remove_prefix(1);
-    return rest;
-}
+    return t;
+}();
 
-struct AliasParts {
-    std::string base; // at most ALIAS_BASE characters
-    std::string extension;
+// Open addressing over the indices of names kept by the caller: a slot holds
+// 1 + the index, 0 when free. Sized at creation for every name it will hold
+// and never more than half full, so it does not grow.
+class NameTable {
+  public:
+    explicit NameTable(std::size_t count) {
+        std::size_t capacity = 16;
+        while (capacity < 2 * count) capacity *= 2;
+        slots_.assign(capacity, 0);
+        mask_ = capacity - 1;
+    }
+    // The slot of key: the one holding an equal name, else the free one
+    // where it belongs.
+    std::uint32_t& Find(const ShortName& key, const ShortName* names) {
+        std::size_t i = key.Hash() & mask_;
+        while (slots_[i] != 0 && !(names[slots_[i] - 1] == key)) i = (i + 1) & mask_;
+        return slots_[i];
+    }
+
+  private:
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
 };
 
+// What an alias is made of: base and extension, each cleaned.
+struct AliasParts {
+    char base[ALIAS_BASE];
+    std::size_t baseSize = 0;
+    char extension[EXTENSION_WIDTH];
+    std::size_t extensionSize = 0;
+};
+
+char Clean(char c) {
+    return SHORT_NAME_CHARS[static_cast<unsigned char>(c)] ? c : LOSSY_CHAR;
+}
+
+// Spaces dropped, then leading dots; the extension is the text after the
+// last dot, every other dot dropped.
 AliasParts AliasPartsOf(std::string_view cp437, bool program) {
-    std::string storage;
-    std::string_view text = WithoutSpacesAndLeadingDots(cp437, storage);
-    std::size_t dot = text.rfind('.');
-    std::string_view base = dot == std::string_view::npos ? text : text.substr(0, dot);
-    std::string_view extension = dot == std::string_view::npos ? "" : text.substr(dot + 1);
-    auto clean = [](unsigned char c) {
-        return IsShortNameChar(c) ? static_cast<char>(c) : LOSSY_CHAR;
-    };
+    std::size_t start = 0;
+    while (start < cp437.size() && (cp437[start] == ' ' || cp437[start] == '.')) ++start;
+    std::size_t lastDot = cp437.rfind('.');
+    if (lastDot != std::string_view::npos && lastDot < start) lastDot = std::string_view::npos;
+    const std::size_t baseEnd = lastDot == std::string_view::npos ? cp437.size() : lastDot;
     AliasParts parts;
-    for (char c : base) {
-        if (c == '.') continue;
-        if (parts.base.size() == ALIAS_BASE) break;
-        parts.base.push_back(clean(static_cast<unsigned char>(c)));
+    for (std::size_t i = start; i < baseEnd && parts.baseSize < ALIAS_BASE; ++i) {
+        char c = cp437[i];
+        if (c == '.' || c == ' ') continue;
+        parts.base[parts.baseSize++] = Clean(c);
     }
-    if (parts.base.empty()) parts.base.push_back(LOSSY_CHAR); // a name of dots and spaces only
-    for (char c : extension.substr(0, 3))
-        parts.extension.push_back(clean(static_cast<unsigned char>(c)));
-    if (parts.extension.empty() && program) parts.extension = "EXE";
+    if (parts.baseSize == 0) parts.base[parts.baseSize++] = LOSSY_CHAR; // only dots and spaces
+    if (lastDot != std::string_view::npos) {
+        for (std::size_t i = lastDot + 1; i < cp437.size() && parts.extensionSize < EXTENSION_WIDTH;
+             ++i) {
+            if (cp437[i] != ' ') parts.extension[parts.extensionSize++] = Clean(cp437[i]);
+        }
+    }
+    if (parts.extensionSize == 0 && program) {
+        parts.extension[0] = 'E', parts.extension[1] = 'X', parts.extension[2] = 'E';
+        parts.extensionSize = 3;
+    }
     return parts;
 }
 
+// The key that numbers aliases: base "." extension.
+ShortName AliasKey(const AliasParts& parts) {
+    char text[ALIAS_BASE + 1 + EXTENSION_WIDTH];
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < parts.baseSize; ++i) text[size++] = parts.base[i];
+    text[size++] = '.';
+    for (std::size_t i = 0; i < parts.extensionSize; ++i) text[size++] = parts.extension[i];
+    return ShortName({text, size});
+}
+
 // base cut so that base, "~" and the number fit in 8 characters.
-std::string Alias(const AliasParts& parts, unsigned number) {
-    std::string tail(1, '~');
-    tail += std::to_string(number);
-    std::size_t keep = tail.size() >= 8 ? 0 : std::min(parts.base.size(), 8 - tail.size());
-    std::string alias = parts.base.substr(0, keep) + tail;
-    if (!parts.extension.empty()) {
-        alias += '.';
-        alias += parts.extension;
+ShortName Alias(const AliasParts& parts, unsigned number) {
+    char digits[12];
+    std::size_t digitCount = 0;
+    do {
+        digits[digitCount++] = static_cast<char>('0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    const std::size_t tail = 1 + digitCount;
+    const std::size_t keep = tail >= BASE_WIDTH ? 0 : std::min(parts.baseSize, BASE_WIDTH - tail);
+    char text[32];
+    std::size_t size = 0;
+    for (std::size_t i = 0; i < keep; ++i) text[size++] = parts.base[i];
+    text[size++] = '~';
+    while (digitCount > 0) text[size++] = digits[--digitCount];
+    if (parts.extensionSize > 0) {
+        text[size++] = '.';
+        for (std::size_t i = 0; i < parts.extensionSize; ++i) text[size++] = parts.extension[i];
     }
-    return alias;
+    return ShortName({text, size});
+}
+
+// The name a valid short name is shown by: itself, a program without an
+// extension with ".EXE".
+ShortName ValidName(std::string_view cp437, bool program) {
+    ShortName name(cp437);
+    if (program && cp437.find('.') == std::string_view::npos) {
+        char text[BASE_WIDTH + 4];
+        std::memcpy(text, cp437.data(), cp437.size());
+        std::memcpy(text + cp437.size(), ".EXE", 4);
+        name.Assign({text, cp437.size() + 4});
+    }
+    return name;
 }
 
 } // namespace
 
+std::uint64_t ShortName::Hash() const {
+    std::uint64_t low;
+    std::uint32_t high;
+    std::memcpy(&low, text_, sizeof low);
+    std::memcpy(&high, text_ + sizeof low, sizeof high);
+    // Names differ in few bits (F0007919.EXE, F0015838.COM): mixed fully,
+    // so that the table's low bits spread them.
+    std::uint64_t h =
+        low ^ ((static_cast<std::uint64_t>(high) << 8 | size_) * 0x9E3779B97F4A7C15ULL);
+    h ^= h >> 33;
+    h *= 0xFF51AFD7ED558CCDULL;
+    h ^= h >> 33;
+    h *= 0xC4CEB9FE1A85EC53ULL;
+    return h ^ (h >> 33);
+}
+
 bool IsShortNameChar(unsigned char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-           c >= 0x80 || PUNCTUATION.find(static_cast<char>(c)) != std::string_view::npos;
+    return SHORT_NAME_CHARS[c];
 }
 
 bool IsValidShortName(std::string_view cp437) {
-    std::size_t dot = cp437.find('.');
-    std::string_view base = cp437.substr(0, dot);
-    if (base.empty() || base.size() > 8 || !AllShortNameChars(base)) return false;
-    if (dot == std::string_view::npos) return true;
-    std::string_view extension = cp437.substr(dot + 1);
-    return !extension.empty() && extension.size() <= 3 && AllShortNameChars(extension);
+    const std::size_t size = cp437.size();
+    if (size == 0 || size > ShortName::CAPACITY) return false;
+    std::size_t dot = size;
+    for (std::size_t i = 0; i < size; ++i) {
+        const unsigned char c = static_cast<unsigned char>(cp437[i]);
+        if (SHORT_NAME_CHARS[c]) continue;
+        if (c != '.' || dot != size) return false;
+        dot = i;
+    }
+    if (dot == size) return size <= BASE_WIDTH;
+    const std::size_t extension = size - dot - 1;
+    return dot >= 1 && dot <= BASE_WIDTH && extension >= 1 && extension <= EXTENSION_WIDTH;
 }
 
 bool HasOwnExtension(std::string_view hostName) {
-    std::string storage;
-    std::string_view text = WithoutSpacesAndLeadingDots(hostName, storage);
-    std::size_t dot = text.rfind('.');
-    return dot != std::string_view::npos && dot + 1 < text.size();
+    bool begun = false; // past the leading dots and spaces
+    bool dot = false;
+    bool after = false; // something after the last dot
+    for (char c : hostName) {
+        if (c == ' ') continue;
+        if (c == '.') {
+            if (begun) dot = true, after = false;
+            continue;
+        }
+        begun = true;
+        if (dot) after = true;
+    }
+    return dot && after;
 }
 
-std::vector<std::string> AssignShortNames(const std::vector<ShortNameRequest>& entries) {
-    const std::size_t count = entries.size();
-    std::vector<std::size_t> order(count);
-    std::iota(order.begin(), order.end(), 0);
-    // std::string_view compares bytes as unsigned char.
-    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return entries[a].hostName < entries[b].hostName;
-    });
+void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortName> names) {
+    const std::size_t count = sources.size();
+    NameTable taken(count);
+    std::vector<std::uint32_t> unnamed;
 
-    std::vector<std::string> names(count);
-    std::vector<Cp437Text> converted(count);
-    std::vector<bool> named(count, false);
-    std::unordered_set<std::string> taken;
-    taken.reserve(count * 2);
-
-    for (std::size_t i : order) {
-        converted[i] = Utf8ToCp437Upper(entries[i].hostName, InvalidBytes::Lossy);
-        const std::string& text = converted[i].text;
-        if (!converted[i].lossless || !IsValidShortName(text)) continue;
-        std::string name = text;
-        if (entries[i].program && text.find('.') == std::string::npos) name += ".EXE";
-        if (taken.insert(name).second) {
-            names[i] = std::move(name);
-            named[i] = true;
+    // Valid names first: of names that claim the same short name, the first
+    // in byte order keeps it.
+    for (std::size_t i = 0; i < count; ++i) {
+        const ShortNameSource& s = sources[i];
+        names[i] = ShortName();
+        if (!s.lossless || !IsValidShortName(s.cp437)) {
+            unnamed.push_back(static_cast<std::uint32_t>(i));
+            continue;
+        }
+        ShortName name = ValidName(s.cp437, s.program);
+        std::uint32_t& slot = taken.Find(name, names.data());
+        if (slot == 0) {
+            names[i] = name;
+            slot = static_cast<std::uint32_t>(i + 1);
+        } else if (s.hostName < sources[slot - 1].hostName) {
+            names[slot - 1] = ShortName();
+            unnamed.push_back(slot - 1);
+            names[i] = name;
+            slot = static_cast<std::uint32_t>(i + 1);
+        } else {
+            unnamed.push_back(static_cast<std::uint32_t>(i));
         }
     }
+    if (unnamed.empty()) return;
 
-    // The next number worth trying for each base and extension, so that a
-    // run of names sharing them is not probed from 1 each time.
-    std::unordered_map<std::string, unsigned> nextNumber;
-    for (std::size_t i : order) {
-        if (named[i]) continue;
-        AliasParts parts = AliasPartsOf(converted[i].text, entries[i].program);
-        unsigned& number =
-            nextNumber.try_emplace(parts.base + "." + parts.extension, 1).first->second;
+    // Aliases in byte order. The next number worth trying is kept for each
+    // base and extension, so that a run of names sharing them is not probed
+    // from 1 each time.
+    std::sort(unnamed.begin(), unnamed.end(), [&](std::uint32_t a, std::uint32_t b) {
+        return sources[a].hostName < sources[b].hostName; // compares bytes as unsigned char
+    });
+    NameTable keyTable(unnamed.size());
+    std::vector<ShortName> keys;
+    std::vector<unsigned> nextNumber;
+    keys.reserve(unnamed.size());
+    nextNumber.reserve(unnamed.size());
+    for (std::uint32_t i : unnamed) {
+        AliasParts parts = AliasPartsOf(sources[i].cp437, sources[i].program);
+        ShortName key = AliasKey(parts);
+        std::uint32_t& keySlot = keyTable.Find(key, keys.data());
+        if (keySlot == 0) {
+            keys.push_back(key);
+            nextNumber.push_back(1);
+            keySlot = static_cast<std::uint32_t>(keys.size());
+        }
+        unsigned& number = nextNumber[keySlot - 1];
         for (;; ++number) {
-            std::string alias = Alias(parts, number);
-            if (taken.insert(alias).second) {
-                names[i] = std::move(alias);
+            ShortName alias = Alias(parts, number);
+            std::uint32_t& slot = taken.Find(alias, names.data());
+            if (slot == 0) {
+                names[i] = alias;
+                slot = i + 1;
                 ++number;
                 break;
             }
         }
     }
-    return names;
+}
+
+std::vector<std::string> AssignShortNames(const std::vector<ShortNameRequest>& entries) {
+    std::vector<Cp437Text> converted;
+    std::vector<ShortNameSource> sources;
+    converted.reserve(entries.size());
+    sources.reserve(entries.size());
+    for (const ShortNameRequest& e : entries) {
+        converted.push_back(Utf8ToCp437Upper(e.hostName, InvalidBytes::Lossy));
+        sources.push_back(
+            {e.hostName, converted.back().text, converted.back().lossless, e.program});
+    }
+    std::vector<ShortName> names(entries.size());
+    AssignShortNames(sources, names);
+    std::vector<std::string> result;
+    result.reserve(names.size());
+    for (const ShortName& n : names) result.emplace_back(n.view());
+    return result;
 }
 
 } // namespace luma::dos

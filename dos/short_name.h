@@ -2,11 +2,46 @@
 // with a "~N" tail for the rest, assigned the same way every time.
 #pragma once
 
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace luma::dos {
+
+// An 8.3 name held in place: at most 8 + 1 + 3 code page 437 bytes, the
+// unused ones zero, so that a directory of them needs no allocation.
+class ShortName {
+  public:
+    static constexpr std::size_t CAPACITY = 12;
+
+    ShortName() = default;
+    // text is cut to CAPACITY.
+    explicit ShortName(std::string_view text) { Assign(text); }
+
+    void Assign(std::string_view text) {
+        std::memset(text_, 0, sizeof text_);
+        size_ = static_cast<std::uint8_t>(text.size() < CAPACITY ? text.size() : CAPACITY);
+        std::memcpy(text_, text.data(), size_);
+    }
+    std::string_view view() const { return {text_, size_}; }
+    bool empty() const { return size_ == 0; }
+    std::size_t size() const { return size_; }
+    // The hash of the name table; equal names hash equally.
+    std::uint64_t Hash() const;
+
+    friend bool operator==(const ShortName& a, const ShortName& b) {
+        return a.size_ == b.size_ && std::memcmp(a.text_, b.text_, sizeof a.text_) == 0;
+    }
+    friend bool operator==(const ShortName& a, std::string_view b) { return a.view() == b; }
+
+  private:
+    char text_[CAPACITY] = {};
+    std::uint8_t size_ = 0;
+};
 
 // Letters, digits, code page 437 characters from 0x80 up and
 // ! # $ % & ' ( ) - @ ^ _ ` { } ~
@@ -21,17 +56,29 @@ bool IsValidShortName(std::string_view cp437);
 // dropped, a dot with something after it.
 bool HasOwnExtension(std::string_view hostName);
 
+// One entry of a directory as the assignment sees it.
+struct ShortNameSource {
+    std::string_view hostName; // decides the order of assignment (bytes)
+    std::string_view cp437;    // the host name in upper-case code page 437
+    bool lossless = true;      // false when cp437 holds LOSSY_CHAR for something
+    bool program = false;      // a regular file with an execute bit
+};
+
+// The 8.3 names of the entries of one directory ("." and ".." excluded),
+// into names (one for each source, in the same order). Host names that
+// convert without loss into a valid short name keep it, claimed in ascending
+// byte order of the host names; every other name, and a valid one whose
+// short name was already claimed (a name that differs only in case), gets
+// the first free alias, again in byte order. One hashed pass over the
+// entries; only the entries that need an alias are sorted.
+void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortName> names);
+
 struct ShortNameRequest {
     std::string_view hostName;
     bool program = false; // a regular file with an execute bit
 };
 
-// The 8.3 names of the entries of one directory ("." and ".." excluded), in
-// the order given. Host names that convert without loss into a valid short
-// name keep it, claimed in ascending byte order of the host names; every
-// other name, and a valid one whose short name was already claimed (a name
-// that differs only in case), gets the first free alias, again in byte order.
-// Linear in the number of entries apart from the sort.
+// The same for bare host names, converted here.
 std::vector<std::string> AssignShortNames(const std::vector<ShortNameRequest>& entries);
 
 } // namespace luma::dos

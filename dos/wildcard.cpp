@@ -1,6 +1,6 @@
 #include "dos/wildcard.h"
 
-#include <array>
+#include <algorithm>
 
 namespace luma::dos {
 
@@ -36,14 +36,24 @@ Fields ToFields(std::string_view name) {
 
 } // namespace
 
-bool MatchesMask(std::string_view name, std::string_view mask) {
-    if (name.empty() || mask.empty()) return false;
+WildcardMask::WildcardMask(std::string_view mask) : empty_(mask.empty()) {
+    if (empty_) return;
+    fields_ = ToFields(mask);
+    everything_ = std::all_of(fields_.begin(), fields_.end(), [](char c) { return c == '?'; });
+}
+
+bool WildcardMask::Matches(std::string_view name) const {
+    if (empty_ || name.empty()) return false;
+    if (everything_) return true;
     Fields n = ToFields(name);
-    Fields m = ToFields(mask);
     for (std::size_t i = 0; i < n.size(); ++i) {
-        if (m[i] != '?' && m[i] != n[i]) return false;
+        if (fields_[i] != '?' && fields_[i] != n[i]) return false;
     }
     return true;
+}
+
+bool MatchesMask(std::string_view name, std::string_view mask) {
+    return WildcardMask(mask).Matches(name);
 }
 
 } // namespace luma::dos

@@ -1,6 +1,7 @@
 // DOS wildcard masks over 8.3 names.
 #pragma once
 
+#include <array>
 #include <string_view>
 
 namespace luma::dos {
@@ -11,5 +12,17 @@ namespace luma::dos {
 // A mask without a dot has a blank extension field; "*.*" matches every name.
 // "." and ".." are names of their own with a blank extension.
 bool MatchesMask(std::string_view name, std::string_view mask);
+
+// A mask taken apart once, for matching a whole directory against it.
+class WildcardMask {
+  public:
+    explicit WildcardMask(std::string_view mask);
+    bool Matches(std::string_view name) const;
+
+  private:
+    std::array<char, 11> fields_{};
+    bool empty_ = true;
+    bool everything_ = false; // all "?": every non-empty name matches
+};
 
 } // namespace luma::dos

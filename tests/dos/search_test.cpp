@@ -217,12 +217,40 @@ TEST_F(DirectorySearchTest, DosAttribExtendedAttributeDecidesTheBits) {
                      << errno << ")";
     }
     ASSERT_EQ(setxattr((tmp / "marked.txt").c_str(), "user.DOSATTRIB", "0x21", 4, 0), 0);
+    // The entries' attributes count because the directory is marked too, as
+    // Samba and Wine mark the directories they manage.
+    ASSERT_EQ(setxattr(tmp.path().c_str(), "user.DOSATTRIB", "0x10", 4, 0), 0);
     InDirectory in(tmp.path());
     std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
     EXPECT_EQ(all["HIDSYS.DAT"].attribute, ATTR_HIDDEN | ATTR_SYSTEM);
     EXPECT_EQ(all["MARKED.TXT"].attribute, ATTR_READ_ONLY | ATTR_ARCHIVE);
     EXPECT_EQ(NameSet(SearchAll("*.*", 0x35)).count("HIDSYS.DAT"), 0u);
     EXPECT_EQ(GetFileAttributes("HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
+}
+
+TEST_F(DirectorySearchTest, DosAttribOfEntriesIsIgnoredInAnUnmarkedDirectory) {
+    tmp.Dir("plain");
+    tmp.Dir("managed");
+    tmp.File("plain/hidsys.dat");
+    tmp.File("managed/hidsys.dat");
+    if (setxattr((tmp / "plain/hidsys.dat").c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0) {
+        GTEST_SKIP() << "the temporary file system keeps no user extended attributes (errno "
+                     << errno << ")";
+    }
+    ASSERT_EQ(setxattr((tmp / "managed/hidsys.dat").c_str(), "user.DOSATTRIB", "0x6", 3, 0), 0);
+    ASSERT_EQ(setxattr((tmp / "managed").c_str(), "user.DOSATTRIB", "0x10", 4, 0), 0);
+    InDirectory in(tmp.path());
+    // No per-entry query where the directory is not marked: the host
+    // attributes alone apply, in a search and for one path alike.
+    std::map<std::string, SearchRecord> plain = ByName(SearchAll("PLAIN\\*.*", 0x37));
+    ASSERT_EQ(plain.count("HIDSYS.DAT"), 1u);
+    EXPECT_EQ(plain["HIDSYS.DAT"].attribute, ATTR_ARCHIVE);
+    EXPECT_EQ(NameSet(SearchAll("PLAIN\\*.*", 0x35)).count("HIDSYS.DAT"), 1u);
+    EXPECT_EQ(GetFileAttributes("PLAIN\\HIDSYS.DAT"), ATTR_ARCHIVE);
+    // The same file in a marked directory.
+    std::map<std::string, SearchRecord> managed = ByName(SearchAll("MANAGED\\*.*", 0x37));
+    EXPECT_EQ(managed["HIDSYS.DAT"].attribute, ATTR_HIDDEN | ATTR_SYSTEM);
+    EXPECT_EQ(GetFileAttributes("MANAGED\\HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
 }
 
 TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {
