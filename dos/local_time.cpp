@@ -178,14 +178,19 @@ LocalTimeZone::LocalTimeZone(std::string_view tzif) {
     std::vector<std::uint8_t> types(c->time);
     for (auto& t : types) t = static_cast<std::uint8_t>(in.Unsigned(1));
     std::vector<std::int32_t> utoff(c->type);
-    for (auto& o : utoff) {
-        o = static_cast<std::int32_t>(static_cast<std::uint32_t>(in.Unsigned(4)));
-        in.Skip(2);
+    std::size_t firstStandard = c->type; // the type of stamps before the first transition
+    for (std::size_t i = 0; i < utoff.size(); ++i) {
+        utoff[i] = static_cast<std::int32_t>(static_cast<std::uint32_t>(in.Unsigned(4)));
+        const bool isDst = in.Unsigned(1) != 0;
+        in.Skip(1);
+        if (!isDst && firstStandard == c->type) firstStandard = i;
     }
-    fileOffsets_.resize(c->time);
+    // Period 0 lies before the first transition; period p begins at transition p - 1.
+    fileOffsets_.resize(c->time + 1);
+    fileOffsets_[0] = utoff[firstStandard == c->type ? 0 : firstStandard];
     for (std::size_t i = 0; i < types.size(); ++i) {
         if (types[i] >= utoff.size()) return;
-        fileOffsets_[i] = utoff[types[i]];
+        fileOffsets_[i + 1] = utoff[types[i]];
     }
     if (!std::is_sorted(transitions_.begin(), transitions_.end())) return;
     if (!in.Skip(c->chars + c->isstd + c->isut)) return;
@@ -214,7 +219,7 @@ std::uint32_t LocalTimeZone::Pack(std::time_t time) {
     if (offset != UNKNOWN_OFFSET) return PackLocalSeconds(time + offset);
     std::tm local{};
     if (localtime_r(&time, &local) == nullptr) return PackWithLocaltime(time);
-    if (period > 0 && local.tm_gmtoff != fileOffsets_[period - 1]) {
+    if (local.tm_gmtoff != fileOffsets_[period]) {
         // Not the zone the C library reads: trust only localtime_r from now on.
         usable_ = false;
     } else {

@@ -37,7 +37,7 @@ class LocalTimeZone {
 
   private:
     std::vector<std::int64_t> transitions_;
-    std::vector<std::int32_t> fileOffsets_; // of the period that begins at each transition
+    std::vector<std::int32_t> fileOffsets_; // of each period, as the file gives it
     std::vector<std::int64_t> offsets_;     // of each period, from localtime_r once seen
     bool usable_ = false;
     bool lastPeriodChanges_ = true; // after the last transition the footer's rules apply
