@@ -98,6 +98,14 @@ constexpr std::array<unsigned char, 256> UPPER = [] {
     return t;
 }();
 
+// Eight ASCII bytes upper-cased at once: a-z lose 0x20, the rest stay.
+std::uint64_t UpperAscii(std::uint64_t word) {
+    const std::uint64_t fromA = word + 0x1F1F1F1F1F1F1F1FULL; // bit 7 set from 'a' up
+    const std::uint64_t pastZ = word + 0x0505050505050505ULL; // bit 7 set past 'z'
+    const std::uint64_t lower = fromA & ~pastZ & 0x8080808080808080ULL;
+    return word - (lower >> 2);
+}
+
 } // namespace
 
 unsigned char Cp437Upper(unsigned char c) {
@@ -111,20 +119,29 @@ std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* 
     std::size_t i = 0;
     std::size_t k = 0;
     while (i < size) {
-        // Eight ASCII bytes at a time: a-z lose 0x20, the rest stay.
+        // Eight ASCII bytes at a time.
         while (i + 8 <= size) {
             std::uint64_t word;
             std::memcpy(&word, in + i, sizeof word);
             if ((word & 0x8080808080808080ULL) != 0) break;
-            const std::uint64_t fromA = word + 0x1F1F1F1F1F1F1F1FULL; // bit 7 set from 'a' up
-            const std::uint64_t pastZ = word + 0x0505050505050505ULL; // bit 7 set past 'z'
-            const std::uint64_t lower = fromA & ~pastZ & 0x8080808080808080ULL;
-            word -= lower >> 2;
+            word = UpperAscii(word);
             std::memcpy(out + k, &word, sizeof word);
             i += 8;
             k += 8;
         }
         if (i >= size) break;
+        // An ASCII tail of a longer name: its last eight bytes in one step
+        // (those already written are written again the same).
+        if (i == k && size >= 8 && size - i < 8) {
+            std::uint64_t word;
+            std::memcpy(&word, in + size - 8, sizeof word);
+            if ((word & 0x8080808080808080ULL) == 0) {
+                word = UpperAscii(word);
+                std::memcpy(out + size - 8, &word, sizeof word);
+                k = size;
+                break;
+            }
+        }
         unsigned char c = static_cast<unsigned char>(in[i]);
         if (c < 0x80) {
             out[k++] = static_cast<char>(UPPER[c]);

@@ -186,7 +186,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         const bool needInfo =
             full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size}));
         if (needInfo) {
-            struct stat st {};
+            struct stat st; // filled by fstatat
             bool broken = false;
             // Gone since readdir: not an entry any more.
             if (!StatFollowing(dirFd, name, st, broken)) continue;

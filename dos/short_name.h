@@ -25,7 +25,17 @@ class ShortName {
     void Assign(std::string_view text) {
         std::memset(text_, 0, sizeof text_);
         size_ = static_cast<std::uint8_t>(text.size() < CAPACITY ? text.size() : CAPACITY);
-        std::memcpy(text_, text.data(), size_);
+        // Two overlapping fixed-size copies instead of a loop or a call.
+        const char* from = text.data();
+        if (size_ >= 8) {
+            std::memcpy(text_, from, 8);
+            std::memcpy(text_ + size_ - 8, from + size_ - 8, 8);
+        } else if (size_ >= 4) {
+            std::memcpy(text_, from, 4);
+            std::memcpy(text_ + size_ - 4, from + size_ - 4, 4);
+        } else {
+            for (std::size_t i = 0; i < size_; ++i) text_[i] = from[i];
+        }
     }
     std::string_view view() const { return {text_, size_}; }
     bool empty() const { return size_ == 0; }
