@@ -41,11 +41,11 @@ void ScanSortArrange(benchmark::State& state) {
         return;
     }
     std::filesystem::current_path(data);
-    const std::string spec = BuildSearchSpec(Directory(state.range(0)));
+    const std::string searchSpec = BuildSearchSpec(Directory(state.range(0)));
     std::size_t entries = 0;
     for (auto _ : state) {
         auto listing = std::make_unique<DirectoryListing>();
-        ScanDirectory(spec, true, *listing);
+        ScanDirectory(searchSpec, true, *listing);
         SortEntries(listing->table, SortKey::name, true);
         ArrangeDownColumns(listing->table, 4);
         entries = listing->table.count;

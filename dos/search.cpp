@@ -25,13 +25,13 @@ DirectorySearch::DirectorySearch() : labelDirectory_(LABEL_DIRECTORY) {}
 DirectorySearch::DirectorySearch(std::string labelDirectory)
     : labelDirectory_(std::move(labelDirectory)) {}
 
-int DirectorySearch::FindFirst(std::string_view spec, std::uint8_t attributeMask) {
+int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeMask) {
     leading_.clear();
     directory_ = HostDirectory{};
     next_ = 0;
     found_ = SearchRecord{};
 
-    FullPath path = ParseFullPath(ExpandPath(spec));
+    FullPath path = ParseFullPath(ExpandPath(pattern));
     const DriveInfo* drive = FindDrive(path.drive);
     if (drive == nullptr) return DOS_PATH_NOT_FOUND;
     if (path.components.empty() || path.trailingBackslash) return DOS_FILE_NOT_FOUND;

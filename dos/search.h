@@ -40,11 +40,11 @@ class DirectorySearch {
     // /dev/disk/by-label.
     explicit DirectorySearch(std::string labelDirectory);
 
-    // spec: a path with a wildcard mask in its last component. Entries that
+    // pattern: a path with a wildcard mask in its last component. Entries that
     // are hidden, system or directories are found only when the mask has
     // their bit; the mask 0x08 alone finds only the drive's volume label.
     // Returns 0, or 2 (nothing matches), 3 (no such drive or directory).
-    int FindFirst(std::string_view spec, std::uint8_t attributeMask);
+    int FindFirst(std::string_view pattern, std::uint8_t attributeMask);
     // 0, or 18 when there are no more matches.
     int FindNext();
     // The last entry found; an empty record after a failed FindFirst.

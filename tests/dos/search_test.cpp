@@ -29,18 +29,18 @@ struct Result {
     std::vector<SearchRecord> records;
 };
 
-Result SearchAll(DirectorySearch& search, const std::string& spec, std::uint8_t mask) {
+Result SearchAll(DirectorySearch& search, const std::string& pattern, std::uint8_t mask) {
     Result r;
-    r.error = search.FindFirst(spec, mask);
+    r.error = search.FindFirst(pattern, mask);
     if (r.error != 0) return r;
     do r.records.push_back(search.Found());
     while (search.FindNext() == 0);
     return r;
 }
 
-Result SearchAll(const std::string& spec, std::uint8_t mask) {
+Result SearchAll(const std::string& pattern, std::uint8_t mask) {
     DirectorySearch search;
-    return SearchAll(search, spec, mask);
+    return SearchAll(search, pattern, mask);
 }
 
 std::vector<std::string> Names(const Result& r) {
@@ -124,7 +124,7 @@ TEST_F(DirectorySearchTest, WildcardMasks) {
         tmp.File(n);
     InDirectory in(tmp.path());
     struct Case {
-        const char* spec;
+        const char* pattern;
         std::set<std::string> expected;
     };
     const Case cases[] = {
@@ -141,9 +141,9 @@ TEST_F(DirectorySearchTest, WildcardMasks) {
         {"NOTHING.*", {}},
     };
     for (const Case& c : cases) {
-        Result r = SearchAll(c.spec, 0x37);
-        EXPECT_EQ(NameSet(r), c.expected) << c.spec;
-        EXPECT_EQ(r.error, c.expected.empty() ? DOS_FILE_NOT_FOUND : 0) << c.spec;
+        Result r = SearchAll(c.pattern, 0x37);
+        EXPECT_EQ(NameSet(r), c.expected) << c.pattern;
+        EXPECT_EQ(r.error, c.expected.empty() ? DOS_FILE_NOT_FOUND : 0) << c.pattern;
     }
 }
 

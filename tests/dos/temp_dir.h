@@ -14,8 +14,11 @@ namespace luma::dos::testing {
 
 class TempDir {
   public:
+    // An 8.3-valid name ("LD" and six letters or digits), so that the
+    // aliases of its siblings in /tmp, made and removed by tests running in
+    // parallel, never change the DOS path that leads here.
     TempDir() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "luma-dos-XXXXXX").string();
+        std::string pattern = (std::filesystem::temp_directory_path() / "ldXXXXXX").string();
         char* made = mkdtemp(pattern.data());
         EXPECT_NE(made, nullptr);
         path_ = pattern;

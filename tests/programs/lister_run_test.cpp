@@ -93,7 +93,7 @@ std::vector<std::string> Lines(const std::string& raw) {
 class ListerRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        char pattern[] = "/tmp/lumarun.XXXXXX";
+        char pattern[] = "/tmp/lrXXXXXX";
         ASSERT_NE(mkdtemp(pattern), nullptr);
         dir_ = pattern;
         work_ = dir_ / "work";
