@@ -30,6 +30,7 @@ build-asan:
 bench: deps bench-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
+	$(BUILD)/bin/scan_bench
 	bench/run.sh $(BUILD)
 
 deps:
