@@ -17,7 +17,8 @@ BIN=${1:?usage: $0 BIN-DIR}
 BIN=$(cd "$BIN" && pwd)
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/luma-e2e.XXXXXX")
-SOCKET="luma-e2e-$$"
+SOCKET="luma-e2e-$$-0"
+SESSIONS=0
 FAILURES=0
 command -v tmux >/dev/null || { echo "tmux is not installed"; exit 1; }
 
@@ -34,6 +35,11 @@ trap cleanup EXIT
 term_start() {
     local cols=$1 rows=$2
     shift 2
+    # Each terminal gets a server of its own: a new client must never reach
+    # a server that is still shutting down.
+    _tmux kill-server >/dev/null 2>&1
+    SESSIONS=$((SESSIONS + 1))
+    SOCKET="luma-e2e-$$-$SESSIONS"
     rm -f "$WORK/.exit" "$WORK/.stty"
     cat >"$WORK/.run" <<RUN
 trap : INT QUIT
