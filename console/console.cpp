@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <new>
 #include <poll.h>
 #include <time.h>
@@ -46,10 +47,9 @@ void WriteToFd(int fd, std::string_view text) {
 
 } // namespace
 
-Console& TheConsole() {
-    static Console console;
-    return console;
-}
+namespace detail {
+Console processConsole;
+} // namespace detail
 
 void Console::Start() {
     std::set_new_handler(OnOutOfMemory);
@@ -100,7 +100,8 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
     if (file_.IsOpen()) file_.Close();
 }
 
-// Runs of glyphs go to the model and the terminal in one step each.
+// Runs of glyphs go to the model and the terminal in one step each; a run
+// of plain ASCII (the common case) is copied as it is.
 void Console::Write(std::string_view cp437) {
     if (file_.IsOpen()) {
         file_.Write(cp437);
@@ -110,16 +111,37 @@ void Console::Write(std::string_view cp437) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(cp437.data());
     const auto* end = p + cp437.size();
     while (p < end) {
-        if (IsScreenControl(*p)) {
-            Control(*p++);
-            continue;
+        const auto room =
+            static_cast<std::size_t>(std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p));
+        std::size_t n = room;
+        if (AllPlainAscii(p, room)) {
+            writer_.AsciiGlyphs(p, n, model_.CurrentAttribute());
+        } else {
+            if (IsScreenControl(*p)) {
+                Control(*p++);
+                continue;
+            }
+            n = 1;
+            while (n < room && !IsScreenControl(p[n])) ++n;
+            writer_.Glyphs(p, n, model_.CurrentAttribute());
         }
-        int n = 1;
-        int room = std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p);
-        while (n < room && !IsScreenControl(p[n])) ++n;
-        writer_.Glyphs(p, static_cast<std::size_t>(n), model_.CurrentAttribute());
-        if (model_.PutRun(p, n)) writer_.Wrap();
+        if (model_.PutRun(p, static_cast<int>(n))) writer_.Wrap();
         p += n;
+    }
+}
+
+void Console::PutRepeated(std::uint8_t ch, int count) {
+    // A file, or a control, takes the bytes one at a time.
+    if (file_.IsOpen() || IsScreenControl(ch)) {
+        for (int i = 0; i < count; ++i) Put(ch);
+        return;
+    }
+    char run[SCREEN_COLUMNS];
+    std::memset(run, ch, sizeof run);
+    while (count > 0) {
+        const int n = std::min(count, SCREEN_COLUMNS);
+        Write({run, static_cast<std::size_t>(n)});
+        count -= n;
     }
 }
 

@@ -70,9 +70,8 @@ class Console {
         writer_.Glyph(ch, model_.CurrentAttribute());
         if (model_.Put(ch)) writer_.Wrap();
     }
-    void PutRepeated(std::uint8_t ch, int count) {
-        for (int i = 0; i < count; ++i) Put(ch);
-    }
+    // count copies of ch (written as runs where it is a glyph).
+    void PutRepeated(std::uint8_t ch, int count);
     // Carriage return and line feed.
     void LineEnd() {
         Put(0x0D);
@@ -178,7 +177,14 @@ class Console {
     int idlePolls_ = 0;
 };
 
+namespace detail {
+// Constructed before main; no static initializer uses it.
+extern Console processConsole;
+} // namespace detail
+
 // The process's one console.
-Console& TheConsole();
+inline Console& TheConsole() {
+    return detail::processConsole;
+}
 
 } // namespace luma::console

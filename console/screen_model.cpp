@@ -1,35 +1,44 @@
 #include "console/screen_model.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace luma::console {
 
 ScreenModel::ScreenModel(int rows)
     : rows_(std::max(rows, 1)), row_(rows_ - 1),
-      cells_(static_cast<std::size_t>(rows_ * SCREEN_COLUMNS)) {}
+      cells_(static_cast<std::size_t>(rows_ * SCREEN_COLUMNS)) {
+    TrackCursorRow();
+}
 
 bool ScreenModel::LineFeed() {
     if (row_ + 1 < rows_) {
         ++row_;
+        TrackCursorRow();
         return false;
     }
     // Up one line; the new bottom line is blank in the current attribute.
-    std::memmove(cells_.data(), cells_.data() + SCREEN_COLUMNS,
-                 sizeof(Cell) * static_cast<std::size_t>((rows_ - 1) * SCREEN_COLUMNS));
-    std::fill(cells_.end() - SCREEN_COLUMNS, cells_.end(), Cell{' ', attribute_});
+    top_ = top_ + 1 == rows_ ? 0 : top_ + 1;
+    TrackCursorRow();
+    BlankRow(rows_ - 1, attribute_);
     return true;
+}
+
+void ScreenModel::BlankRow(int row, Attribute a) {
+    Cell* cells = RowCells(row);
+    std::fill(cells, cells + SCREEN_COLUMNS, Cell{' ', a});
 }
 
 void ScreenModel::MoveTo(int column, int row) {
     column_ = std::clamp(column, 0, SCREEN_COLUMNS - 1);
     row_ = std::clamp(row, 0, rows_ - 1);
+    TrackCursorRow();
 }
 
 void ScreenModel::Clear() {
     Fill(attribute_);
     row_ = 0;
     column_ = 0;
+    TrackCursorRow();
 }
 
 void ScreenModel::Fill(Attribute a) {
@@ -38,23 +47,29 @@ void ScreenModel::Fill(Attribute a) {
 
 void ScreenModel::ScrollUp(int lines, Attribute fill) {
     lines = std::clamp(lines, 0, rows_);
-    auto shift = static_cast<std::ptrdiff_t>(lines * SCREEN_COLUMNS);
-    std::move(cells_.begin() + shift, cells_.end(), cells_.begin());
-    std::fill(cells_.end() - shift, cells_.end(), Cell{' ', fill});
+    top_ = static_cast<int>(Stored(lines));
+    TrackCursorRow();
+    for (int r = rows_ - lines; r < rows_; ++r) BlankRow(r, fill);
 }
 
 void ScreenModel::ReadRows(int first, int count, std::span<Cell> out) const {
     first = std::clamp(first, 0, rows_);
     count = std::clamp(count, 0, rows_ - first);
     std::size_t n = std::min(out.size(), static_cast<std::size_t>(count * SCREEN_COLUMNS));
-    std::copy_n(cells_.begin() + first * SCREEN_COLUMNS, n, out.begin());
+    for (std::size_t done = 0; done < n; done += SCREEN_COLUMNS) {
+        const Cell* row = RowCells(first + static_cast<int>(done / SCREEN_COLUMNS));
+        std::copy_n(row, std::min<std::size_t>(SCREEN_COLUMNS, n - done), out.begin() + done);
+    }
 }
 
 void ScreenModel::WriteRows(int first, int count, std::span<const Cell> in) {
     first = std::clamp(first, 0, rows_);
     count = std::clamp(count, 0, rows_ - first);
     std::size_t n = std::min(in.size(), static_cast<std::size_t>(count * SCREEN_COLUMNS));
-    std::copy_n(in.begin(), n, cells_.begin() + first * SCREEN_COLUMNS);
+    for (std::size_t done = 0; done < n; done += SCREEN_COLUMNS) {
+        Cell* row = RowCells(first + static_cast<int>(done / SCREEN_COLUMNS));
+        std::copy_n(in.begin() + done, std::min<std::size_t>(SCREEN_COLUMNS, n - done), row);
+    }
 }
 
 std::string ScreenModel::RowText(int row) const {

@@ -3,7 +3,9 @@
 // back (page capture) and written back (review).
 #pragma once
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <span>
 #include <string>
 #include <vector>
@@ -31,7 +33,7 @@ class ScreenModel {
     // line, scrolling when it was on the last row. Returns true when it
     // wrapped like that.
     bool Put(std::uint8_t ch) {
-        cells_[static_cast<std::size_t>(row_ * SCREEN_COLUMNS + column_)] = Cell{ch, attribute_};
+        cells_[rowStart_ + static_cast<std::size_t>(column_)] = Cell{ch, attribute_};
         if (++column_ < SCREEN_COLUMNS) return false;
         column_ = 0;
         LineFeed();
@@ -42,8 +44,7 @@ class ScreenModel {
     // Writes n characters that fit on the cursor's line (n <= ColumnsLeft());
     // the same as n calls of Put.
     bool PutRun(const std::uint8_t* text, int n) {
-        Cell* cell = &cells_[static_cast<std::size_t>(row_ * SCREEN_COLUMNS + column_)];
-        for (int i = 0; i < n; ++i) cell[i] = Cell{text[i], attribute_};
+        FillCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text, n, attribute_);
         column_ += n;
         if (column_ < SCREEN_COLUMNS) return false;
         column_ = 0;
@@ -68,9 +69,7 @@ class ScreenModel {
     // in `fill`. The cursor stays.
     void ScrollUp(int lines, Attribute fill);
 
-    const Cell& At(int column, int row) const {
-        return cells_[static_cast<std::size_t>(row * SCREEN_COLUMNS + column)];
-    }
+    const Cell& At(int column, int row) const { return RowCells(row)[column]; }
     // Rows [first, first + count) as count * 80 cells, in screen order.
     void ReadRows(int first, int count, std::span<Cell> out) const;
     void WriteRows(int first, int count, std::span<const Cell> in);
@@ -78,9 +77,62 @@ class ScreenModel {
     std::string RowText(int row) const;
 
   private:
+    // Cells of n characters in attribute a; eight or four at a time where
+    // the cell layout allows (the last step overlaps the one before).
+    static void FillCells(Cell* cell, const std::uint8_t* text, int n, Attribute a) {
+        if constexpr (std::endian::native == std::endian::little) {
+            if (n >= 8) {
+                // Eight bytes interleaved with eight attributes: one 16-byte store.
+                using Bytes = std::uint8_t __attribute__((vector_size(16)));
+                const Bytes attrs = Bytes{} + a;
+                constexpr Bytes INTERLEAVE = {0, 16, 1, 17, 2, 18, 3, 19,
+                                              4, 20, 5, 21, 6, 22, 7, 23};
+                auto eight = [&](int i) {
+                    Bytes t{};
+                    std::memcpy(&t, text + i, 8);
+                    const Bytes cells = __builtin_shuffle(t, attrs, INTERLEAVE);
+                    std::memcpy(static_cast<void*>(cell + i), &cells, 16);
+                };
+                for (int i = 0; i + 8 < n; i += 8) eight(i);
+                eight(n - 8);
+                return;
+            }
+            if (n >= 4) {
+                const std::uint64_t attrs = 0x0100010001000100 * std::uint64_t{a};
+                auto four = [&](int i) {
+                    std::uint32_t t;
+                    std::memcpy(&t, text + i, 4);
+                    std::uint64_t x = t;
+                    x = (x | x << 16) & 0x0000FFFF0000FFFF;
+                    x = (x | x << 8) & 0x00FF00FF00FF00FF;
+                    x |= attrs;
+                    std::memcpy(static_cast<void*>(cell + i), &x, 8);
+                };
+                four(0);
+                four(n - 4);
+                return;
+            }
+        }
+        for (int i = 0; i < n; ++i) cell[i] = Cell{text[i], a};
+    }
+    // The rows are a ring: screen row r is stored row (top_ + r) mod rows_,
+    // so that a scroll moves no cells.
+    Cell* RowCells(int row) { return cells_.data() + Stored(row) * SCREEN_COLUMNS; }
+    const Cell* RowCells(int row) const { return cells_.data() + Stored(row) * SCREEN_COLUMNS; }
+    std::size_t Stored(int row) const {
+        int stored = top_ + row;
+        if (stored >= rows_) stored -= rows_;
+        return static_cast<std::size_t>(stored);
+    }
+    void BlankRow(int row, Attribute a);
+    // The cursor's row moved, or the ring turned.
+    void TrackCursorRow() { rowStart_ = Stored(row_) * SCREEN_COLUMNS; }
+
     int rows_;
     int row_;
     int column_ = 0;
+    int top_ = 0;
+    std::size_t rowStart_; // where the cursor's row is stored
     Attribute attribute_ = START_ATTRIBUTE;
     std::vector<Cell> cells_;
 };

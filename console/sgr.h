@@ -1,6 +1,8 @@
 // Colour attributes as ANSI select-graphic-rendition sequences.
 #pragma once
 
+#include <array>
+#include <cstring>
 #include <string>
 
 #include "console/cell.h"
@@ -17,11 +19,26 @@ constexpr int AnsiColor(int cga) {
 // The longest sequence AppendSgr writes.
 inline constexpr std::size_t SGR_MAX = 16;
 
+// The sequence of one attribute, ready to be copied whole.
+struct SgrText {
+    char bytes[SGR_MAX - 1];
+    std::uint8_t length;
+};
+static_assert(sizeof(SgrText) == SGR_MAX);
+
+// The sequences of all 256 attributes (built at compile time).
+extern const std::array<SgrText, 256> SGR_TEXTS;
+
 // Writes the sequence that sets exactly attribute a (it starts from the
 // terminal's reset, so blink and intensity never linger): foreground 0-7 as
 // 30-37, 8-15 as the bright 90-97, background as 40-47, bit 7 as blink (5).
-// Returns the number of bytes written to out (at most SGR_MAX).
-std::size_t AppendSgr(char* out, Attribute a);
+// Returns the number of bytes written to out, which must have room for
+// SGR_MAX bytes.
+inline std::size_t AppendSgr(char* out, Attribute a) {
+    const SgrText& text = SGR_TEXTS[a];
+    std::memcpy(out, text.bytes, sizeof text.bytes);
+    return text.length;
+}
 std::string SgrFor(Attribute a);
 
 // Back to the terminal's own default colours.

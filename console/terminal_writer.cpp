@@ -8,8 +8,7 @@ namespace luma::console {
 
 void TerminalWriter::EmitSgr(Attribute a) {
     Reserve(SGR_MAX);
-    size_ += AppendSgr(data_.get() + size_, a);
-    emitted_ = a;
+    AppendSgrFor(a);
 }
 
 void TerminalWriter::Make(std::size_t n) {

@@ -41,15 +41,30 @@ class TerminalWriter {
     void Glyph(std::uint8_t ch, Attribute a) {
         if (kind_ == SinkKind::none) return;
         Reserve(SGR_MAX + sizeof(Utf8Glyph));
-        if (kind_ == SinkKind::terminal && a != emitted_) EmitSgr(a);
+        if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
         AppendGlyph(ch);
     }
     // A run of glyphs in one attribute (no controls among them).
     void Glyphs(const std::uint8_t* text, std::size_t n, Attribute a) {
         if (kind_ == SinkKind::none || n == 0) return;
         Reserve(SGR_MAX + n * sizeof(Utf8Glyph));
-        if (kind_ == SinkKind::terminal && a != emitted_) EmitSgr(a);
-        for (std::size_t i = 0; i < n; ++i) AppendGlyph(text[i]);
+        if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
+        // Each glyph's four bytes are copied whole; only its length counts.
+        char* out = data_.get() + size_;
+        for (std::size_t i = 0; i < n; ++i) {
+            const Utf8Glyph& g = CP437_GLYPHS[text[i]];
+            std::memcpy(out, &g, sizeof g);
+            out += g.length;
+        }
+        size_ = static_cast<std::size_t>(out - data_.get());
+    }
+    // A run of printable ASCII in one attribute: each byte is its own glyph.
+    void AsciiGlyphs(const std::uint8_t* text, std::size_t n, Attribute a) {
+        if (kind_ == SinkKind::none || n == 0) return;
+        Reserve(SGR_MAX + n);
+        if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
+        CopyBytes(data_.get() + size_, text, n);
+        size_ += n;
     }
     // The screen model wrapped the cursor to the next line after column 80:
     // the terminal is told explicitly, whatever its width or its own wrap.
@@ -89,6 +104,28 @@ class TerminalWriter {
     static constexpr std::size_t FLUSH_THRESHOLD = 1 << 20;
     static constexpr int UNKNOWN = -1;
 
+    // memcpy for the short runs of a listing, without a call.
+    static void CopyBytes(char* out, const std::uint8_t* text, std::size_t n) {
+        if (n >= 8 && n <= 16) {
+            std::uint64_t first;
+            std::uint64_t last;
+            std::memcpy(&first, text, 8);
+            std::memcpy(&last, text + n - 8, 8);
+            std::memcpy(out, &first, 8);
+            std::memcpy(out + n - 8, &last, 8);
+        } else if (n >= 4 && n < 8) {
+            std::uint32_t first;
+            std::uint32_t last;
+            std::memcpy(&first, text, 4);
+            std::memcpy(&last, text + n - 4, 4);
+            std::memcpy(out, &first, 4);
+            std::memcpy(out + n - 4, &last, 4);
+        } else if (n < 4) {
+            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(text[i]);
+        } else {
+            std::memcpy(out, text, n);
+        }
+    }
     void Motion(std::string_view bytes) {
         if (kind_ == SinkKind::terminal) Append(bytes);
     }
@@ -110,6 +147,11 @@ class TerminalWriter {
     }
     void Make(std::size_t n);
     void EmitSgr(Attribute a);
+    // The colour sequence of a, with room for it already reserved.
+    void AppendSgrFor(Attribute a) {
+        size_ += AppendSgr(data_.get() + size_, a);
+        emitted_ = a;
+    }
 
     int fd_ = -1;
     SinkKind kind_ = SinkKind::none;

@@ -2,27 +2,21 @@
 
 namespace luma::lister {
 
-console::Console& Output() {
-    return console::TheConsole();
-}
-
 void WriteMarked(std::string_view text, Attribute markedAttr, Attribute plainAttr, bool endLine) {
     console::Console& out = Output();
-    std::size_t i = 0;
-    while (i < text.size()) {
-        if (text[i] == '~') {
-            ++i;
-            while (i < text.size() && text[i] != '~') {
-                out.SetAttribute(markedAttr);
-                out.Put(static_cast<std::uint8_t>(text[i]));
-                ++i;
-            }
-            ++i; // the closing tilde
-        } else {
-            out.SetAttribute(plainAttr);
-            out.Put(static_cast<std::uint8_t>(text[i]));
-            ++i;
+    // Runs between tildes alternate plain and marked; an empty run sets no
+    // attribute, as no character of it is written.
+    bool marked = false;
+    while (!text.empty()) {
+        const std::size_t tilde = text.find('~');
+        const std::string_view run = text.substr(0, tilde);
+        if (!run.empty()) {
+            out.SetAttribute(marked ? markedAttr : plainAttr);
+            out.Write(run);
         }
+        if (tilde == std::string_view::npos) break;
+        text.remove_prefix(tilde + 1);
+        marked = !marked;
     }
     if (endLine) out.LineEnd();
 }

@@ -11,7 +11,9 @@ namespace luma::lister {
 using console::Attribute;
 
 // The output channel (screen, or "LUMALST.OUT" once the listing rebinds it).
-console::Console& Output();
+inline console::Console& Output() {
+    return console::TheConsole();
+}
 
 // Writes `text` with highlight markup: characters between a "~" and the next
 // "~" in markedAttr, the rest in plainAttr, the tildes never shown; then a

@@ -1,5 +1,7 @@
 #include "lister/entry_format.h"
 
+#include <cstring>
+
 #include "lister/text_utils.h"
 
 namespace luma::lister {
@@ -8,32 +10,68 @@ namespace {
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
 constexpr double MEGABYTE = 1048576.0;
+
+// Two decimal digits of a value below 100.
+void TwoDigits(char* out, unsigned value) {
+    out[0] = static_cast<char>('0' + value / 10 % 10);
+    out[1] = static_cast<char>('0' + value % 10);
+}
+
+// A text of at most 3 bytes as one number: the bytes, then the length.
+std::uint32_t ExtensionKey(std::string_view text) {
+    std::uint32_t key = static_cast<std::uint32_t>(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i)
+        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
+    return key;
+}
 } // namespace
 
 EntryName SplitEntryName(std::string_view name) {
-    const std::size_t dot = name.find('.');
-    if (dot == std::string_view::npos || dot == 0) return {name.substr(0, BASE_MAX), {}};
-    return {name.substr(0, std::min(dot, BASE_MAX)), name.substr(dot + 1, EXTENSION_MAX)};
+    const char* text = name.data();
+    const std::size_t size = name.size();
+    std::size_t dot = 0;
+    while (dot < size && text[dot] != '.') ++dot;
+    if (dot == size || dot == 0) return {{text, std::min(size, BASE_MAX)}, {}};
+    return {{text, std::min(dot, BASE_MAX)},
+            {text + dot + 1, std::min(size - dot - 1, EXTENSION_MAX)}};
+}
+
+std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
+    const std::int64_t plainLimit = megabyteSizes ? 999999 : 9999999;
+    if (size <= plainLimit) {
+        if (size >= 0) return DecimalDigits(out, static_cast<std::uint64_t>(size));
+        out[0] = '-';
+        return 1 + DecimalDigits(out + 1, ~static_cast<std::uint64_t>(size) + 1);
+    }
+    // Positive and below 2^63 / 2^20 megabytes: always in fixed-point form.
+    const std::size_t n = FixedPointDigits(out, static_cast<double>(size) / MEGABYTE, 1);
+    out[n] = 'm';
+    out[n + 1] = 'b';
+    return n + 2;
 }
 
 std::string SizeText(std::int64_t size, bool megabyteSizes) {
-    const std::int64_t plainLimit = megabyteSizes ? 999999 : 9999999;
-    if (size <= plainLimit) return std::to_string(size);
-    std::string text = RealText(static_cast<double>(size) / MEGABYTE, 0, 1);
-    text += "mb";
-    return text;
+    char text[SIZE_TEXT_MAX];
+    return std::string(text, FormatSize(text, size, megabyteSizes));
 }
 
-std::string AttributeText(std::uint8_t attribute, std::string_view filler) {
-    std::string text;
-    for (int i = 0; i < 4; ++i) text += filler;
+std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler) {
+    const std::size_t n = 4 * filler.size();
+    for (std::size_t i = 0; i < n; i += filler.size())
+        std::memcpy(out + i, filler.data(), filler.size());
     constexpr struct {
         std::uint8_t bit;
         char letter;
     } marks[] = {
         {ATTR_ARCHIVE, 'A'}, {ATTR_READ_ONLY, 'R'}, {ATTR_HIDDEN, 'H'}, {ATTR_SYSTEM, 'S'}};
-    for (std::size_t i = 0; i < 4 && i < text.size(); ++i)
-        if ((attribute & marks[i].bit) != 0) text[i] = marks[i].letter;
+    for (std::size_t i = 0; i < 4 && i < n; ++i)
+        if ((attribute & marks[i].bit) != 0) out[i] = marks[i].letter;
+    return n;
+}
+
+std::string AttributeText(std::uint8_t attribute, std::string_view filler) {
+    std::string text(4 * filler.size(), ' ');
+    FormatAttributes(text.data(), attribute, filler);
     return text;
 }
 
@@ -45,31 +83,69 @@ std::string ZeroPadded(int value, int n) {
     return text;
 }
 
-std::string DateText(std::uint32_t dateTime) {
+void FormatDate(char* out, std::uint32_t dateTime) {
     const std::uint32_t date = dateTime >> 16;
-    const int year = static_cast<int>(date >> 9) + 1980;
-    std::string text = ZeroPadded(static_cast<int>((date >> 5) & 0x0F), 2);
-    text += '-';
-    text += ZeroPadded(static_cast<int>(date & 0x1F), 2);
-    text += '-';
-    text += ZeroPadded(year, 2);
-    return text;
+    TwoDigits(out, (date >> 5) & 0x0F);
+    out[2] = '-';
+    TwoDigits(out + 3, date & 0x1F);
+    out[5] = '-';
+    TwoDigits(out + 6, (date >> 9) + 1980);
+}
+
+void FormatTime(char* out, std::uint32_t dateTime) {
+    const std::uint32_t time = dateTime & 0xFFFF;
+    TwoDigits(out, time >> 11);
+    out[2] = ':';
+    TwoDigits(out + 3, (time >> 5) & 0x3F);
+}
+
+std::string DateText(std::uint32_t dateTime) {
+    char text[DATE_TEXT_SIZE];
+    FormatDate(text, dateTime);
+    return std::string(text, sizeof text);
 }
 
 std::string TimeText(std::uint32_t dateTime) {
-    const std::uint32_t time = dateTime & 0xFFFF;
-    std::string text = ZeroPadded(static_cast<int>(time >> 11), 2);
-    text += ':';
-    text += ZeroPadded(static_cast<int>((time >> 5) & 0x3F), 2);
-    return text;
+    char text[TIME_TEXT_SIZE];
+    FormatTime(text, dateTime);
+    return std::string(text, sizeof text);
 }
 
-std::uint8_t EntryColor(const EntryRecord& entry, const SettingsBlock& settings) {
+ExtensionColorTable::ExtensionColorTable(const SettingsBlock& settings)
+    : defaultColor_(settings[defaultColor]) {
+    keys_.fill(EMPTY);
+    for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
+        const std::uint32_t key = ExtensionKey(settings.ExtensionText(i));
+        std::size_t slot = Slot(key);
+        while (keys_[slot] != EMPTY && keys_[slot] != key) slot = (slot + 1) % SLOTS;
+        if (keys_[slot] == key) continue; // the first entry with a text decides
+        keys_[slot] = key;
+        const std::uint8_t color = settings.extensionColors[i];
+        colors_[slot] = color != 0 ? color : defaultColor_;
+    }
+}
+
+std::uint8_t ExtensionColorTable::Color(std::string_view extension) const {
+    if (extension.size() > EXTENSION_TEXT_MAX) return defaultColor_;
+    const std::uint32_t key = ExtensionKey(extension);
+    for (std::size_t slot = Slot(key);; slot = (slot + 1) % SLOTS) {
+        if (keys_[slot] == key) return colors_[slot];
+        if (keys_[slot] == EMPTY) return defaultColor_;
+    }
+}
+
+std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
+                        const SettingsBlock& settings, const ExtensionColorTable& extensions) {
     const bool hidden = (entry.attribute & ATTR_HIDDEN) != 0;
     if (entry.IsDirectory()) return settings[hidden ? hiddenColor : directoryColor];
     if ((entry.attribute & ATTR_SYSTEM) != 0) return settings[systemColor];
     if (hidden) return settings[hiddenColor];
-    return settings.ExtensionColor(SplitEntryName(entry.Name()).extension);
+    return extensions.Color(extension);
+}
+
+std::uint8_t EntryColor(const EntryRecord& entry, const SettingsBlock& settings) {
+    return EntryColor(entry, SplitEntryName(entry.Name()).extension, settings,
+                      ExtensionColorTable(settings));
 }
 
 int EntryWidth(int columns) {

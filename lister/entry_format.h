@@ -1,6 +1,7 @@
 // The texts and the colour of one entry of the listing.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -21,20 +22,49 @@ EntryName SplitEntryName(std::string_view name);
 // Decimal digits, or with megabyte sizes above 999,999 bytes (9,999,999
 // without) the size in megabytes with one decimal and "mb".
 std::string SizeText(std::int64_t size, bool megabyteSizes);
+// The same into out, which has room for SIZE_TEXT_MAX bytes; returns the length.
+inline constexpr std::size_t SIZE_TEXT_MAX = 24;
+std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes);
 
 // Four copies of the filler with A, R, H and S in positions 1 to 4 for the
 // archive, read-only, hidden and system bits; no longer than the copies.
 std::string AttributeText(std::uint8_t attribute, std::string_view filler);
+// The same into out, which has room for 4 * filler.size() bytes; returns the length.
+std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler);
 
 // The lowest n decimal digits of value with leading zeros.
 std::string ZeroPadded(int value, int n);
 // mm-dd-yy and hh:mm of a packed date and time.
 std::string DateText(std::uint32_t dateTime);
 std::string TimeText(std::uint32_t dateTime);
+// The same into out: DATE_TEXT_SIZE and TIME_TEXT_SIZE bytes.
+inline constexpr std::size_t DATE_TEXT_SIZE = 8;
+inline constexpr std::size_t TIME_TEXT_SIZE = 5;
+void FormatDate(char* out, std::uint32_t dateTime);
+void FormatTime(char* out, std::uint32_t dateTime);
+
+// The extension table of a settings block, looked up by hashing: the same
+// answers as SettingsBlock::ExtensionColor, at a few instructions an entry.
+class ExtensionColorTable {
+  public:
+    explicit ExtensionColorTable(const SettingsBlock& settings);
+    std::uint8_t Color(std::string_view extension) const;
+
+  private:
+    static constexpr std::size_t SLOTS = 64;           // twice the extension count, a power of two
+    static constexpr std::uint32_t EMPTY = 0xFFFFFFFF; // no text of 3 bytes has this key
+    static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> 26; }
+    std::array<std::uint32_t, SLOTS> keys_;
+    std::array<std::uint8_t, SLOTS> colors_{};
+    std::uint8_t defaultColor_;
+};
 
 // The colour of an entry's name: directories, then hidden and system files,
 // then the extension table.
 std::uint8_t EntryColor(const EntryRecord& entry, const SettingsBlock& settings);
+// The same with the name's extension (SplitEntryName) and the table at hand.
+std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
+                        const SettingsBlock& settings, const ExtensionColorTable& extensions);
 
 // Width of one entry and the rule lines (with ┬ or ┴ joints) for 2, 3, 4 or 6
 // columns.

@@ -1,5 +1,6 @@
 #include "lister/listing.h"
 
+#include <cstring>
 #include <string>
 
 #include "console/runtime_error.h"
@@ -19,6 +20,10 @@ constexpr char DIRECTORY_MARKER[] = " [DIR] ";
 constexpr char FOOTER_BULLET[] = "\xFE ";
 constexpr std::size_t SIZE_FIELD = 7;
 constexpr std::size_t PATH_TITLE_ROOM = 56;
+constexpr std::size_t ATTRIBUTE_FIELD_2 = 5; // two columns
+constexpr std::size_t ATTRIBUTE_FIELD_3 = 6; // three columns
+constexpr std::size_t NAME_FIELD = 12;       // base, blank, extension
+constexpr std::size_t RIGHT_ALIGNED_MAX = SIZE_FIELD + SIZE_TEXT_MAX;
 
 void Write(std::string_view text) {
     Output().Write(text);
@@ -30,9 +35,14 @@ void LineEnd() {
     Output().LineEnd();
 }
 
-void WriteRightAligned(std::string_view text, std::size_t width) {
-    if (text.size() < width) Blanks(width - text.size());
-    Write(text);
+// A text right-aligned with blanks in `width`, written in one step (a longer
+// text is written whole).
+void WriteRightAligned(const char* text, std::size_t length, std::size_t width) {
+    char field[RIGHT_ALIGNED_MAX];
+    const std::size_t blanks = length < width ? width - length : 0;
+    std::memset(field, ' ', blanks);
+    std::memcpy(field + blanks, text, length);
+    Write({field, blanks + length});
 }
 
 void WriteHeading(const RunOptions& options, const SettingsBlock& settings) {
@@ -44,36 +54,47 @@ void WriteHeading(const RunOptions& options, const SettingsBlock& settings) {
     WriteMarked(TITLE_MARKED, settings[highText2Color], settings[highText2Color], true);
 }
 
-void WriteEntry(const EntryRecord& entry, const RunOptions& options,
-                const SettingsBlock& settings) {
+// Each text of an entry is built in place and written in one step per
+// colour: nothing is allocated per entry.
+void WriteEntry(const EntryRecord& entry, const RunOptions& options, const SettingsBlock& settings,
+                const ExtensionColorTable& extensionColors) {
     const EntryName name = SplitEntryName(entry.Name());
-    SetEntryColor(entry, settings);
-    Write(PadText(name.base, 8, ' '));
-    Write(" ");
-    Write(PadText(name.extension, 3, ' '));
+    char nameField[NAME_FIELD];
+    PadInto(nameField, name.base, 8, ' ');
+    nameField[8] = ' ';
+    PadInto(nameField + 9, name.extension, 3, ' ');
+    SetColor(EntryColor(entry, name.extension, settings, extensionColors));
+    Write({nameField, NAME_FIELD});
 
     const bool sixColumns = options.columns == 6;
     if (entry.IsDirectory()) {
         SetColor(settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor]);
         if (!sixColumns) Write(DIRECTORY_MARKER);
     } else {
-        const std::string size = SizeText(entry.size, settings.On(megabyteSizes));
         SetColor(settings[fileLengthColor]);
-        if (!sixColumns) WriteRightAligned(size, SIZE_FIELD);
+        if (!sixColumns) {
+            char size[SIZE_TEXT_MAX];
+            WriteRightAligned(size, FormatSize(size, entry.size, settings.On(megabyteSizes)),
+                              SIZE_FIELD);
+        }
     }
 
     if (options.columns == 2) {
+        char date[1 + DATE_TEXT_SIZE] = {' '};
+        FormatDate(date + 1, entry.dateTime);
         SetColor(settings[dateColor]);
-        Write(" ");
-        Write(DateText(entry.dateTime));
+        Write({date, sizeof date});
+        char time[1 + TIME_TEXT_SIZE] = {' '};
+        FormatTime(time + 1, entry.dateTime);
         SetColor(settings[timeColor]);
-        Write(" ");
-        Write(TimeText(entry.dateTime));
+        Write({time, sizeof time});
+    }
+    if (options.columns == 2 || options.columns == 3) {
+        const std::string_view filler = settings.AttributeFillerText();
+        char attributes[4];
         SetColor(settings[attributeColor]);
-        WriteRightAligned(AttributeText(entry.attribute, settings.AttributeFillerText()), 5);
-    } else if (options.columns == 3) {
-        SetColor(settings[attributeColor]);
-        WriteRightAligned(AttributeText(entry.attribute, settings.AttributeFillerText()), 6);
+        WriteRightAligned(attributes, FormatAttributes(attributes, entry.attribute, filler),
+                          options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3);
     }
 }
 
@@ -161,9 +182,10 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
     lineCount = 2;
     int column = 1;
 
+    const ExtensionColorTable extensionColors(settings);
     for (std::size_t i = 0; i < table.count; ++i) {
         const EntryRecord& entry = table[i];
-        WriteEntry(entry, options, settings);
+        WriteEntry(entry, options, settings, extensionColors);
         totalSize += entry.size;
         SetColor(settings[boxBorderColor]);
         if (column < options.columns) {

@@ -2,67 +2,117 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace luma::lister {
 
 namespace {
 
-// Byte-wise, unsigned; a prefix comes before the longer text.
-int TextCompare(std::string_view a, std::string_view b) {
-    const std::size_t common = std::min(a.size(), b.size());
-    if (common != 0) {
-        if (const int c = std::memcmp(a.data(), b.data(), common); c != 0) return c;
+// An entry as the sort sees it: fixed-size keys that compare as plain
+// numbers, so that a comparison is a few instructions. Byte texts compare
+// byte-wise, unsigned, a prefix before the longer text: the bytes, padded
+// with zeros, stand big-endian in front of the length.
+struct SortItem {
+    std::uint64_t key;   // extension, size or date, as an unsigned number
+    std::uint64_t name0; // name bytes 0-7
+    std::uint64_t name1; // name bytes 8-11, zeros, then the length
+    const EntryRecord* record;
+    bool directory;
+};
+
+std::uint64_t BigEndian(const unsigned char* bytes) {
+    std::uint64_t value = 0;
+    for (int i = 0; i < 8; ++i) value = value << 8 | bytes[i];
+    return value;
+}
+
+std::uint64_t ExtensionKey(std::string_view extension) {
+    std::uint64_t key = 0;
+    for (std::size_t i = 0; i < 3; ++i)
+        key = key << 8 | (i < extension.size() ? static_cast<unsigned char>(extension[i]) : 0u);
+    return key << 8 | extension.size();
+}
+
+SortItem MakeItem(const EntryRecord& entry, SortKey order) {
+    static_assert(ENTRY_NAME_MAX <= 12, "the name key holds 12 bytes");
+    const std::string_view name = entry.Name();
+    unsigned char bytes[16] = {};
+    std::memcpy(bytes, name.data(), name.size());
+    bytes[15] = static_cast<unsigned char>(name.size());
+    SortItem item{0, BigEndian(bytes), BigEndian(bytes + 8), &entry, entry.IsDirectory()};
+    switch (order) {
+    case SortKey::name: break;
+    case SortKey::extension: item.key = ExtensionKey(SortExtension(name)); break;
+    case SortKey::size:
+        item.key = static_cast<std::uint64_t>(entry.size) ^ (std::uint64_t{1} << 63);
+        break;
+    case SortKey::dateTime: item.key = entry.dateTime ^ std::uint32_t{0x80000000}; break;
     }
-    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+    return item;
 }
 
-int NameCompare(const EntryRecord& a, const EntryRecord& b) {
-    return TextCompare(a.Name(), b.Name());
-}
-int ExtensionCompare(const EntryRecord& a, const EntryRecord& b) {
-    return TextCompare(SortExtension(a.Name()), SortExtension(b.Name()));
-}
-int SizeCompare(const EntryRecord& a, const EntryRecord& b) {
-    return a.size < b.size ? -1 : a.size > b.size ? 1 : 0;
-}
-int DateCompare(const EntryRecord& a, const EntryRecord& b) {
-    const auto da = static_cast<std::int32_t>(a.dateTime);
-    const auto db = static_cast<std::int32_t>(b.dateTime);
-    return da < db ? -1 : da > db ? 1 : 0;
+bool NameLess(const SortItem& a, const SortItem& b) {
+    return a.name0 != b.name0 ? a.name0 < b.name0 : a.name1 < b.name1;
 }
 
-// Shared frame of the four orders: with directoriesFirst a directory beats a
-// file, two directories go by `directoryKey`, two files by `key` then name;
-// without it the key alone decides.
-template <typename Key, typename DirectoryKey>
-bool Ordered(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst, Key key,
-             DirectoryKey directoryKey) {
-    if (!directoriesFirst) return key(a, b) < 0;
-    const bool dirA = a.IsDirectory();
-    const bool dirB = b.IsDirectory();
-    if (dirA != dirB) return dirA;
-    if (dirA) return directoryKey(a, b) < 0;
-    if (const int c = key(a, b); c != 0) return c < 0;
-    return NameCompare(a, b) < 0;
+// The four orders. With directoriesFirst a directory beats a file, two
+// directories go by name (by date alone in date order), two files by the
+// order's key, then by name; without it the order's key alone decides.
+template <SortKey Order, bool DirectoriesFirst> bool Less(const SortItem& a, const SortItem& b) {
+    if constexpr (DirectoriesFirst) {
+        if (a.directory != b.directory) return a.directory;
+        if constexpr (Order == SortKey::dateTime) {
+            if (a.directory) return a.key < b.key;
+        } else if constexpr (Order != SortKey::name) {
+            if (a.directory) return NameLess(a, b);
+        }
+    }
+    if constexpr (Order == SortKey::name) {
+        return NameLess(a, b);
+    } else if constexpr (!DirectoriesFirst) {
+        return a.key < b.key;
+    } else {
+        if (a.key != b.key) return a.key < b.key;
+        return NameLess(a, b);
+    }
 }
 
-template <typename Less>
-void PartitionExchange(EntryTable& table, std::ptrdiff_t left, std::ptrdiff_t right, Less& less) {
-    auto& e = table.entries;
+template <SortKey Order>
+bool Ordered(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
+    const SortItem x = MakeItem(a, Order);
+    const SortItem y = MakeItem(b, Order);
+    return directoriesFirst ? Less<Order, true>(x, y) : Less<Order, false>(x, y);
+}
+
+// The pivot is the item (the record), not its position.
+template <SortKey Order, bool DirectoriesFirst>
+void PartitionExchange(SortItem* e, std::ptrdiff_t left, std::ptrdiff_t right) {
     std::ptrdiff_t i = left;
     std::ptrdiff_t j = right;
-    const EntryRecord* pivot = e[static_cast<std::size_t>((left + right) / 2)];
+    const SortItem pivot = e[(left + right) / 2];
     do {
-        while (i < right && less(*e[static_cast<std::size_t>(i)], *pivot)) ++i;
-        while (j > left && less(*pivot, *e[static_cast<std::size_t>(j)])) --j;
+        while (i < right && Less<Order, DirectoriesFirst>(e[i], pivot)) ++i;
+        while (j > left && Less<Order, DirectoriesFirst>(pivot, e[j])) --j;
         if (i <= j) {
-            std::swap(e[static_cast<std::size_t>(i)], e[static_cast<std::size_t>(j)]);
+            std::swap(e[i], e[j]);
             ++i;
             --j;
         }
     } while (i <= j);
-    if (left < j) PartitionExchange(table, left, j, less);
-    if (i < right) PartitionExchange(table, i, right, less);
+    if (left < j) PartitionExchange<Order, DirectoriesFirst>(e, left, j);
+    if (i < right) PartitionExchange<Order, DirectoriesFirst>(e, i, right);
+}
+
+template <SortKey Order> void SortBy(EntryTable& table, bool directoriesFirst) {
+    const std::size_t n = table.count;
+    const std::unique_ptr<SortItem[]> items(new SortItem[n]);
+    for (std::size_t k = 0; k < n; ++k) items[k] = MakeItem(table[k], Order);
+    const auto right = static_cast<std::ptrdiff_t>(n) - 1;
+    if (directoriesFirst)
+        PartitionExchange<Order, true>(items.get(), 0, right);
+    else
+        PartitionExchange<Order, false>(items.get(), 0, right);
+    for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
 }
 
 } // namespace
@@ -74,19 +124,19 @@ std::string_view SortExtension(std::string_view name) {
 }
 
 bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, NameCompare, NameCompare);
+    return Ordered<SortKey::name>(a, b, directoriesFirst);
 }
 
 bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, ExtensionCompare, NameCompare);
+    return Ordered<SortKey::extension>(a, b, directoriesFirst);
 }
 
 bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, SizeCompare, NameCompare);
+    return Ordered<SortKey::size>(a, b, directoriesFirst);
 }
 
 bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered(a, b, directoriesFirst, DateCompare, DateCompare);
+    return Ordered<SortKey::dateTime>(a, b, directoriesFirst);
 }
 
 bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
@@ -101,32 +151,12 @@ bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool dir
 
 void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
     if (table.count == 0) return;
-    const auto right = static_cast<std::ptrdiff_t>(table.count) - 1;
     // The order is chosen once, not at every comparison.
-    auto sortBy = [&](auto order) {
-        auto less = [order, directoriesFirst](const EntryRecord& a, const EntryRecord& b) {
-            return order(a, b, directoriesFirst);
-        };
-        PartitionExchange(table, 0, right, less);
-    };
     switch (key) {
-    case SortKey::extension:
-        sortBy([](const EntryRecord& a, const EntryRecord& b, bool d) {
-            return ExtensionOrder(a, b, d);
-        });
-        break;
-    case SortKey::size:
-        sortBy(
-            [](const EntryRecord& a, const EntryRecord& b, bool d) { return SizeOrder(a, b, d); });
-        break;
-    case SortKey::dateTime:
-        sortBy(
-            [](const EntryRecord& a, const EntryRecord& b, bool d) { return DateOrder(a, b, d); });
-        break;
-    case SortKey::name:
-        sortBy(
-            [](const EntryRecord& a, const EntryRecord& b, bool d) { return NameOrder(a, b, d); });
-        break;
+    case SortKey::extension: SortBy<SortKey::extension>(table, directoriesFirst); break;
+    case SortKey::size: SortBy<SortKey::size>(table, directoriesFirst); break;
+    case SortKey::dateTime: SortBy<SortKey::dateTime>(table, directoriesFirst); break;
+    case SortKey::name: SortBy<SortKey::name>(table, directoriesFirst); break;
     }
 }
 

@@ -10,6 +10,12 @@ namespace luma::lister {
 
 // The text followed by fill up to width; a longer text is cut to width.
 std::string PadText(std::string_view text, std::uint8_t width, char fill);
+// The same into out (width bytes), allocating nothing.
+inline void PadInto(char* out, std::string_view text, std::uint8_t width, char fill) {
+    const std::size_t n = text.size() < width ? text.size() : width;
+    for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
+    for (std::size_t i = n; i < width; ++i) out[i] = fill;
+}
 
 // Removes ch from text (cut to 80 characters first) as mode says, compared
 // without regard to case:
@@ -23,6 +29,14 @@ std::string StripChar(char mode, char ch, std::string_view text);
 // value in fixed point with `decimals` digits after the point, halves rounded
 // away from zero, right-aligned with blanks in `width` (none when shorter).
 std::string RealText(double value, int width, int decimals);
+// The digits of |value| as RealText writes them (no sign, no width) into out,
+// which has room for FIXED_POINT_MAX bytes; decimals is 0 to 15. Returns the
+// length, or 0 when value is not finite or too large for this form.
+inline constexpr std::size_t FIXED_POINT_MAX = 24;
+std::size_t FixedPointDigits(char* out, double value, int decimals);
+
+// The decimal digits of value into out (room for 20 bytes); returns their count.
+std::size_t DecimalDigits(char* out, std::uint64_t value);
 
 // Decimal digits with a comma in front of every group of three from the right.
 std::string GroupThousands(std::int64_t value);
