@@ -26,35 +26,33 @@ bool BlockFile::Seek(std::uint64_t position) {
     return !Failed();
 }
 
-bool BlockFile::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
+// Moves `count` bytes with `step` (read or write), resuming after short
+// transfers and interrupts; a transfer of nothing counts as a failure.
+template <typename Step> bool BlockFile::Transfer(std::size_t count, Step step) {
     std::size_t done = 0;
     while (!Failed() && done < count) {
-        ssize_t got = ::read(fd_, bytes + done, count - done);
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
-            Fail(got < 0 ? errno : EIO);
+        const ssize_t moved = step(done);
+        if (moved < 0 && errno == EINTR) continue;
+        if (moved <= 0) {
+            Fail(moved < 0 ? errno : EIO);
             break;
         }
-        done += static_cast<std::size_t>(got);
+        done += static_cast<std::size_t>(moved);
     }
-    if (Failed()) std::memset(buffer, 0, count);
+    return !Failed();
+}
+
+bool BlockFile::Read(void* buffer, std::size_t count) {
+    auto* bytes = static_cast<std::uint8_t*>(buffer);
+    if (!Transfer(count, [&](std::size_t done) { return ::read(fd_, bytes + done, count - done); }))
+        std::memset(buffer, 0, count);
     return !Failed();
 }
 
 bool BlockFile::Write(const void* buffer, std::size_t count) {
     const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    std::size_t done = 0;
-    while (!Failed() && done < count) {
-        ssize_t put = ::write(fd_, bytes + done, count - done);
-        if (put < 0 && errno == EINTR) continue;
-        if (put <= 0) {
-            Fail(put < 0 ? errno : EIO);
-            break;
-        }
-        done += static_cast<std::size_t>(put);
-    }
-    return !Failed();
+    return Transfer(count,
+                    [&](std::size_t done) { return ::write(fd_, bytes + done, count - done); });
 }
 
 void BlockFile::Close() {

@@ -35,6 +35,7 @@ class BlockFile {
 
   private:
     void Fail(int error);
+    template <typename Step> bool Transfer(std::size_t count, Step step);
 
     int fd_ = -1;
     int error_ = 0;
