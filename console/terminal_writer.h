@@ -99,9 +99,11 @@ class TerminalWriter {
     void DiscardPending() { size_ = 0; }
 
   private:
-    static constexpr std::size_t INITIAL_CAPACITY = 1 << 16;
     // The buffer grows to this size before it is written out.
     static constexpr std::size_t FLUSH_THRESHOLD = 1 << 20;
+    // Room for a whole listing from the start, so that it is never copied
+    // to grow (pages the program never writes are never touched).
+    static constexpr std::size_t INITIAL_CAPACITY = FLUSH_THRESHOLD;
     static constexpr int UNKNOWN = -1;
 
     // memcpy for the short runs of a listing, without a call.

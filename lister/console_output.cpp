@@ -21,10 +21,6 @@ void WriteMarked(std::string_view text, Attribute markedAttr, Attribute plainAtt
     if (endLine) out.LineEnd();
 }
 
-void SetColor(Attribute attr) {
-    Output().SetAttribute(attr);
-}
-
 void HideCursor() {
     Output().HideCursor();
 }

@@ -22,7 +22,9 @@ inline console::Console& Output() {
 // rest of the text.
 void WriteMarked(std::string_view text, Attribute markedAttr, Attribute plainAttr, bool endLine);
 // The current text attribute becomes attr, all eight bits.
-void SetColor(Attribute attr);
+inline void SetColor(Attribute attr) {
+    Output().SetAttribute(attr);
+}
 void HideCursor();
 void ShowCursor();
 // The attribute found at start-up (0x07 on the host).

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <new>
 
+#include "lister/text_utils.h"
+
 namespace luma::lister {
 
 void EntryArena::FreeBlock::operator()(std::byte* block) const {
@@ -26,7 +28,8 @@ const EntryRecord* EntryArena::Create(std::uint8_t attribute, std::uint32_t date
     used_ += bytes;
     auto* record =
         new (place) EntryRecord{attribute, static_cast<std::uint8_t>(name.size()), dateTime, size};
-    std::memcpy(place + sizeof(EntryRecord), name.data(), name.size());
+    static_assert(ENTRY_NAME_MAX <= 16, "names are copied in one short step");
+    CopySmall(place + sizeof(EntryRecord), name.data(), name.size());
     return record;
 }
 

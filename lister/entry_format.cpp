@@ -1,5 +1,6 @@
 #include "lister/entry_format.h"
 
+#include <bit>
 #include <cstring>
 
 #include "lister/text_utils.h"
@@ -29,7 +30,17 @@ std::uint32_t ExtensionKey(std::string_view text) {
 EntryName SplitEntryName(std::string_view name) {
     const char* text = name.data();
     const std::size_t size = name.size();
+    // The first dot: among the first eight bytes in one step when there are
+    // eight (the lowest byte flagged is exact), else byte by byte.
     std::size_t dot = 0;
+    if (std::endian::native == std::endian::little && size >= 8) {
+        constexpr std::uint64_t ONES = 0x0101010101010101;
+        std::uint64_t word;
+        std::memcpy(&word, text, 8);
+        word ^= '.' * ONES;
+        const std::uint64_t zero = (word - ONES) & ~word & (0x80 * ONES);
+        dot = zero != 0 ? static_cast<std::size_t>(std::countr_zero(zero)) / 8 : 8;
+    }
     while (dot < size && text[dot] != '.') ++dot;
     if (dot == size || dot == 0) return {{text, std::min(size, BASE_MAX)}, {}};
     return {{text, std::min(dot, BASE_MAX)},
@@ -43,8 +54,19 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
         out[0] = '-';
         return 1 + DecimalDigits(out + 1, ~static_cast<std::uint64_t>(size) + 1);
     }
-    // Positive and below 2^63 / 2^20 megabytes: always in fixed-point form.
-    const std::size_t n = FixedPointDigits(out, static_cast<double>(size) / MEGABYTE, 1);
+    std::size_t n;
+    if (size < std::int64_t{1} << 53) {
+        // Below 2^53 the size is exact as a double and every step of the
+        // floating-point rule below is exact too: the tenths of a megabyte,
+        // halves up, are (10 * size + 2^19) / 2^20 in whole numbers.
+        const std::uint64_t tenths = (static_cast<std::uint64_t>(size) * 10 + (1u << 19)) >> 20;
+        n = DecimalDigits(out, tenths / 10);
+        out[n++] = '.';
+        out[n++] = static_cast<char>('0' + tenths % 10);
+    } else {
+        // Below 2^63 / 2^20 megabytes: always in fixed-point form.
+        n = FixedPointDigits(out, static_cast<double>(size) / MEGABYTE, 1);
+    }
     out[n] = 'm';
     out[n + 1] = 'b';
     return n + 2;

@@ -1,6 +1,5 @@
 #include "lister/listing.h"
 
-#include <cstring>
 #include <string>
 
 #include "console/runtime_error.h"
@@ -23,7 +22,8 @@ constexpr std::size_t PATH_TITLE_ROOM = 56;
 constexpr std::size_t ATTRIBUTE_FIELD_2 = 5; // two columns
 constexpr std::size_t ATTRIBUTE_FIELD_3 = 6; // three columns
 constexpr std::size_t NAME_FIELD = 12;       // base, blank, extension
-constexpr std::size_t RIGHT_ALIGNED_MAX = SIZE_FIELD + SIZE_TEXT_MAX;
+constexpr std::size_t RIGHT_ALIGNED_MAX = 8; // room for the widest field
+static_assert(SIZE_FIELD <= RIGHT_ALIGNED_MAX && ATTRIBUTE_FIELD_3 <= RIGHT_ALIGNED_MAX);
 
 void Write(std::string_view text) {
     Output().Write(text);
@@ -38,11 +38,15 @@ void LineEnd() {
 // A text right-aligned with blanks in `width`, written in one step (a longer
 // text is written whole).
 void WriteRightAligned(const char* text, std::size_t length, std::size_t width) {
+    if (length >= width) {
+        Write({text, length});
+        return;
+    }
     char field[RIGHT_ALIGNED_MAX];
-    const std::size_t blanks = length < width ? width - length : 0;
-    std::memset(field, ' ', blanks);
-    std::memcpy(field + blanks, text, length);
-    Write({field, blanks + length});
+    const std::size_t blanks = width - length;
+    for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
+    CopySmall(field + blanks, text, length);
+    Write({field, width});
 }
 
 void WriteHeading(const RunOptions& options, const SettingsBlock& settings) {

@@ -1,29 +1,51 @@
 #include "lister/sort.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <memory>
+#include <utility>
+
+#include "lister/text_utils.h"
 
 namespace luma::lister {
 
 namespace {
 
-// An entry as the sort sees it: fixed-size keys that compare as plain
-// numbers, so that a comparison is a few instructions. Byte texts compare
-// byte-wise, unsigned, a prefix before the longer text: the bytes, padded
-// with zeros, stand big-endian in front of the length.
-struct SortItem {
-    std::uint64_t key;   // extension, size or date, as an unsigned number
-    std::uint64_t name0; // name bytes 0-7
-    std::uint64_t name1; // name bytes 8-11, zeros, then the length
+// An entry as the sort sees it: the order's key as a few whole numbers,
+// compared word by word, so that a comparison costs a few instructions.
+// Byte texts compare byte-wise, unsigned, a prefix before the longer text:
+// the bytes, padded with zeros, stand big-endian in front of the length.
+template <std::size_t N> struct SortItem {
+    std::array<std::uint64_t, N> key;
     const EntryRecord* record;
-    bool directory;
 };
 
+template <std::size_t N> bool Less(const SortItem<N>& a, const SortItem<N>& b) {
+    for (std::size_t k = 0; k + 1 < N; ++k)
+        if (a.key[k] != b.key[k]) return a.key[k] < b.key[k];
+    return a.key[N - 1] < b.key[N - 1];
+}
+
 std::uint64_t BigEndian(const unsigned char* bytes) {
-    std::uint64_t value = 0;
-    for (int i = 0; i < 8; ++i) value = value << 8 | bytes[i];
+    std::uint64_t value;
+    std::memcpy(&value, bytes, 8);
+    if constexpr (std::endian::native == std::endian::little) value = __builtin_bswap64(value);
     return value;
+}
+
+// The name (at most 12 bytes) in two words: bytes 0-7, then bytes 8-11,
+// zeros and the length.
+struct NameWords {
+    std::uint64_t high;
+    std::uint64_t low;
+};
+NameWords NameKey(std::string_view name) {
+    static_assert(ENTRY_NAME_MAX <= 12, "the name key holds 12 bytes");
+    unsigned char bytes[16] = {};
+    CopySmall(bytes, name.data(), name.size());
+    bytes[15] = static_cast<unsigned char>(name.size());
+    return {BigEndian(bytes), BigEndian(bytes + 8)};
 }
 
 std::uint64_t ExtensionKey(std::string_view extension) {
@@ -32,87 +54,93 @@ std::uint64_t ExtensionKey(std::string_view extension) {
         key = key << 8 | (i < extension.size() ? static_cast<unsigned char>(extension[i]) : 0u);
     return key << 8 | extension.size();
 }
-
-SortItem MakeItem(const EntryRecord& entry, SortKey order) {
-    static_assert(ENTRY_NAME_MAX <= 12, "the name key holds 12 bytes");
-    const std::string_view name = entry.Name();
-    unsigned char bytes[16] = {};
-    std::memcpy(bytes, name.data(), name.size());
-    bytes[15] = static_cast<unsigned char>(name.size());
-    SortItem item{0, BigEndian(bytes), BigEndian(bytes + 8), &entry, entry.IsDirectory()};
-    switch (order) {
-    case SortKey::name: break;
-    case SortKey::extension: item.key = ExtensionKey(SortExtension(name)); break;
-    case SortKey::size:
-        item.key = static_cast<std::uint64_t>(entry.size) ^ (std::uint64_t{1} << 63);
-        break;
-    case SortKey::dateTime: item.key = entry.dateTime ^ std::uint32_t{0x80000000}; break;
-    }
-    return item;
+// Signed numbers in the order of unsigned ones.
+std::uint64_t SizeKey(std::int64_t size) {
+    return static_cast<std::uint64_t>(size) ^ (std::uint64_t{1} << 63);
 }
-
-bool NameLess(const SortItem& a, const SortItem& b) {
-    return a.name0 != b.name0 ? a.name0 < b.name0 : a.name1 < b.name1;
+std::uint64_t DateKey(std::uint32_t dateTime) {
+    return dateTime ^ std::uint32_t{0x80000000};
 }
 
 // The four orders. With directoriesFirst a directory beats a file, two
 // directories go by name (by date alone in date order), two files by the
 // order's key, then by name; without it the order's key alone decides.
-template <SortKey Order, bool DirectoriesFirst> bool Less(const SortItem& a, const SortItem& b) {
-    if constexpr (DirectoriesFirst) {
-        if (a.directory != b.directory) return a.directory;
-        if constexpr (Order == SortKey::dateTime) {
-            if (a.directory) return a.key < b.key;
-        } else if constexpr (Order != SortKey::name) {
-            if (a.directory) return NameLess(a, b);
-        }
-    }
-    if constexpr (Order == SortKey::name) {
-        return NameLess(a, b);
+// Directories-first puts a flag (0 for a directory) in front of the key, and
+// leaves out what two directories do not compare.
+template <SortKey Order, bool DirectoriesFirst> auto MakeItem(const EntryRecord& e) {
+    const NameWords name = NameKey(e.Name());
+    const std::uint64_t file = e.IsDirectory() ? 0 : 1;
+    if constexpr (Order == SortKey::name && !DirectoriesFirst) {
+        return SortItem<2>{{name.high, name.low}, &e};
+    } else if constexpr (Order == SortKey::name) {
+        // The flag takes the first byte; the name's bytes 0-11 follow, then
+        // two zero bytes and the length (names are at most 12 bytes).
+        const std::uint64_t high = file << 56 | name.high >> 8;
+        const std::uint64_t low =
+            name.high << 56 | ((name.low >> 8) & 0x00FFFFFFFF000000) | (name.low & 0xFF);
+        return SortItem<2>{{high, low}, &e};
     } else if constexpr (!DirectoriesFirst) {
-        return a.key < b.key;
+        if constexpr (Order == SortKey::extension)
+            return SortItem<1>{{ExtensionKey(SortExtension(e.Name()))}, &e};
+        else if constexpr (Order == SortKey::size)
+            return SortItem<1>{{SizeKey(e.size)}, &e};
+        else
+            return SortItem<1>{{DateKey(e.dateTime)}, &e};
+    } else if constexpr (Order == SortKey::extension) {
+        const std::uint64_t first =
+            file == 0 ? 0 : file << 32 | ExtensionKey(SortExtension(e.Name()));
+        return SortItem<3>{{first, name.high, name.low}, &e};
+    } else if constexpr (Order == SortKey::size) {
+        return SortItem<4>{{file, file == 0 ? 0 : SizeKey(e.size), name.high, name.low}, &e};
     } else {
-        if (a.key != b.key) return a.key < b.key;
-        return NameLess(a, b);
+        const std::uint64_t first = file << 32 | DateKey(e.dateTime);
+        if (file == 0) return SortItem<3>{{first, 0, 0}, &e};
+        return SortItem<3>{{first, name.high, name.low}, &e};
     }
 }
+
+template <SortKey Order, bool DirectoriesFirst>
+using ItemFor = decltype(MakeItem<Order, DirectoriesFirst>(std::declval<const EntryRecord&>()));
 
 template <SortKey Order>
 bool Ordered(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    const SortItem x = MakeItem(a, Order);
-    const SortItem y = MakeItem(b, Order);
-    return directoriesFirst ? Less<Order, true>(x, y) : Less<Order, false>(x, y);
+    if (directoriesFirst) return Less(MakeItem<Order, true>(a), MakeItem<Order, true>(b));
+    return Less(MakeItem<Order, false>(a), MakeItem<Order, false>(b));
 }
 
 // The pivot is the item (the record), not its position.
-template <SortKey Order, bool DirectoriesFirst>
-void PartitionExchange(SortItem* e, std::ptrdiff_t left, std::ptrdiff_t right) {
+template <typename Item>
+void PartitionExchange(Item* e, std::ptrdiff_t left, std::ptrdiff_t right) {
     std::ptrdiff_t i = left;
     std::ptrdiff_t j = right;
-    const SortItem pivot = e[(left + right) / 2];
+    const Item pivot = e[(left + right) / 2];
     do {
-        while (i < right && Less<Order, DirectoriesFirst>(e[i], pivot)) ++i;
-        while (j > left && Less<Order, DirectoriesFirst>(pivot, e[j])) --j;
+        while (i < right && Less(e[i], pivot)) ++i;
+        while (j > left && Less(pivot, e[j])) --j;
         if (i <= j) {
             std::swap(e[i], e[j]);
             ++i;
             --j;
         }
     } while (i <= j);
-    if (left < j) PartitionExchange<Order, DirectoriesFirst>(e, left, j);
-    if (i < right) PartitionExchange<Order, DirectoriesFirst>(e, i, right);
+    if (left < j) PartitionExchange(e, left, j);
+    if (i < right) PartitionExchange(e, i, right);
+}
+
+template <SortKey Order, bool DirectoriesFirst> void SortBy(EntryTable& table) {
+    using Item = ItemFor<Order, DirectoriesFirst>;
+    const std::size_t n = table.count;
+    const std::unique_ptr<Item[]> items(new Item[n]);
+    for (std::size_t k = 0; k < n; ++k) items[k] = MakeItem<Order, DirectoriesFirst>(table[k]);
+    PartitionExchange(items.get(), 0, static_cast<std::ptrdiff_t>(n) - 1);
+    for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
 }
 
 template <SortKey Order> void SortBy(EntryTable& table, bool directoriesFirst) {
-    const std::size_t n = table.count;
-    const std::unique_ptr<SortItem[]> items(new SortItem[n]);
-    for (std::size_t k = 0; k < n; ++k) items[k] = MakeItem(table[k], Order);
-    const auto right = static_cast<std::ptrdiff_t>(n) - 1;
     if (directoriesFirst)
-        PartitionExchange<Order, true>(items.get(), 0, right);
+        SortBy<Order, true>(table);
     else
-        PartitionExchange<Order, false>(items.get(), 0, right);
-    for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
+        SortBy<Order, false>(table);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -15,6 +16,26 @@ inline void PadInto(char* out, std::string_view text, std::uint8_t width, char f
     const std::size_t n = text.size() < width ? text.size() : width;
     for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
     for (std::size_t i = n; i < width; ++i) out[i] = fill;
+}
+
+// Copies n <= 16 bytes in at most two overlapping fixed-size moves: for the
+// short texts of one entry a call to memcpy costs more than the copy.
+inline void CopySmall(void* out, const void* text, std::size_t n) {
+    auto* to = static_cast<unsigned char*>(out);
+    const auto* from = static_cast<const unsigned char*>(text);
+    auto copy = [&](auto word) {
+        constexpr std::size_t size = sizeof word;
+        std::memcpy(&word, from, size);
+        std::memcpy(to, &word, size);
+        std::memcpy(&word, from + n - size, size);
+        std::memcpy(to + n - size, &word, size);
+    };
+    if (n >= 8)
+        copy(std::uint64_t{});
+    else if (n >= 4)
+        copy(std::uint32_t{});
+    else
+        for (std::size_t i = 0; i < n; ++i) to[i] = from[i];
 }
 
 // Removes ch from text (cut to 80 characters first) as mode says, compared

@@ -86,6 +86,82 @@ TEST_F(HeadlessConsole, WriteRowsRepaintsModelAndTerminal) {
     EXPECT_EQ(back, rows);
 }
 
+// Pseudo-random texts of glyphs, plain ASCII, controls and long runs that
+// wrap and scroll: written in pieces they leave the same cells, cursor and
+// terminal bytes as byte-by-byte Put calls.
+TEST(HeadlessConsoleWrite, PiecesEqualSingleBytes) {
+    Console& out = TheConsole();
+    const std::uint8_t pool[] = {'A',  'z',  ' ',  '0',  '~',  0x0D, 0x0A, 0x07, 0x08, 0x00,
+                                 0x1B, 0x7F, 0x80, 0xB3, 0xC4, 0xFF, 'q',  '.',  'M',  ' '};
+    unsigned seed = 4321;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 60; ++round) {
+        // Text, with a new attribute or a cut between two Write calls at
+        // some offsets.
+        std::string text;
+        std::vector<int> attributeAt; // -1: keep
+        std::vector<bool> cutAt;
+        const std::size_t length = 20 + next() % 400;
+        for (std::size_t i = 0; i < length; ++i) {
+            attributeAt.push_back(next() % 13 == 0 ? static_cast<int>(next() % 256) : -1);
+            cutAt.push_back(next() % 9 == 0);
+            // Mostly plain ASCII, as a listing is.
+            const bool plain = next() % 100 < 75;
+            text += static_cast<char>(plain ? 0x20 + next() % 95 : pool[next() % sizeof pool]);
+        }
+        const int startRow = static_cast<int>(1 + next() % 25);
+
+        out.StartHeadless(25, startRow);
+        for (std::size_t i = 0; i < text.size(); ++i) {
+            if (attributeAt[i] >= 0) out.SetAttribute(static_cast<Attribute>(attributeAt[i]));
+            out.Put(static_cast<std::uint8_t>(text[i]));
+        }
+        const std::string bytes(out.PendingTerminalBytes());
+        std::vector<Cell> cells(25 * 80);
+        out.ReadRows(1, 25, cells);
+        const int row = out.CursorRow();
+        const int column = out.CursorColumn();
+        const Attribute attribute = out.CurrentAttribute();
+
+        out.StartHeadless(25, startRow);
+        std::size_t from = 0;
+        for (std::size_t i = 0; i <= text.size(); ++i) {
+            const bool boundary = i == text.size() || attributeAt[i] >= 0 || cutAt[i];
+            if (!boundary) continue;
+            out.Write(std::string_view(text).substr(from, i - from));
+            if (i < text.size() && attributeAt[i] >= 0)
+                out.SetAttribute(static_cast<Attribute>(attributeAt[i]));
+            from = i;
+        }
+        std::vector<Cell> written(25 * 80);
+        out.ReadRows(1, 25, written);
+        EXPECT_EQ(out.PendingTerminalBytes(), bytes) << round;
+        EXPECT_EQ(written, cells) << round;
+        EXPECT_EQ(out.CursorRow(), row) << round;
+        EXPECT_EQ(out.CursorColumn(), column) << round;
+        EXPECT_EQ(out.CurrentAttribute(), attribute) << round;
+    }
+}
+
+TEST_F(HeadlessConsole, PutRepeatedWritesRunsOfGlyphsAndControlsAlike) {
+    out.SetAttribute(0x1E);
+    out.PutRepeated(0xC4, 170);
+    out.PutRepeated(0x0A, 2);
+    out.PutRepeated('x', 0);
+    EXPECT_EQ(out.CursorRow(), 5);
+    EXPECT_EQ(out.CursorColumn(), 11);
+    EXPECT_EQ(out.Model().At(79, 0), (Cell{0xC4, 0x1E}));
+    EXPECT_EQ(out.Model().At(9, 2), (Cell{0xC4, 0x1E}));
+    EXPECT_EQ(out.Model().At(10, 2), (Cell{' ', 0x07}));
+    std::string rule;
+    for (int i = 0; i < 80; ++i) rule += "\u2500";
+    EXPECT_EQ(out.PendingTerminalBytes(),
+              SgrFor(0x1E) + rule + "\r\n" + rule + "\r\n" + rule.substr(0, 30) + "\n\n");
+}
+
 TEST_F(HeadlessConsole, ScriptedKeysComeDosStyle) {
     out.ScriptBytes("\x1b[Aq\x1bOB\x1b");
     EXPECT_TRUE(out.KeyWaiting());

@@ -1,6 +1,7 @@
 #include "console/cp437.h"
 
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace luma::console {
 namespace {
@@ -67,6 +68,39 @@ TEST(Cp437, ScreenControls) {
         bool control = b == 0x0D || b == 0x0A || b == 0x07 || b == 0x08;
         EXPECT_EQ(IsScreenControl(static_cast<std::uint8_t>(b)), control) << b;
     }
+}
+
+} // namespace
+} // namespace luma::console
+
+namespace luma::console {
+namespace {
+
+// Every length up to 20 with one byte of each kind at every position: the
+// word-wise check agrees with a plain byte test.
+TEST(Cp437, AllPlainAsciiFindsAnyOtherByteAnywhere) {
+    const std::uint8_t others[] = {0x00, 0x07, 0x0A, 0x1F, 0x7F, 0x80, 0xB3, 0xFF};
+    for (std::size_t n = 0; n <= 20; ++n) {
+        std::vector<std::uint8_t> text(n, 'A');
+        for (std::size_t i = 0; i < n; ++i)
+            text[i] = static_cast<std::uint8_t>(0x20 + (i * 7) % 95);
+        EXPECT_TRUE(AllPlainAscii(text.data(), n)) << n;
+        for (std::size_t at = 0; at < n; ++at) {
+            for (std::uint8_t other : others) {
+                std::vector<std::uint8_t> changed = text;
+                changed[at] = other;
+                EXPECT_FALSE(AllPlainAscii(changed.data(), n))
+                    << n << " " << at << " " << int(other);
+                // The bytes around the first odd one do not hide it.
+                if (at + 1 < n) {
+                    changed[at + 1] = 0xFF;
+                    EXPECT_FALSE(AllPlainAscii(changed.data(), n)) << n << " " << at;
+                }
+            }
+        }
+    }
+    const std::uint8_t edges[] = {0x20, 0x7E, 0x20, 0x7E, 0x20, 0x7E, 0x20, 0x7E, 0x20};
+    for (std::size_t n = 0; n <= sizeof edges; ++n) EXPECT_TRUE(AllPlainAscii(edges, n)) << n;
 }
 
 } // namespace

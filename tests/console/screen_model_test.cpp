@@ -1,6 +1,8 @@
 #include "console/screen_model.h"
 
+#include <algorithm>
 #include <gtest/gtest.h>
+#include <vector>
 
 namespace luma::console {
 namespace {
@@ -121,6 +123,81 @@ TEST(ScreenModel, ScrollUpMovesRowsAndFills) {
     EXPECT_EQ(m.At(0, 0).ch, '3');
     EXPECT_EQ(m.At(0, 1).ch, '4');
     EXPECT_EQ(m.At(0, 2).ch, ' ');
+}
+
+// Long runs of writes, line feeds, scrolls and moves, checked cell by cell
+// against a plain model that moves every row on each scroll.
+TEST(ScreenModel, ManyScrollsKeepEveryRowInPlace) {
+    constexpr int ROWS = 7;
+    ScreenModel m(ROWS);
+    std::vector<std::vector<Cell>> plain(ROWS, std::vector<Cell>(80));
+    int row = ROWS - 1;
+    int column = 0;
+    Attribute attr = 0x07;
+    auto plainLineFeed = [&] {
+        if (row + 1 < ROWS) {
+            ++row;
+            return;
+        }
+        plain.erase(plain.begin());
+        plain.push_back(std::vector<Cell>(80, Cell{' ', attr}));
+    };
+    unsigned seed = 99;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int step = 0; step < 3000; ++step) {
+        const unsigned op = next() % 20;
+        if (op < 12) {
+            // A run that fits on the line, of any length the writer uses.
+            const int n = std::min<int>(1 + static_cast<int>(next() % 20), 80 - column);
+            std::vector<std::uint8_t> text;
+            for (int i = 0; i < n; ++i) text.push_back(static_cast<std::uint8_t>(next()));
+            const bool wrapped = m.PutRun(text.data(), n);
+            for (int i = 0; i < n; ++i)
+                plain[static_cast<std::size_t>(row)][static_cast<std::size_t>(column + i)] = {
+                    text[static_cast<std::size_t>(i)], attr};
+            column += n;
+            const bool plainWrapped = column == 80;
+            if (plainWrapped) {
+                column = 0;
+                plainLineFeed();
+            }
+            ASSERT_EQ(wrapped, plainWrapped) << step;
+        } else if (op < 15) {
+            m.LineFeed();
+            plainLineFeed();
+        } else if (op < 16) {
+            const int lines = static_cast<int>(next() % (ROWS + 1));
+            m.ScrollUp(lines, 0x4E);
+            plain.erase(plain.begin(), plain.begin() + lines);
+            while (plain.size() < ROWS) plain.push_back(std::vector<Cell>(80, Cell{' ', 0x4E}));
+        } else if (op < 18) {
+            column = static_cast<int>(next() % 80);
+            row = static_cast<int>(next() % ROWS);
+            m.MoveTo(column, row);
+        } else {
+            attr = static_cast<Attribute>(next());
+            m.SetAttribute(attr);
+        }
+        ASSERT_EQ(m.Row(), row) << step;
+        ASSERT_EQ(m.Column(), column) << step;
+        for (int r = 0; r < ROWS; ++r)
+            for (int c = 0; c < 80; ++c)
+                ASSERT_EQ(m.At(c, r),
+                          plain[static_cast<std::size_t>(r)][static_cast<std::size_t>(c)])
+                    << step << " " << r << " " << c;
+    }
+    std::vector<Cell> rows(3 * 80);
+    m.ReadRows(2, 3, rows);
+    for (int c = 0; c < 80; ++c)
+        EXPECT_EQ(rows[static_cast<std::size_t>(80 + c)], plain[3][static_cast<std::size_t>(c)]);
+    std::vector<Cell> in(2 * 80, Cell{'w', 0x3C});
+    m.WriteRows(ROWS - 2, 5, in); // clipped to the last two rows
+    EXPECT_EQ(m.At(0, ROWS - 1), (Cell{'w', 0x3C}));
+    EXPECT_EQ(m.At(79, ROWS - 2), (Cell{'w', 0x3C}));
+    EXPECT_EQ(m.At(0, ROWS - 3), plain[ROWS - 3][0]);
 }
 
 } // namespace

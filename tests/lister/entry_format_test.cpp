@@ -1,6 +1,10 @@
 #include "lister/entry_format.h"
 
+#include <cmath>
+#include <cstdint>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 using namespace luma;
 using namespace luma::lister;
@@ -27,6 +31,13 @@ TEST(EntryFormat, SplitName) {
         {"X.", "X", ""},
         {"A.B.C", "A", "B.C"},
         {"ABCDEFGHIJ", "ABCDEFGH", ""},
+        // Eight bytes and more: the first dot in or after the first eight.
+        {"ABCDEFG.HIJ", "ABCDEFG", "HIJ"},
+        {"A.BCDEFGHI", "A", "BCD"},
+        {".ABCDEFGH", ".ABCDEFG", ""},
+        {"ABCDEFGHI.JK", "ABCDEFGH", "JK"},
+        {"ABCDEFGH....", "ABCDEFGH", "..."},
+        {"AB.CD.EF.GH", "AB", "CD."},
     };
     for (const auto& c : cases) {
         const EntryName name = SplitEntryName(c.name);
@@ -149,5 +160,91 @@ TEST(EntryFormat, RuleLines) {
                 EXPECT_EQ(static_cast<std::uint8_t>(line[i]), RULE_CHAR) << c.columns << " " << i;
         }
         EXPECT_EQ(joints, c.joints) << c.columns;
+    }
+}
+
+// Sizes around every rounding step of the megabyte form, and far beyond
+// 2^53 where the division itself rounds: the same text as the floating-point
+// rule (the size over 2^20 in tenths, halves up).
+TEST(EntryFormat, SizeTextFollowsTheFloatingPointRounding) {
+    auto reference = [](std::int64_t size) {
+        const double megabytes = static_cast<double>(size) / 1048576.0;
+        const long double tenths = std::floor(static_cast<long double>(megabytes) * 10.0L + 0.5L);
+        const auto t = static_cast<std::uint64_t>(tenths);
+        return std::to_string(t / 10) + "." + std::to_string(t % 10) + "mb";
+    };
+    std::vector<std::int64_t> sizes = {1000000,
+                                       1048576,
+                                       9999999,
+                                       10000000,
+                                       52428799,
+                                       52428800,
+                                       52428801,
+                                       (1LL << 53) - 1,
+                                       1LL << 53,
+                                       (1LL << 53) + 1,
+                                       (1LL << 62) + 12345,
+                                       INT64_MAX};
+    for (std::int64_t half = 52428; half < 60000000; half += 104857) {
+        sizes.push_back(half * 10 - 1);
+        sizes.push_back(half * 10);
+        sizes.push_back(half * 10 + 1);
+    }
+    std::uint64_t x = 88172645463325252ull;
+    for (int i = 0; i < 2000; ++i) {
+        x ^= x << 13;
+        x ^= x >> 7;
+        x ^= x << 17;
+        sizes.push_back(static_cast<std::int64_t>(x >> (1 + i % 40)));
+    }
+    for (std::int64_t size : sizes) {
+        if (size <= 999999) continue;
+        EXPECT_EQ(SizeText(size, true), reference(size)) << size;
+        if (size > 9999999) {
+            EXPECT_EQ(SizeText(size, false), reference(size)) << size;
+        }
+    }
+    EXPECT_EQ(SizeText(-5, true), "-5");
+    EXPECT_EQ(SizeText(INT64_MIN, false), "-9223372036854775808");
+    EXPECT_EQ(SizeText(9999999, false), "9999999");
+}
+
+TEST(EntryFormat, InPlaceFormsMatchTheTexts) {
+    char out[SIZE_TEXT_MAX];
+    EXPECT_EQ(std::string(out, FormatSize(out, 1234, true)), "1234");
+    EXPECT_EQ(std::string(out, FormatAttributes(out, 0x27, "_")), "ARHS");
+    EXPECT_EQ(FormatAttributes(out, 0x27, ""), 0u);
+    FormatDate(out, Packed(2107, 12, 31, 23, 59));
+    EXPECT_EQ(std::string(out, DATE_TEXT_SIZE), "12-31-07");
+    FormatTime(out, Packed(2107, 12, 31, 23, 59));
+    EXPECT_EQ(std::string(out, TIME_TEXT_SIZE), "23:59");
+}
+
+// The hashed table answers as the settings block's own lookup, for tables
+// with empty texts, repeated texts, colour 0 and bytes from 0x80 up.
+TEST(EntryFormat, ExtensionColorTableAnswersAsTheSettingsBlock) {
+    const std::string_view texts[] = {"EXE", "COM", "",    "TXT",          "A",  "AB", "\x80\xFF",
+                                      "EXE", "C",   "ZIP", "\xFF\xFF\xFF", "X Y"};
+    unsigned seed = 5;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 50; ++round) {
+        SettingsBlock block = round == 0 ? ShippedSettings() : SettingsBlock{};
+        block[defaultColor] = static_cast<std::uint8_t>(next());
+        if (round > 0) {
+            for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
+                block.SetExtensionText(i, texts[next() % std::size(texts)]);
+                block.extensionColors[i] = next() % 4 == 0 ? 0 : static_cast<std::uint8_t>(next());
+            }
+            // A counted length beyond 3 reads as 3.
+            block.extensions[4 * (next() % EXTENSION_COUNT)] = 9;
+        }
+        const ExtensionColorTable table(block);
+        for (std::string_view extension : texts)
+            EXPECT_EQ(table.Color(extension), block.ExtensionColor(extension)) << round;
+        for (std::string_view extension : {"BAT", "E", "EX", "EXEC", "exe"})
+            EXPECT_EQ(table.Color(extension), block.ExtensionColor(extension)) << round;
     }
 }

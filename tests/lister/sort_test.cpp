@@ -293,6 +293,111 @@ TEST(SortEntries, PivotIsTheRecordNotThePosition) {
     EXPECT_EQ(g.Names(), (std::vector<std::string>{"C", "E", "A", "B", "D"}));
 }
 
+namespace {
+
+// The orders written the long way, on the texts themselves.
+int Compare(std::string_view a, std::string_view b) {
+    const int c = a.compare(b); // char_traits<char> compares as unsigned char
+    return c < 0 ? -1 : c > 0 ? 1 : 0;
+}
+bool PlainLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
+    auto keyCompare = [key](const EntryRecord& x, const EntryRecord& y) {
+        switch (key) {
+        case SortKey::extension: return Compare(SortExtension(x.Name()), SortExtension(y.Name()));
+        case SortKey::size: return x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
+        case SortKey::dateTime: {
+            const auto dx = static_cast<std::int32_t>(x.dateTime);
+            const auto dy = static_cast<std::int32_t>(y.dateTime);
+            return dx < dy ? -1 : dx > dy ? 1 : 0;
+        }
+        case SortKey::name: break;
+        }
+        return Compare(x.Name(), y.Name());
+    };
+    if (!directoriesFirst) return keyCompare(a, b) < 0;
+    if (a.IsDirectory() != b.IsDirectory()) return a.IsDirectory();
+    if (a.IsDirectory()) {
+        if (key == SortKey::dateTime) return keyCompare(a, b) < 0;
+        return Compare(a.Name(), b.Name()) < 0;
+    }
+    if (const int c = keyCompare(a, b); c != 0) return c < 0;
+    return Compare(a.Name(), b.Name()) < 0;
+}
+
+// The partition-exchange steps over record pointers with that order.
+void PlainSort(std::vector<const EntryRecord*>& e, std::ptrdiff_t left, std::ptrdiff_t right,
+               SortKey key, bool directoriesFirst) {
+    std::ptrdiff_t i = left;
+    std::ptrdiff_t j = right;
+    const EntryRecord* pivot = e[static_cast<std::size_t>((left + right) / 2)];
+    do {
+        while (i < right &&
+               PlainLess(key, *e[static_cast<std::size_t>(i)], *pivot, directoriesFirst))
+            ++i;
+        while (j > left &&
+               PlainLess(key, *pivot, *e[static_cast<std::size_t>(j)], directoriesFirst))
+            --j;
+        if (i <= j) {
+            std::swap(e[static_cast<std::size_t>(i)], e[static_cast<std::size_t>(j)]);
+            ++i;
+            --j;
+        }
+    } while (i <= j);
+    if (left < j) PlainSort(e, left, j, key, directoriesFirst);
+    if (i < right) PlainSort(e, i, right, key, directoriesFirst);
+}
+
+} // namespace
+
+// Names that share prefixes, differ only in length or in bytes from 0x80 up
+// (and even hold a zero byte), with few distinct sizes, dates and
+// extensions, so that ties are everywhere: every order, with and without
+// directories first, gives exactly the order of the long-way comparisons.
+TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
+    const std::string pieces[] = {
+        "A",  "AB",   "ABC",  ".", "..",    "B.TXT",    "B.TX",         "B.T",
+        "B.", "\x80", "\xFF", "Z", "A.B.C", "ABCDEFGH", "ABCDEFGH.EXE", std::string("A\0", 2),
+        "_",  "~1",   "AA.A"};
+    const std::int64_t sizes[] = {0, 5, -3, 4000000000LL, 5};
+    const std::uint32_t dates[] = {0, 0x80000000u, 0x7FFFFFFFu, 0x12345678u, 0xFFFFFFFFu};
+    unsigned seed = 777;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    EntryArena arena;
+    for (int round = 0; round < 12; ++round) {
+        EntryTable table;
+        const std::size_t count = 1 + next() % 300;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name = pieces[next() % std::size(pieces)];
+            if (next() % 3 == 0) name += pieces[next() % std::size(pieces)];
+            const std::uint8_t attribute = next() % 4 == 0 ? ATTR_DIRECTORY : ATTR_ARCHIVE;
+            table.Add(arena.Create(attribute, dates[next() % std::size(dates)],
+                                   sizes[next() % std::size(sizes)], name));
+        }
+        for (SortKey key : {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime}) {
+            for (bool directoriesFirst : {false, true}) {
+                EntryTable sorted = table;
+                SortEntries(sorted, key, directoriesFirst);
+                std::vector<const EntryRecord*> expected(table.entries.begin(),
+                                                         table.entries.begin() + count);
+                PlainSort(expected, 0, static_cast<std::ptrdiff_t>(count) - 1, key,
+                          directoriesFirst);
+                for (std::size_t i = 0; i < count; ++i)
+                    ASSERT_EQ(sorted.entries[i], expected[i])
+                        << round << " key " << static_cast<int>(key) << " " << directoriesFirst
+                        << " at " << i;
+                // The single comparisons agree too.
+                for (std::size_t i = 0; i + 1 < count; ++i)
+                    ASSERT_EQ(EntryLess(key, table[i], table[i + 1], directoriesFirst),
+                              PlainLess(key, table[i], table[i + 1], directoriesFirst))
+                        << table[i].Name() << " " << table[i + 1].Name();
+            }
+        }
+    }
+}
+
 TEST(ArrangeDownColumns, Cases) {
     auto arrange = [](int n, int columns) {
         std::vector<std::string> names;

@@ -1,8 +1,10 @@
 #include "lister/text_utils.h"
 
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <limits>
+#include <string>
 
 using namespace luma::lister;
 
@@ -86,4 +88,39 @@ TEST(GroupThousands, GroupsFromTheRight) {
         {std::numeric_limits<std::int64_t>::min(), "-9,223,372,036,854,775,808"},
     };
     for (const auto& c : cases) EXPECT_EQ(GroupThousands(c.value), c.expected) << c.value;
+}
+
+TEST(DecimalDigits, EveryLength) {
+    char out[20];
+    std::uint64_t value = 0;
+    EXPECT_EQ(std::string(out, DecimalDigits(out, 0)), "0");
+    for (int digits = 1; digits <= 19; ++digits) {
+        value = value * 10 + static_cast<std::uint64_t>(digits % 10);
+        EXPECT_EQ(std::string(out, DecimalDigits(out, value)), std::to_string(value));
+        EXPECT_EQ(std::string(out, DecimalDigits(out, value * 10 - 1)),
+                  std::to_string(value * 10 - 1));
+    }
+    EXPECT_EQ(std::string(out, DecimalDigits(out, UINT64_MAX)), "18446744073709551615");
+    EXPECT_EQ(std::string(out, DecimalDigits(out, 10000000000000000000ull)),
+              "10000000000000000000");
+    EXPECT_EQ(GroupThousands(INT64_MIN), "-9,223,372,036,854,775,808");
+}
+
+TEST(PadText, InPlaceFormWritesExactlyTheWidth) {
+    char out[10];
+    std::memset(out, '#', sizeof out);
+    PadInto(out, "ABCDEFGHIJ", 8, ' ');
+    EXPECT_EQ(std::string(out, 10), "ABCDEFGH##");
+    PadInto(out, {}, 3, '.');
+    EXPECT_EQ(std::string(out, 10), "...DEFGH##");
+}
+
+TEST(CopySmall, CopiesExactlyNBytes) {
+    const char source[] = "0123456789ABCDEFGH";
+    for (std::size_t n = 0; n <= 16; ++n) {
+        char out[20];
+        std::memset(out, '#', sizeof out);
+        CopySmall(out, source, n);
+        EXPECT_EQ(std::string(out, 20), std::string(source, n) + std::string(20 - n, '#')) << n;
+    }
 }
