@@ -81,6 +81,7 @@ class ScreenModel {
     // the cell layout allows (the last step overlaps the one before).
     static void FillCells(Cell* cell, const std::uint8_t* text, int n, Attribute a) {
         if constexpr (std::endian::native == std::endian::little) {
+#if defined(__GNUC__) && !defined(__clang__)
             if (n >= 8) {
                 // Eight bytes interleaved with eight attributes: one 16-byte store.
                 using Bytes = std::uint8_t __attribute__((vector_size(16)));
@@ -97,6 +98,7 @@ class ScreenModel {
                 eight(n - 8);
                 return;
             }
+#endif
             if (n >= 4) {
                 const std::uint64_t attrs = 0x0100010001000100 * std::uint64_t{a};
                 auto four = [&](int i) {
@@ -108,7 +110,7 @@ class ScreenModel {
                     x |= attrs;
                     std::memcpy(static_cast<void*>(cell + i), &x, 8);
                 };
-                four(0);
+                for (int i = 0; i + 4 < n; i += 4) four(i);
                 four(n - 4);
                 return;
             }
@@ -117,8 +119,12 @@ class ScreenModel {
     }
     // The rows are a ring: screen row r is stored row (top_ + r) mod rows_,
     // so that a scroll moves no cells.
-    Cell* RowCells(int row) { return cells_.data() + Stored(row) * SCREEN_COLUMNS; }
-    const Cell* RowCells(int row) const { return cells_.data() + Stored(row) * SCREEN_COLUMNS; }
+    Cell* RowCells(int row) {
+        return cells_.data() + Stored(row) * SCREEN_COLUMNS;
+    }
+    const Cell* RowCells(int row) const {
+        return cells_.data() + Stored(row) * SCREEN_COLUMNS;
+    }
     std::size_t Stored(int row) const {
         int stored = top_ + row;
         if (stored >= rows_) stored -= rows_;
@@ -126,7 +132,9 @@ class ScreenModel {
     }
     void BlankRow(int row, Attribute a);
     // The cursor's row moved, or the ring turned.
-    void TrackCursorRow() { rowStart_ = Stored(row_) * SCREEN_COLUMNS; }
+    void TrackCursorRow() {
+        rowStart_ = Stored(row_) * SCREEN_COLUMNS;
+    }
 
     int rows_;
     int row_;

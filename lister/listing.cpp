@@ -1,5 +1,6 @@
 #include "lister/listing.h"
 
+#include <cstring>
 #include <string>
 
 #include "console/runtime_error.h"
@@ -43,9 +44,8 @@ void WriteRightAligned(const char* text, std::size_t length, std::size_t width) 
         return;
     }
     char field[RIGHT_ALIGNED_MAX];
-    const std::size_t blanks = width - length;
-    for (std::size_t i = 0; i < blanks; ++i) field[i] = ' ';
-    CopySmall(field + blanks, text, length);
+    std::memcpy(field, "        ", RIGHT_ALIGNED_MAX);
+    CopySmall(field + (width - length), text, length);
     Write({field, width});
 }
 

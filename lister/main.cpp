@@ -18,7 +18,7 @@ using namespace luma::lister;
 
 namespace {
 // Kept for the whole run: the records live until the program ends.
-DirectoryListing listing;
+constinit DirectoryListing listing;
 } // namespace
 
 int main(int argc, char** argv) {
