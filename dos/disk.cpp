@@ -1,11 +1,11 @@
 #include "dos/disk.h"
 
-#include <fstream>
 #include <string>
 #include <sys/statvfs.h>
 
 #include "dos/disk_rules.h"
 #include "dos/drives.h"
+#include "dos/host_file.h"
 #include "dos/mount_table.h"
 
 namespace luma::dos {
@@ -25,8 +25,9 @@ const DriveInfo* DriveOfNumber(std::uint8_t drive) {
 }
 
 bool ReadNumber(const std::string& path, std::uint64_t& value) {
-    std::ifstream in(path);
-    return static_cast<bool>(in >> value);
+    const auto number = ReadHostNumber(path.c_str());
+    if (number) value = *number;
+    return number.has_value();
 }
 
 // Removable flag and size of a block device, from sysfs; a partition takes

@@ -2,13 +2,12 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include "dos/host_directory.h"
+#include "dos/host_file.h"
 #include "dos/mount_table.h"
 #include "dos/short_name.h"
 #include "dos/working_place.h"
@@ -18,8 +17,7 @@ namespace luma::dos {
 namespace {
 
 std::vector<DriveInfo> ReadDriveTable() {
-    std::ifstream in("/proc/self/mountinfo");
-    std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::string text = ReadHostFile("/proc/self/mountinfo").value_or("");
     return BuildDriveTable(ParseMountInfo(text), [](const std::string& path) {
         struct stat st {};
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);

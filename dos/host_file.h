@@ -1,0 +1,17 @@
+// Small host text files (/proc, /sys) read whole, without the cost of a
+// stream library at start-up.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+namespace luma::dos {
+
+// The file's contents; nullopt when it cannot be opened or read.
+std::optional<std::string> ReadHostFile(const char* path);
+
+// The unsigned decimal number a file starts with (leading blanks skipped).
+std::optional<std::uint64_t> ReadHostNumber(const char* path);
+
+} // namespace luma::dos
