@@ -98,13 +98,13 @@ std::string BuildSearchSpec(std::string_view pathAndMask) {
         if (attributes && (*attributes & dos::ATTR_DIRECTORY) != 0) path += '\\';
     }
     const dos::PathParts parts = dos::SplitPath(path);
-    std::string spec(Cut(parts.directory, DIRECTORY_MAX));
+    std::string searchSpec(Cut(parts.directory, DIRECTORY_MAX));
     const std::string_view name = Cut(parts.name, NAME_MAX);
     const std::string_view extension = Cut(parts.extension, EXTENSION_MAX);
-    spec += name.empty() ? std::string_view("*") : name;
-    spec += extension.empty() ? std::string_view(".*") : extension;
-    if (spec.size() > SEARCH_SPEC_MAX) spec.resize(SEARCH_SPEC_MAX);
-    return spec;
+    searchSpec += name.empty() ? std::string_view("*") : name;
+    searchSpec += extension.empty() ? std::string_view(".*") : extension;
+    if (searchSpec.size() > SEARCH_SPEC_MAX) searchSpec.resize(SEARCH_SPEC_MAX);
+    return searchSpec;
 }
 
 CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,

@@ -120,11 +120,11 @@ void SetEntryColor(const EntryRecord& entry, const SettingsBlock& settings) {
 }
 
 int OpenRedirectFile() {
-    std::string spec = dos::ExpandPath("");
-    spec += REDIRECT_FILE_NAME;
+    std::string redirectPath = dos::ExpandPath("");
+    redirectPath += REDIRECT_FILE_NAME;
     dos::DirectorySearch search;
-    const bool exists = search.FindFirst(spec, dos::ATTR_ARCHIVE) == dos::DOS_OK;
-    const auto hostPath = dos::HostPathForNew(spec);
+    const bool exists = search.FindFirst(redirectPath, dos::ATTR_ARCHIVE) == dos::DOS_OK;
+    const auto hostPath = dos::HostPathForNew(redirectPath);
     if (!hostPath) return console::ERROR_PATH_NOT_FOUND;
     return Output().BindToFile(*hostPath, exists);
 }

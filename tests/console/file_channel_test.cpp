@@ -18,7 +18,7 @@ namespace {
 class FileChannelTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        char dir[] = "/tmp/luma_channel_XXXXXX";
+        char dir[] = "/tmp/lcXXXXXX";
         ASSERT_NE(::mkdtemp(dir), nullptr);
         dir_ = dir;
         path_ = dir_ + "/LUMALST.OUT";

@@ -21,7 +21,7 @@ std::string Numbered(const char* prefix, std::size_t n, const char* suffix = "")
 constexpr std::uint8_t DIR = ATTR_DIRECTORY;
 constexpr std::uint8_t FILE_ = ATTR_ARCHIVE;
 
-struct Spec {
+struct EntrySpec {
     const char* name;
     std::uint8_t attribute = FILE_;
     std::int64_t size = 0;
@@ -32,8 +32,8 @@ struct Fixture {
     EntryArena arena;
     EntryTable table;
 
-    explicit Fixture(const std::vector<Spec>& specs) {
-        for (const auto& s : specs)
+    explicit Fixture(const std::vector<EntrySpec>& entries) {
+        for (const auto& s : entries)
             table.Add(arena.Create(s.attribute, s.dateTime, s.size, s.name));
     }
     std::vector<std::string> Names() const {
@@ -73,7 +73,7 @@ TEST(Orders, EdgeCases) {
         const char* what;
         SortKey key;
         bool directoriesFirst;
-        Spec a, b;
+        EntrySpec a, b;
         bool aLess, bLess;
     } cases[] = {
         {"dir ZZZ before file with dirs first",
@@ -247,15 +247,15 @@ std::vector<int> ReferenceSort(std::vector<std::pair<int, int>> items) {
 static void ExpectReferenceOrder(const std::vector<int>& keys, SortKey key) {
     std::vector<std::string> names;
     for (std::size_t id = 0; id < keys.size(); ++id) names.push_back(Numbered("F", id));
-    std::vector<Spec> specs;
+    std::vector<EntrySpec> entries;
     std::vector<std::pair<int, int>> items;
     for (std::size_t id = 0; id < keys.size(); ++id) {
         const bool bySize = key == SortKey::size;
-        specs.push_back({names[id].c_str(), FILE_, bySize ? keys[id] : 0,
-                         bySize ? 0u : static_cast<std::uint32_t>(keys[id])});
+        entries.push_back({names[id].c_str(), FILE_, bySize ? keys[id] : 0,
+                           bySize ? 0u : static_cast<std::uint32_t>(keys[id])});
         items.push_back({keys[id], static_cast<int>(id)});
     }
-    Fixture f(specs);
+    Fixture f(entries);
     SortEntries(f.table, key, false);
     std::vector<std::string> expected;
     for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
@@ -402,9 +402,9 @@ TEST(ArrangeDownColumns, Cases) {
     auto arrange = [](int n, int columns) {
         std::vector<std::string> names;
         for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
-        std::vector<Spec> specs;
-        for (auto& name : names) specs.push_back({name.c_str()});
-        Fixture f(specs);
+        std::vector<EntrySpec> entries;
+        for (auto& name : names) entries.push_back({name.c_str()});
+        Fixture f(entries);
         ArrangeDownColumns(f.table, columns);
         std::string order;
         for (auto& name : f.Names()) order += name;

@@ -12,7 +12,7 @@ namespace luma::lister::testing {
 class TempDirectory {
   public:
     explicit TempDirectory(bool enter = false) {
-        char pattern[] = "/tmp/lumalister.XXXXXX";
+        char pattern[] = "/tmp/llXXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
             return;
