@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace luma::ui {
 
@@ -30,13 +31,14 @@ class MessageDialog : public Dialog {
 std::unique_ptr<Dialog> MakeMessageBox(MessageKind kind, std::string_view text) {
     const std::string body(text);
     const int width = std::clamp(static_cast<int>(body.size()) + 8, 30, 60);
-    const int lines = std::max<int>(1, static_cast<int>(WrapText(body, width - 4).size()));
+    const std::vector<std::string> wrapped = WrapText(body, width - 4);
+    const int lines = std::max<int>(1, static_cast<int>(wrapped.size()));
     const int height = lines + 6;
     auto d = std::make_unique<MessageDialog>(Rect(0, 0, width, height),
                                              kind == MessageKind::Error ? "Error" : "Confirm");
     d->options |= OF_CENTERED;
     std::string centred;
-    for (const std::string& line : WrapText(body, width - 4)) centred += "\x03" + line + "\n";
+    for (const std::string& line : wrapped) centred += "\x03" + line + "\n";
     if (!centred.empty()) centred.pop_back();
     d->insert(std::make_unique<StaticText>(Rect(2, 2, width - 2, 2 + lines), centred));
     const int bx = (width - 10) / 2;
