@@ -54,6 +54,7 @@ void DefaultColorsDialog::handleEvent(ui::Event& ev) {
 ColorPreview::ColorPreview(const SettingsBlock& block, std::function<void(ui::Window*)> closed)
     : Dialog(ui::Rect(2, 1, 76, 11), ""), block_(block), closed_(std::move(closed)) {
     eventMask = ui::EV_ALL;
+    helpCtx = HC_PREVIEW;
 }
 
 void ColorPreview::Pair(DefaultColorsDialog& dialog) {

@@ -45,7 +45,6 @@ bool SetupApp::Start(std::string_view argument) {
     block_ = file_.Block();
     options_ = std::make_unique<OptionsRecord>(OptionsFromDefaults(block_));
     menu_ = desktop()->insert(std::make_unique<MenuDialog>());
-    menu_->helpCtx = HC_MENU;
     return true;
 }
 
@@ -99,9 +98,8 @@ void SetupApp::EditorClosed(ui::Window* window) {
 
 void SetupApp::OpenExtensions() {
     if (menu_) menu_->hide();
-    auto editor = std::make_unique<ExtensionsEditor>(block_, [this] { EditorClosed(extensions_); });
-    editor->helpCtx = HC_EXTENSIONS;
-    extensions_ = static_cast<ExtensionsEditor*>(insertWindow(std::move(editor)));
+    extensions_ = static_cast<ExtensionsEditor*>(insertWindow(
+        std::make_unique<ExtensionsEditor>(block_, [this] { EditorClosed(extensions_); })));
 }
 
 void SetupApp::OpenDefaultColors() {
@@ -109,7 +107,6 @@ void SetupApp::OpenDefaultColors() {
     auto closed = [this](ui::Window* w) { EditorClosed(w); };
     preview_ =
         static_cast<ColorPreview*>(insertWindow(std::make_unique<ColorPreview>(block_, closed)));
-    preview_->helpCtx = HC_PREVIEW;
     colorsDialog_ = static_cast<DefaultColorsDialog*>(
         insertWindow(std::make_unique<DefaultColorsDialog>(closed)));
     preview_->Pair(*colorsDialog_);
