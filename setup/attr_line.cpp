@@ -1,5 +1,7 @@
 #include "setup/attr_line.h"
 
+#include "ui/canvas.h"
+
 namespace luma::setup {
 
 void AttrLine::Put(std::size_t at, std::string_view s, std::uint8_t attr) {
@@ -17,6 +19,11 @@ void AttrLine::Put(std::size_t at, std::uint8_t ch, std::uint8_t attr) {
 
 void AttrLine::Paint(std::size_t first, std::size_t last, std::uint8_t attr) {
     for (std::size_t i = first; i <= last && i < size(); ++i) attrs[i] = attr;
+}
+
+void AttrLine::Draw(ui::Canvas& canvas, int x, int y) const {
+    for (std::size_t i = 0; i < size(); ++i)
+        canvas.put(x + static_cast<int>(i), y, Char(i), attrs[i]);
 }
 
 } // namespace luma::setup

@@ -9,6 +9,10 @@
 #include <string_view>
 #include <vector>
 
+namespace luma::ui {
+class Canvas;
+}
+
 namespace luma::setup {
 
 struct AttrLine {
@@ -25,6 +29,8 @@ struct AttrLine {
     void Put(std::size_t at, std::uint8_t ch, std::uint8_t attr);
     // Sets the attribute of columns first..last, clipped.
     void Paint(std::size_t first, std::size_t last, std::uint8_t attr);
+    // Puts the cells on row y of `canvas`, the first one at column x.
+    void Draw(ui::Canvas& canvas, int x, int y) const;
 };
 
 } // namespace luma::setup

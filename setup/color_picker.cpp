@@ -18,11 +18,7 @@ void ColorGrid::setValue(std::uint8_t v) {
 }
 
 void ColorGrid::draw(ui::Canvas& canvas) {
-    for (int r = 0; r < GRID_ROWS; ++r) {
-        const AttrLine line = GridLine(r, value_);
-        for (std::size_t x = 0; x < line.size(); ++x)
-            canvas.put(static_cast<int>(x), r, line.Char(x), line.attrs[x]);
-    }
+    for (int r = 0; r < GRID_ROWS; ++r) GridLine(r, value_).Draw(canvas, 0, r);
 }
 
 void ColorGrid::Store() {

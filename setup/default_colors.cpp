@@ -72,11 +72,7 @@ void ColorPreview::Close() {
 
 void ColorPreview::draw(ui::Canvas& canvas) {
     Dialog::draw(canvas);
-    for (int k = 1; k <= PREVIEW_LINES; ++k) {
-        const AttrLine line = PreviewLine(k, block_);
-        for (std::size_t j = 0; j < line.size(); ++j)
-            canvas.put(static_cast<int>(j) + 2, k, line.Char(j), line.attrs[j]);
-    }
+    for (int k = 1; k <= PREVIEW_LINES; ++k) PreviewLine(k, block_).Draw(canvas, 2, k);
 }
 
 void ColorPreview::handleEvent(ui::Event& ev) {

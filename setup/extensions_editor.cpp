@@ -23,11 +23,7 @@ ExtensionsEditor::ExtensionsEditor(SettingsBlock& block, std::function<void()> c
 
 void ExtensionsEditor::draw(ui::Canvas& canvas) {
     Dialog::draw(canvas);
-    for (int r = 0; r < ENTRY_ROWS; ++r) {
-        const AttrLine line = ExtensionRow(block_, r, current_);
-        for (std::size_t x = 0; x < line.size(); ++x)
-            canvas.put(static_cast<int>(x) + 1, r + 1, line.Char(x), line.attrs[x]);
-    }
+    for (int r = 0; r < ENTRY_ROWS; ++r) ExtensionRow(block_, r, current_).Draw(canvas, 1, r + 1);
 }
 
 void ExtensionsEditor::TrackMouse(ui::Event& ev) {

@@ -11,9 +11,7 @@ TitleLine::TitleLine(const ui::Rect& bounds, std::string text, std::uint8_t norm
 }
 
 void TitleLine::draw(ui::Canvas& canvas) {
-    const AttrLine line = LayoutTitle(text_, width(), normal_, highlight_);
-    for (std::size_t x = 0; x < line.size(); ++x)
-        canvas.put(static_cast<int>(x), 0, line.Char(x), line.attrs[x]);
+    LayoutTitle(text_, width(), normal_, highlight_).Draw(canvas, 0, 0);
 }
 
 std::string FirstTitleText() {
