@@ -2,6 +2,7 @@
 
 #include "setup/commands.h"
 #include "setup/grid_moves.h"
+#include "ui/application.h"
 #include "ui/keys.h"
 
 namespace luma::setup {
@@ -83,6 +84,16 @@ std::unique_ptr<ColorPicker> MakeExtensionPicker(SettingsBlock& block, int entry
     return std::make_unique<ColorPicker>(
         ui::Rect(6, 10, 73, 20), &block.extensionColors[static_cast<std::size_t>(entry - 1)],
         editor);
+}
+
+std::uint16_t RunPicker(ui::Application& app, std::unique_ptr<ColorPicker> picker) {
+    picker->helpCtx = HC_PICKER;
+    std::uint8_t* target = picker->grid().target();
+    const std::uint8_t old = target ? *target : 0;
+    picker->setValue(old);
+    const std::uint16_t result = app.executeDialog(std::move(picker), nullptr);
+    if (result != ui::CM_OK && target) *target = old;
+    return result;
 }
 
 } // namespace luma::setup

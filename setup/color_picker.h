@@ -1,7 +1,7 @@
 // The colour grid picker: a modal window holding a grid of all 256 colour
 // attributes. Every change of the grid's value is stored at once into its
 // target byte and the target window is redrawn, so the effect shows live;
-// the opener puts the old value back unless the picker ends with OK.
+// RunPicker puts the old value back unless the picker ends with OK.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +9,10 @@
 
 #include "common/settings_block.h"
 #include "ui/dialog.h"
+
+namespace luma::ui {
+class Application;
+}
 
 namespace luma::setup {
 
@@ -19,6 +23,7 @@ class ColorGrid : public ui::View {
     ColorGrid(const ui::Rect& bounds, std::uint8_t* target, ui::View* targetView);
 
     std::uint8_t value() const { return value_; }
+    std::uint8_t* target() const { return target_; }
     // Sets the value and redraws; nothing is stored.
     void setValue(std::uint8_t v);
 
@@ -48,5 +53,9 @@ class ColorPicker : public ui::Dialog {
 std::unique_ptr<ColorPicker> MakeSlotPicker(SettingsBlock& block, int slot, ui::View* preview);
 // The picker for extension entry i (1..30), under the extensions editor.
 std::unique_ptr<ColorPicker> MakeExtensionPicker(SettingsBlock& block, int entry, ui::View* editor);
+
+// Runs the picker modally on the desktop, starting from its target's value;
+// the target gets that value back unless the run ends with OK.
+std::uint16_t RunPicker(ui::Application& app, std::unique_ptr<ColorPicker> picker);
 
 } // namespace luma::setup

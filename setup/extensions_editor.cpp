@@ -88,12 +88,7 @@ void ExtensionsEditor::EditEntry() {
     if (app->executeDialog(MakeExtensionEntryDialog(), &record) == ui::CM_OK) {
         const std::size_t length = std::min<std::size_t>(record.length, EXTENSION_TEXT_MAX);
         block_.SetExtensionText(index, std::string_view(record.text.data(), length));
-        const std::uint8_t old = block_.extensionColors[index];
-        auto picker = MakeExtensionPicker(block_, current_, this);
-        picker->helpCtx = HC_PICKER;
-        picker->setValue(old);
-        if (app->executeDialog(std::move(picker), nullptr) != ui::CM_OK)
-            block_.extensionColors[index] = old;
+        RunPicker(*app, MakeExtensionPicker(block_, current_, this));
     }
     drawView();
 }

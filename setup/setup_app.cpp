@@ -127,12 +127,7 @@ void SetupApp::EditSlot(int slot) {
     if (!dialog) return;
     dialog->hide();
     ColorPreview* preview = dialog->preview();
-    auto picker = MakeSlotPicker(block_, slot, preview);
-    picker->helpCtx = HC_PICKER;
-    std::uint8_t& byte = block_.defaults[static_cast<std::size_t>(slot - 1)];
-    const std::uint8_t old = byte;
-    picker->setValue(old);
-    if (executeDialog(std::move(picker), nullptr) != ui::CM_OK) byte = old;
+    RunPicker(*this, MakeSlotPicker(block_, slot, preview));
     if (preview) preview->drawView();
     dialog->show();
 }
