@@ -1,8 +1,5 @@
 #include "setup/extensions_editor.h"
 
-#include <algorithm>
-#include <string_view>
-
 #include "setup/color_picker.h"
 #include "setup/commands.h"
 #include "setup/extension_list.h"
@@ -81,13 +78,9 @@ void ExtensionsEditor::EditEntry() {
     ui::Application* app = application();
     if (!app) return;
     const auto index = static_cast<std::size_t>(current_ - 1);
-    ExtensionRecord record;
-    const std::string_view text = block_.ExtensionText(index);
-    record.length = static_cast<std::uint8_t>(text.size());
-    std::copy(text.begin(), text.end(), record.text.begin());
+    ExtensionRecord record = ExtensionRecord::From(block_.ExtensionText(index));
     if (app->executeDialog(MakeExtensionEntryDialog(), &record) == ui::CM_OK) {
-        const std::size_t length = std::min<std::size_t>(record.length, EXTENSION_TEXT_MAX);
-        block_.SetExtensionText(index, std::string_view(record.text.data(), length));
+        block_.SetExtensionText(index, record.Text());
         RunPicker(*app, MakeExtensionPicker(block_, current_, this));
     }
     drawView();

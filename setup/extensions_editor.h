@@ -3,12 +3,12 @@
 // current entry's text and then its colour.
 #pragma once
 
-#include <array>
 #include <cstdint>
 #include <functional>
 #include <memory>
 
 #include "common/settings_block.h"
+#include "setup/counted_text.h"
 #include "ui/dialog.h"
 
 namespace luma::setup {
@@ -31,10 +31,7 @@ class ExtensionsEditor : public ui::Dialog {
 };
 
 // The data record of the entry dialog: a counted string of up to 3 characters.
-struct ExtensionRecord {
-    std::uint8_t length = 0;
-    std::array<char, EXTENSION_TEXT_MAX> text{};
-};
+using ExtensionRecord = CountedText<EXTENSION_TEXT_MAX>;
 static_assert(sizeof(ExtensionRecord) == EXTENSION_TEXT_MAX + 1);
 
 // "Enter an extension": an input line that turns typed letters into capitals.

@@ -1,24 +1,10 @@
 #include "setup/file_name_dialog.h"
 
-#include <algorithm>
-
 #include "setup/commands.h"
 #include "ui/input_line.h"
 #include "ui/static_text.h"
 
 namespace luma::setup {
-
-FileNameRecord FileNameRecord::From(std::string_view name) {
-    FileNameRecord record;
-    const std::size_t n = std::min(name.size(), LISTER_NAME_MAX);
-    record.length = static_cast<std::uint8_t>(n);
-    std::copy_n(name.begin(), n, record.text.begin());
-    return record;
-}
-
-std::string FileNameRecord::Text() const {
-    return std::string(text.data(), std::min<std::size_t>(length, LISTER_NAME_MAX));
-}
 
 std::unique_ptr<ui::Dialog> MakeFileNameDialog() {
     auto dialog = std::make_unique<ui::Dialog>(ui::Rect(16, 6, 63, 13), "");
