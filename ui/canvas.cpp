@@ -13,12 +13,6 @@ void Canvas::put(int x, int y, std::uint8_t ch, std::uint8_t attr) {
     screen_.at(p.x, p.y) = Cell{ch, attr};
 }
 
-void Canvas::setAttr(int x, int y, std::uint8_t attr) {
-    Point p = origin_ + Point{x, y};
-    if (!clip_.contains(p)) return;
-    screen_.at(p.x, p.y).attr = attr;
-}
-
 const Cell* Canvas::cell(int x, int y) const {
     Point p = origin_ + Point{x, y};
     if (!clip_.contains(p)) return nullptr;

@@ -26,8 +26,6 @@ class Canvas {
     // Dims the cells of r for a shadow: the character stays, the attribute
     // becomes dark grey on black.
     void shade(const Rect& r);
-    // Changes only the attribute of a cell.
-    void setAttr(int x, int y, std::uint8_t attr);
     const Cell* cell(int x, int y) const; // nullptr when clipped away
 
     // A canvas for the part r (in this canvas's coordinates), clipped to both.

@@ -23,9 +23,8 @@ class Cluster : public View {
     int cursorItem() const { return sel_; }
     void setCursorItem(int i);
 
-    // Per-item enable bits (bit i for item i); all set at first.
-    std::uint32_t enableMask() const { return enableMask_; }
-    // Sets (enable true) or clears the bits of mask.
+    // Per-item enable bits (bit i for item i), all set at first: sets
+    // (enable true) or clears the bits of mask.
     void setButtonState(std::uint32_t mask, bool enable);
     bool itemEnabled(int i) const;
 

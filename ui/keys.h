@@ -38,8 +38,5 @@ std::uint16_t CtrlToArrow(std::uint16_t key);
 inline std::uint8_t CharOf(std::uint16_t key) {
     return static_cast<std::uint8_t>(key & 0xFF);
 }
-inline std::uint8_t ScanOf(std::uint16_t key) {
-    return static_cast<std::uint8_t>(key >> 8);
-}
 
 } // namespace luma::ui
