@@ -1,6 +1,7 @@
 #include "ui/ncurses_driver.h"
 
 #include "console/cp437.h"
+#include "console/sgr.h"
 #include "ui/keys.h"
 
 #include <clocale>
@@ -16,10 +17,6 @@
 namespace luma::ui {
 
 namespace {
-
-// ANSI colour numbers of the CGA colours 0..7 (blue and red trade places).
-constexpr short ANSI_OF_CGA[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLOR_CYAN,
-                                  COLOR_RED,   COLOR_MAGENTA, COLOR_YELLOW, COLOR_WHITE};
 
 constexpr const char* DRAG_REPORTS_ON = "\033[?1002h";
 constexpr const char* DRAG_REPORTS_OFF = "\033[?1002l";
@@ -161,9 +158,11 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(std::string* error) {
         s.wideColours = COLORS >= 16 && COLOR_PAIRS >= 129;
         for (short bg = 0; bg < 8; ++bg)
             for (short fg = 0; fg < (s.wideColours ? 16 : 8); ++fg) {
-                short f = static_cast<short>(ANSI_OF_CGA[fg & 7] + (fg & 8));
+                // curses numbers its colours as ANSI does.
+                short f = static_cast<short>(console::AnsiColor(fg & 7) + (fg & 8));
                 short pair = static_cast<short>(s.wideColours ? 1 + bg * 16 + fg : 1 + bg * 8 + fg);
-                if (pair < COLOR_PAIRS) init_pair(pair, f, ANSI_OF_CGA[bg]);
+                if (pair < COLOR_PAIRS)
+                    init_pair(pair, f, static_cast<short>(console::AnsiColor(bg)));
             }
     }
     mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
@@ -193,9 +192,9 @@ void NcursesDriver::flush(const ScreenBuffer& screen) {
         for (int x = 0; x < screen.width() && x < getmaxx(stdscr); ++x) {
             const Cell& c = screen.at(x, y);
             if (!full && s.shown.at(x, y) == c) continue;
-            const int fg = c.attr & 0x0F;
-            const int bg = (c.attr >> 4) & 0x07;
-            attr_t a = (c.attr & 0x80) ? A_BLINK : A_NORMAL;
+            const int fg = console::Foreground(c.attr);
+            const int bg = console::Background(c.attr);
+            attr_t a = console::Blinks(c.attr) ? A_BLINK : A_NORMAL;
             short pair = 0;
             if (s.wideColours) {
                 pair = static_cast<short>(1 + bg * 16 + fg);
