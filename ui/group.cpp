@@ -3,9 +3,16 @@
 #include "ui/application.h"
 
 #include <algorithm>
-#include <cstring>
 
 namespace luma::ui {
+
+namespace {
+// Where `child` stands among `children`; their end when it is none of them.
+template <typename Children> auto FindChild(Children& children, const View* child) {
+    return std::find_if(children.begin(), children.end(),
+                        [child](const auto& p) { return p.get() == child; });
+}
+} // namespace
 
 Group::Group(const Rect& bounds) : View(bounds) {
     eventMask = EV_ALL;
@@ -28,8 +35,7 @@ View* Group::insert(std::unique_ptr<View> view) {
 
 View* Group::successorOf(const View* child) const {
     auto n = children_.size();
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const auto& p) { return p.get() == child; });
+    auto it = FindChild(children_, child);
     if (it == children_.end() || n == 0) return nullptr;
     if (child->options & OF_TOP_SELECT) {
         // A window gives the focus to the topmost one left.
@@ -46,13 +52,11 @@ View* Group::successorOf(const View* child) const {
 }
 
 std::unique_ptr<View> Group::remove(View* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const auto& p) { return p.get() == child; });
+    auto it = FindChild(children_, child);
     if (it == children_.end()) return nullptr;
     if (Application* app = application()) app->releaseMouse(child);
     if (current_ == child) setCurrent(successorOf(child));
-    it = std::find_if(children_.begin(), children_.end(),
-                      [child](const auto& p) { return p.get() == child; });
+    it = FindChild(children_, child); // a window brought to the front moved it
     std::unique_ptr<View> out = std::move(*it);
     children_.erase(it);
     out->owner_ = nullptr;
@@ -97,8 +101,7 @@ void Group::selectNext(bool backwards) {
 }
 
 void Group::toFront(View* child) {
-    auto it = std::find_if(children_.begin(), children_.end(),
-                           [child](const auto& p) { return p.get() == child; });
+    auto it = FindChild(children_, child);
     if (it == children_.end() || it + 1 == children_.end()) return;
     std::unique_ptr<View> v = std::move(*it);
     children_.erase(it);
