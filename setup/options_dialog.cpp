@@ -60,7 +60,7 @@ void OptionsDialog::handleEvent(ui::Event& ev) {
     case CM_CLOSE_OPTIONS: {
         clearEvent(ev);
         getData(&record_);
-        auto closed = closed_; // this dialog is gone after close()
+        auto closed = closed_; // close() may release this dialog at once
         close();
         if (closed) closed();
         break;
