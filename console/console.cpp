@@ -11,6 +11,7 @@
 
 #include "console/key_decoder.h"
 #include "console/runtime_error.h"
+#include "console/write_all.h"
 
 namespace luma::console {
 namespace {
@@ -34,15 +35,6 @@ void RegisterExitRestore() {
     static bool registered = false;
     if (!registered) std::atexit(RestoreAtExit);
     registered = true;
-}
-
-void WriteToFd(int fd, std::string_view text) {
-    while (!text.empty()) {
-        ssize_t n = ::write(fd, text.data(), text.size());
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text.remove_prefix(static_cast<std::size_t>(n));
-    }
 }
 
 } // namespace
@@ -408,7 +400,7 @@ void Console::RuntimeError(int code) {
     } else {
         RestoreTerminal();
         message += '\n';
-        WriteToFd(STDERR_FILENO, message);
+        WriteAll(STDERR_FILENO, message.data(), message.size());
     }
     if (exitHook_) exitHook_(code);
     std::exit(code);

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include "console/runtime_error.h"
+#include "console/write_all.h"
 
 namespace luma::console {
 
@@ -28,20 +29,8 @@ bool FileChannel::Flush() {
         buffer_.clear();
         return !failed_;
     }
-    const char* p = buffer_.data();
-    std::size_t left = buffer_.size();
-    while (left > 0) {
-        ssize_t n = ::write(fd_, p, left);
-        if (n > 0) {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else {
-            failed_ = true; // full disk, size limit, I/O error: nothing more goes out
-            break;
-        }
-    }
+    // Full disk, size limit, I/O error: nothing more goes out.
+    if (!WriteAll(fd_, buffer_.data(), buffer_.size())) failed_ = true;
     buffer_.clear();
     return !failed_;
 }

@@ -7,6 +7,8 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include "console/write_all.h"
+
 namespace luma::console {
 namespace {
 
@@ -20,16 +22,7 @@ volatile std::sig_atomic_t cursorHidden = 0;
 constexpr char RESTORE_SEQUENCE[] = "\x1b[0m\x1b[?25h";
 constexpr char HIDE_SEQUENCE[] = "\x1b[?25l";
 
-void WriteAll(int fd, const char* p, std::size_t n) {
-    while (n > 0) {
-        ssize_t w = ::write(fd, p, n);
-        if (w <= 0) return;
-        p += w;
-        n -= static_cast<std::size_t>(w);
-    }
-}
-
-// Only async-signal-safe calls: write and tcsetattr.
+// Only async-signal-safe calls: write, poll and tcsetattr.
 void RestoreActive(bool writeSequence) {
     if (activeFd < 0) return;
     if (writeSequence) WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);

@@ -1,8 +1,6 @@
 #include "console/terminal_writer.h"
 
-#include <cerrno>
-#include <poll.h>
-#include <unistd.h>
+#include "console/write_all.h"
 
 namespace luma::console {
 
@@ -51,22 +49,7 @@ void TerminalWriter::ResetColors() {
 
 bool TerminalWriter::Flush() {
     if (fd_ < 0) return !failed_;
-    const char* p = data_.get();
-    std::size_t left = size_;
-    while (left > 0 && !failed_) {
-        ssize_t n = ::write(fd_, p, left);
-        if (n > 0) {
-            p += n;
-            left -= static_cast<std::size_t>(n);
-        } else if (n < 0 && errno == EINTR) {
-            continue;
-        } else if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-            pollfd waiting{fd_, POLLOUT, 0};
-            ::poll(&waiting, 1, -1);
-        } else {
-            failed_ = true;
-        }
-    }
+    if (!failed_ && !WriteAll(fd_, data_.get(), size_)) failed_ = true;
     size_ = 0;
     return !failed_;
 }
