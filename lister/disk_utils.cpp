@@ -13,7 +13,7 @@ constexpr std::int64_t CAPPED_PRODUCT = 0x3FFFC000;
 
 std::int64_t FromAnswers(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
                          std::uint32_t clusters) {
-    if (sectorsPerCluster == INVALID_DRIVE_ANSWER) return DISK_NO_DRIVE;
+    if (sectorsPerCluster == dos::INVALID_DRIVE) return DISK_NO_DRIVE;
     if (clusters == 0xFFFF) return DISK_GIG_PLUS;
     std::int64_t product = 0;
     if (__builtin_mul_overflow(static_cast<std::int64_t>(sectorsPerCluster),

@@ -9,8 +9,6 @@ namespace luma::lister {
 
 inline constexpr std::int64_t DISK_NO_DRIVE = -1;
 inline constexpr std::int64_t DISK_GIG_PLUS = 1;
-// The answer DOS gives for a drive that does not exist.
-inline constexpr std::uint32_t INVALID_DRIVE_ANSWER = 0xFFFF;
 
 // Pure forms over the answers; products are 64-bit.
 std::int64_t DiskSizeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
