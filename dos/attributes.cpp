@@ -2,8 +2,6 @@
 
 #include <sys/stat.h>
 
-#include "dos/search.h"
-
 namespace luma::dos {
 
 namespace {

@@ -9,6 +9,13 @@
 
 namespace luma::dos {
 
+inline constexpr std::uint8_t ATTR_READ_ONLY = 0x01;
+inline constexpr std::uint8_t ATTR_HIDDEN = 0x02;
+inline constexpr std::uint8_t ATTR_SYSTEM = 0x04;
+inline constexpr std::uint8_t ATTR_VOLUME_LABEL = 0x08;
+inline constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
+inline constexpr std::uint8_t ATTR_ARCHIVE = 0x20;
+
 // mode: of the entry with links followed; a link whose target is missing is
 // passed as brokenLink and counts as system. Directories 0x10, regular files
 // archive 0x20, anything else system 0x04; hidden 0x02 for a name that begins

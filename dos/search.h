@@ -7,17 +7,11 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/attributes.h"
 #include "dos/host_directory.h"
 #include "dos/wildcard.h"
 
 namespace luma::dos {
-
-inline constexpr std::uint8_t ATTR_READ_ONLY = 0x01;
-inline constexpr std::uint8_t ATTR_HIDDEN = 0x02;
-inline constexpr std::uint8_t ATTR_SYSTEM = 0x04;
-inline constexpr std::uint8_t ATTR_VOLUME_LABEL = 0x08;
-inline constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
-inline constexpr std::uint8_t ATTR_ARCHIVE = 0x20;
 
 inline constexpr int DOS_OK = 0;
 inline constexpr int DOS_FILE_NOT_FOUND = 2;

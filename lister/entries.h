@@ -8,17 +8,18 @@
 #include <memory>
 #include <string_view>
 
+#include "dos/attributes.h"
+
 namespace luma::lister {
 
 inline constexpr std::size_t MAX_ENTRIES = 2500;
 inline constexpr std::size_t ENTRY_NAME_MAX = 12;
 
-inline constexpr std::uint8_t ATTR_READ_ONLY = 0x01;
-inline constexpr std::uint8_t ATTR_HIDDEN = 0x02;
-inline constexpr std::uint8_t ATTR_SYSTEM = 0x04;
-inline constexpr std::uint8_t ATTR_VOLUME = 0x08;
-inline constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
-inline constexpr std::uint8_t ATTR_ARCHIVE = 0x20;
+using dos::ATTR_ARCHIVE;
+using dos::ATTR_DIRECTORY;
+using dos::ATTR_HIDDEN;
+using dos::ATTR_READ_ONLY;
+using dos::ATTR_SYSTEM;
 
 // The name's characters follow the record in the same allocation, so each
 // record takes room for its own name only.
