@@ -115,10 +115,6 @@ void WriteTotal(const SettingsBlock& settings, std::string_view figure, std::str
 
 } // namespace
 
-void SetEntryColor(const EntryRecord& entry, const SettingsBlock& settings) {
-    SetColor(EntryColor(entry, settings));
-}
-
 int OpenRedirectFile() {
     std::string redirectPath = dos::ExpandPath("");
     redirectPath += REDIRECT_FILE_NAME;

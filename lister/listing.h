@@ -32,7 +32,4 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
                  std::int64_t totalSize, std::int64_t diskFree);
 
-// The name's colour becomes the current colour.
-void SetEntryColor(const EntryRecord& entry, const SettingsBlock& settings);
-
 } // namespace luma::lister
