@@ -7,7 +7,6 @@
 #include "lister/console_output.h"
 #include "lister/disk_utils.h"
 #include "lister/help_screen.h"
-#include "lister/listing.h"
 #include "lister/paging.h"
 #include "lister/text_utils.h"
 

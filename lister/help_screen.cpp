@@ -11,7 +11,7 @@ constexpr std::uint8_t KEY = 0x0C;
 constexpr std::uint8_t TEXT = 0x0F;
 
 constexpr std::array<HelpLine, 19> HELP_LINES = {{
-    {"Lumalister ~3.00~", 0x0C, 0x0E},
+    {TITLE_MARKED, 0x0C, 0x0E},
     {MAKER_NOTICE, 0x0B, 0x0B},
     {"", 0, 0},
     {"Available Options:", 0x0D, 0x0D},

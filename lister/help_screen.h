@@ -7,6 +7,9 @@
 
 namespace luma::lister {
 
+// The title, with highlight markup, that the help screen, the listing and the
+// drive report begin with.
+inline constexpr char TITLE_MARKED[] = "Lumalister ~3.00~";
 // The maker's notice under the title of the help screen and the drive report.
 inline constexpr char MAKER_NOTICE[] = "Copyright (c) 2026 The Lumalister developers";
 

@@ -9,6 +9,7 @@
 #include "lister/console_output.h"
 #include "lister/disk_utils.h"
 #include "lister/entry_format.h"
+#include "lister/help_screen.h"
 #include "lister/paging.h"
 #include "lister/text_utils.h"
 

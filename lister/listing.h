@@ -11,7 +11,6 @@
 namespace luma::lister {
 
 inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
-inline constexpr char TITLE_MARKED[] = "Lumalister ~3.00~";
 
 // The free bytes of a drive (0 current, 1 A, ...), as DiskFree gives them.
 using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
