@@ -6,7 +6,7 @@
 
 namespace luma::dos {
 
-std::optional<std::string> ReadHostFile(const char* path) {
+std::optional<std::string> ReadHostFile(const char* path, std::size_t limit) {
     const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
     if (fd < 0) return std::nullopt;
     std::string text;
@@ -14,7 +14,7 @@ std::optional<std::string> ReadHostFile(const char* path) {
     for (;;) {
         const ssize_t got = ::read(fd, buffer, sizeof buffer);
         if (got < 0 && errno == EINTR) continue;
-        if (got < 0) {
+        if (got < 0 || static_cast<std::size_t>(got) > limit - text.size()) {
             ::close(fd);
             return std::nullopt;
         }

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fcntl.h>
 #include <optional>
 #include <string>
-#include <unistd.h>
 
 #include "dos/date_time.h"
+#include "dos/host_file.h"
 
 namespace luma::dos {
 
@@ -123,9 +122,9 @@ bool HasDaylightPart(std::string_view tz) {
     return i < tz.size();
 }
 
-// The zone file the C library reads for this TZ; false when TZ is not a
+// The zone file the C library reads for this TZ; nullopt when TZ is not a
 // file name or the file cannot be read.
-bool ReadZoneFile(const char* tz, std::string& bytes) {
+std::optional<std::string> ReadZoneFile(const char* tz) {
     std::string path;
     if (tz == nullptr) {
         path = "/etc/localtime";
@@ -143,22 +142,9 @@ bool ReadZoneFile(const char* tz, std::string& bytes) {
             path += name;
         }
     }
-    int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return false;
+    // Zone files are a few kilobytes; TZ may name anything.
     constexpr std::size_t LIMIT = 1 << 20;
-    char buffer[8192];
-    bool ok = true;
-    for (;;) {
-        ssize_t got = read(fd, buffer, sizeof buffer);
-        if (got < 0 || bytes.size() + static_cast<std::size_t>(got) > LIMIT) {
-            ok = false;
-            break;
-        }
-        if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
-    }
-    close(fd);
-    return ok;
+    return ReadHostFile(path.c_str(), LIMIT);
 }
 
 } // namespace
@@ -238,8 +224,8 @@ LocalTimeZone& LocalTimeZone::Current() {
         known = true;
         seenTz = tz == nullptr ? std::nullopt : std::optional<std::string>(tz);
         tzset(); // localtime_r alone would keep the zone it first saw
-        std::string bytes;
-        zone = ReadZoneFile(tz, bytes) ? LocalTimeZone(bytes) : LocalTimeZone();
+        const std::optional<std::string> bytes = ReadZoneFile(tz);
+        zone = bytes ? LocalTimeZone(*bytes) : LocalTimeZone();
     }
     return zone;
 }
