@@ -7,7 +7,6 @@
 #include "dos/path.h"
 #include "dos/search.h"
 #include "lister/console_output.h"
-#include "lister/disk_utils.h"
 #include "lister/entry_format.h"
 #include "lister/help_screen.h"
 #include "lister/paging.h"
@@ -158,7 +157,6 @@ void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
 
 bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
                   SettingsBlock& settings, DiskFreeFunction diskFree) {
-    if (diskFree == nullptr) diskFree = DiskFree;
     if (options.redirect) {
         if (const int error = OpenRedirectFile(); error != 0) Output().RuntimeError(error);
     } else if (settings.On(clearScreen)) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "common/settings_block.h"
+#include "lister/disk_utils.h"
 #include "lister/run_options.h"
 #include "lister/scan.h"
 
@@ -25,7 +26,7 @@ int OpenRedirectFile();
 // there were no entries: the footer is written and the caller ends the run
 // without review mode.
 bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
-                  SettingsBlock& settings, DiskFreeFunction diskFree = nullptr);
+                  SettingsBlock& settings, DiskFreeFunction diskFree = DiskFree);
 
 // The footer lines: totals and volume label as the settings ask.
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
