@@ -14,6 +14,7 @@
 
 #include "console/cell.h"
 #include "console/file_channel.h"
+#include "console/runtime_error.h"
 #include "console/screen_model.h"
 #include "console/terminal.h"
 #include "console/terminal_writer.h"
@@ -60,7 +61,7 @@ class Console {
     void Put(std::uint8_t ch) {
         if (file_.IsOpen()) {
             file_.Put(ch);
-            if (file_.Failed()) RuntimeError(101);
+            if (file_.Failed()) RuntimeError(ERROR_DISK_WRITE);
             return;
         }
         if (IsScreenControl(ch)) {
