@@ -29,6 +29,13 @@ bool IsDriveLetter(char c) {
     return c >= 'A' && c <= 'Z';
 }
 
+// The host path of every component of an expanded path.
+std::optional<std::string> ResolveFullPath(const FullPath& path) {
+    const DriveInfo* drive = FindDrive(path.drive);
+    if (drive == nullptr) return std::nullopt;
+    return ResolveComponents(*drive, path.components, path.components.size());
+}
+
 } // namespace
 
 std::string ExpandPathWith(std::string_view path, char currentDrive,
@@ -129,18 +136,12 @@ std::optional<std::string> ResolveComponents(const DriveInfo& drive,
 }
 
 std::optional<std::string> HostPath(std::string_view dosPath) {
-    FullPath path = ParseFullPath(ExpandPath(dosPath));
-    const DriveInfo* drive = FindDrive(path.drive);
-    if (drive == nullptr) return std::nullopt;
-    return ResolveComponents(*drive, path.components, path.components.size());
+    return ResolveFullPath(ParseFullPath(ExpandPath(dosPath)));
 }
 
 std::optional<std::uint8_t> GetFileAttributes(std::string_view dosPath) {
-    FullPath path = ParseFullPath(ExpandPath(dosPath));
-    const DriveInfo* drive = FindDrive(path.drive);
-    if (drive == nullptr) return std::nullopt;
-    std::optional<std::string> host =
-        ResolveComponents(*drive, path.components, path.components.size());
+    const FullPath path = ParseFullPath(ExpandPath(dosPath));
+    const std::optional<std::string> host = ResolveFullPath(path);
     if (!host) return std::nullopt;
     if (path.components.empty()) return ATTR_DIRECTORY;
     std::string name = host->substr(host->rfind('/') + 1);
