@@ -27,6 +27,17 @@ std::filesystem::path DataDirectory() {
     return data;
 }
 
+// Makes the data directory current; false (the benchmark skipped) without it.
+bool EnterDataDirectory(benchmark::State& state) {
+    const std::filesystem::path data = DataDirectory();
+    if (data.empty()) {
+        state.SkipWithError("no benchmark directories");
+        return false;
+    }
+    std::filesystem::current_path(data);
+    return true;
+}
+
 // "dN": appended, since gcc 12 warns falsely on operator+ of strings.
 std::string Directory(std::int64_t entries) {
     std::string name = "d";
@@ -35,12 +46,7 @@ std::string Directory(std::int64_t entries) {
 }
 
 void ScanSortArrange(benchmark::State& state) {
-    const std::filesystem::path data = DataDirectory();
-    if (data.empty()) {
-        state.SkipWithError("no benchmark directories");
-        return;
-    }
-    std::filesystem::current_path(data);
+    if (!EnterDataDirectory(state)) return;
     const std::string searchSpec = BuildSearchSpec(Directory(state.range(0)));
     std::size_t entries = 0;
     for (auto _ : state) {
@@ -55,12 +61,7 @@ void ScanSortArrange(benchmark::State& state) {
 }
 
 void SortOnly(benchmark::State& state) {
-    const std::filesystem::path data = DataDirectory();
-    if (data.empty()) {
-        state.SkipWithError("no benchmark directories");
-        return;
-    }
-    std::filesystem::current_path(data);
+    if (!EnterDataDirectory(state)) return;
     auto listing = std::make_unique<DirectoryListing>();
     ScanDirectory(BuildSearchSpec(Directory(state.range(0))), true, *listing);
     const EntryTable scanned = listing->table;
