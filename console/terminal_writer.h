@@ -93,7 +93,7 @@ class TerminalWriter {
     // Writes out the buffer. False when a write failed (the buffer is dropped
     // then; nothing more of it is retried).
     bool Flush();
-    // True while earlier flushes all succeeded.
+    // True once a flush has failed.
     bool Failed() const { return failed_; }
     std::string_view Pending() const { return {data_.get(), size_}; }
     void DiscardPending() { size_ = 0; }
