@@ -151,14 +151,30 @@ std::string_view SortExtension(std::string_view name) {
     return name.substr(dot + 1, 3);
 }
 
+bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
+    return Ordered<SortKey::name>(a, b, directoriesFirst);
+}
+
+bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
+    return Ordered<SortKey::extension>(a, b, directoriesFirst);
+}
+
+bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
+    return Ordered<SortKey::size>(a, b, directoriesFirst);
+}
+
+bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
+    return Ordered<SortKey::dateTime>(a, b, directoriesFirst);
+}
+
 bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
     switch (key) {
-    case SortKey::extension: return Ordered<SortKey::extension>(a, b, directoriesFirst);
-    case SortKey::size: return Ordered<SortKey::size>(a, b, directoriesFirst);
-    case SortKey::dateTime: return Ordered<SortKey::dateTime>(a, b, directoriesFirst);
+    case SortKey::extension: return ExtensionOrder(a, b, directoriesFirst);
+    case SortKey::size: return SizeOrder(a, b, directoriesFirst);
+    case SortKey::dateTime: return DateOrder(a, b, directoriesFirst);
     case SortKey::name: break;
     }
-    return Ordered<SortKey::name>(a, b, directoriesFirst);
+    return NameOrder(a, b, directoriesFirst);
 }
 
 void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {

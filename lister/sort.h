@@ -9,8 +9,12 @@
 
 namespace luma::lister {
 
-// Must a stand before b in the order of key? With directoriesFirst every
-// directory is less than every file.
+// less(a, b): must a stand before b? With directoriesFirst every directory is
+// less than every file.
+bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
+bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
 bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
 
 // The up to 3 characters after the first dot; empty without one.
