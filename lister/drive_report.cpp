@@ -35,6 +35,17 @@ void Rule() {
     LineEnd();
 }
 
+// A heading line in highText1Color over a rule in highText2Color; the lines
+// after it in normalTextColor.
+void Heading(const SettingsBlock& settings, std::string_view text) {
+    SetColor(settings[highText1Color]);
+    Write(text);
+    LineEnd();
+    SetColor(settings[highText2Color]);
+    Rule();
+    SetColor(settings[normalTextColor]);
+}
+
 // A figure filled with blanks to 20, at least one blank after it.
 void Field(std::int64_t value) {
     const std::string text = GroupThousands(value);
@@ -80,12 +91,7 @@ void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
     LineEnd();
     lineCount = 2;
 
-    SetColor(settings[highText1Color]);
-    Write(HEADING);
-    LineEnd();
-    SetColor(settings[highText2Color]);
-    Rule();
-    SetColor(settings[normalTextColor]);
+    Heading(settings, HEADING);
 
     for (std::uint8_t drive = 3; drive <= 26; ++drive) {
         const std::string_view typeText = DriveTypeText(drives.deviceType(drive));
@@ -116,12 +122,7 @@ void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
 
     SetColor(settings[highText2Color]);
     Rule();
-    SetColor(settings[highText1Color]);
-    Write(TOTALS_HEADING);
-    LineEnd();
-    SetColor(settings[highText2Color]);
-    Rule();
-    SetColor(settings[normalTextColor]);
+    Heading(settings, TOTALS_HEADING);
     Output().PutRepeated(' ', 23);
     Field(totalSize);
     Field(totalUsed);
