@@ -54,7 +54,7 @@ void ScanSortArrange(benchmark::State& state) {
         ScanDirectory(searchSpec, true, *listing);
         SortEntries(listing->table, SortKey::name, true);
         ArrangeDownColumns(listing->table, 4);
-        entries = listing->table.count;
+        entries = listing->table.entryCount;
         benchmark::DoNotOptimize(listing->table.entries.data());
     }
     state.counters["entries"] = static_cast<double>(entries);

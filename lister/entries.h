@@ -57,14 +57,14 @@ class EntryArena {
     std::size_t used_ = BLOCK_SIZE;
 };
 
-// References in listing order; positions 0 .. count-1 are in use.
+// References in listing order; positions 0 .. entryCount-1 are in use.
 struct EntryTable {
     std::array<const EntryRecord*, MAX_ENTRIES> entries{};
-    std::size_t count = 0;
+    std::size_t entryCount = 0;
 
     const EntryRecord& operator[](std::size_t i) const { return *entries[i]; }
-    bool Full() const { return count >= MAX_ENTRIES; }
-    void Add(const EntryRecord* record) { entries[count++] = record; }
+    bool Full() const { return entryCount >= MAX_ENTRIES; }
+    void Add(const EntryRecord* record) { entries[entryCount++] = record; }
 };
 
 } // namespace luma::lister

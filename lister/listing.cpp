@@ -58,6 +58,15 @@ void WriteHeading(const RunOptions& options, const SettingsBlock& settings) {
     WriteMarked(TITLE_MARKED, settings[highText2Color], settings[highText2Color], true);
 }
 
+} // namespace
+
+void SetEntryColor(const EntryRecord& entry, std::string_view extension,
+                   const SettingsBlock& settings, const ExtensionColorTable& extensionColors) {
+    SetColor(EntryColor(entry, extension, settings, extensionColors));
+}
+
+namespace {
+
 // Each text of an entry is built in place and written in one step per
 // colour: nothing is allocated per entry.
 void WriteEntry(const EntryRecord& entry, const RunOptions& options, const SettingsBlock& settings,
@@ -67,7 +76,7 @@ void WriteEntry(const EntryRecord& entry, const RunOptions& options, const Setti
     PadInto(nameField, name.base, 8, ' ');
     nameField[8] = ' ';
     PadInto(nameField + 9, name.extension, 3, ' ');
-    SetColor(EntryColor(entry, name.extension, settings, extensionColors));
+    SetEntryColor(entry, name.extension, settings, extensionColors);
     Write({nameField, NAME_FIELD});
 
     const bool sixColumns = options.columns == 6;
@@ -127,7 +136,7 @@ int OpenRedirectFile() {
 
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
                  std::int64_t totalSize, std::int64_t diskFree) {
-    const std::size_t count = listing.table.count;
+    const std::size_t count = listing.table.entryCount;
     if (settings.On(showTotals)) {
         SetColor(settings[highText2Color]);
         if (count == 0) {
@@ -170,7 +179,7 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
     const auto drive = static_cast<std::uint8_t>(
         options.searchSpec.empty() ? 0 : static_cast<unsigned char>(options.searchSpec[0]) - 64);
 
-    if (table.count == 0) {
+    if (table.entryCount == 0) {
         WriteFooter(listing, settings, totalSize, diskFree(drive));
         return false;
     }
@@ -182,7 +191,7 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
     int column = 1;
 
     const ExtensionColorTable extensionColors(settings);
-    for (std::size_t i = 0; i < table.count; ++i) {
+    for (std::size_t i = 0; i < table.entryCount; ++i) {
         const EntryRecord& entry = table[i];
         WriteEntry(entry, options, settings, extensionColors);
         totalSize += entry.size;

@@ -3,9 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string_view>
 
 #include "common/settings_block.h"
 #include "lister/disk_utils.h"
+#include "lister/entry_format.h"
 #include "lister/run_options.h"
 #include "lister/scan.h"
 
@@ -31,5 +33,10 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
 // The footer lines: totals and volume label as the settings ask.
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
                  std::int64_t totalSize, std::int64_t diskFree);
+
+// The colour of an entry's name (by kind, then by the extension table)
+// becomes the current colour.
+void SetEntryColor(const EntryRecord& entry, std::string_view extension,
+                   const SettingsBlock& settings, const ExtensionColorTable& extensionColors);
 
 } // namespace luma::lister

@@ -24,7 +24,7 @@ std::uint32_t ZeroSeconds(std::uint32_t dateTime) {
 }
 
 ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing) {
-    listing.table.count = 0;
+    listing.table.entryCount = 0;
     dos::DirectorySearch search;
 
     const dos::PathParts parts = dos::SplitPath(searchSpec);

@@ -129,7 +129,7 @@ void PartitionExchange(Item* e, std::ptrdiff_t left, std::ptrdiff_t right) {
 
 template <SortKey Order, bool DirectoriesFirst> void SortBy(EntryTable& table) {
     using Item = ItemFor<Order, DirectoriesFirst>;
-    const std::size_t n = table.count;
+    const std::size_t n = table.entryCount;
     const std::unique_ptr<Item[]> items(new Item[n]);
     for (std::size_t k = 0; k < n; ++k) items[k] = MakeItem<Order, DirectoriesFirst>(table[k]);
     PartitionExchange(items.get(), 0, static_cast<std::ptrdiff_t>(n) - 1);
@@ -178,7 +178,7 @@ bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool dir
 }
 
 void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
-    if (table.count == 0) return;
+    if (table.entryCount == 0) return;
     // The order is chosen once, not at every comparison.
     switch (key) {
     case SortKey::extension: SortBy<SortKey::extension>(table, directoriesFirst); break;
@@ -190,7 +190,7 @@ void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
 
 void ArrangeDownColumns(EntryTable& table, int columns) {
     if (columns <= 0) return;
-    const std::size_t n = table.count;
+    const std::size_t n = table.entryCount;
     const auto c = static_cast<std::size_t>(columns);
     const std::array<const EntryRecord*, MAX_ENTRIES> copy = table.entries;
     const std::size_t rows = n / c;

@@ -20,7 +20,7 @@ bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool dir
 // The up to 3 characters after the first dot; empty without one.
 std::string_view SortExtension(std::string_view name);
 
-// Partition-exchange sort of positions 0 .. count-1. It is not stable: the
+// Partition-exchange sort of positions 0 .. entryCount-1. It is not stable: the
 // order of equal entries is the one its exact steps give.
 void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst);
 

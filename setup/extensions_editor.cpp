@@ -79,22 +79,20 @@ void ExtensionsEditor::EditEntry() {
     if (!app) return;
     const auto index = static_cast<std::size_t>(current_ - 1);
     ExtensionRecord record = ExtensionRecord::From(block_.ExtensionText(index));
-    if (app->executeDialog(MakeExtensionEntryDialog(), &record) == ui::CM_OK) {
+    if (app->executeDialog(std::make_unique<ExtensionEntryDialog>(), &record) == ui::CM_OK) {
         block_.SetExtensionText(index, record.Text());
         RunPicker(*app, MakeExtensionPicker(block_, current_, this));
     }
     drawView();
 }
 
-std::unique_ptr<ui::Dialog> MakeExtensionEntryDialog() {
-    auto dialog = std::make_unique<ui::Dialog>(ui::Rect(26, 10, 54, 17), "");
-    dialog->helpCtx = HC_PICKER;
-    auto* input = dialog->insert(std::make_unique<ui::InputLine>(
+ExtensionEntryDialog::ExtensionEntryDialog() : ui::Dialog(ui::Rect(26, 10, 54, 17), "") {
+    helpCtx = HC_PICKER;
+    auto* input = insert(std::make_unique<ui::InputLine>(
         ui::Rect(12, 4, 17, 5), static_cast<int>(EXTENSION_TEXT_MAX),
         std::make_unique<ui::PictureValidator>("*!", false)));
-    dialog->insert(std::make_unique<ui::StaticText>(ui::Rect(5, 2, 23, 3), "Enter an extension"));
+    insert(std::make_unique<ui::StaticText>(ui::Rect(5, 2, 23, 3), "Enter an extension"));
     input->select();
-    return dialog;
 }
 
 } // namespace luma::setup

@@ -35,6 +35,9 @@ using ExtensionRecord = CountedText<EXTENSION_TEXT_MAX>;
 static_assert(sizeof(ExtensionRecord) == EXTENSION_TEXT_MAX + 1);
 
 // "Enter an extension": an input line that turns typed letters into capitals.
-std::unique_ptr<ui::Dialog> MakeExtensionEntryDialog();
+class ExtensionEntryDialog : public ui::Dialog {
+  public:
+    ExtensionEntryDialog();
+};
 
 } // namespace luma::setup

@@ -60,7 +60,7 @@ class ListingTest : public ::testing::Test {
         options.searchSpec = "C:\\FIX\\*.*";
         options.screenRows = 25;
         listing.volumeLabel = "MYDISK";
-        listing.table.count = 0;
+        listing.table.entryCount = 0;
     }
     void Entries(std::initializer_list<EntrySpec> specs) {
         for (const auto& s : specs)

@@ -41,7 +41,7 @@ class ScanDirectoryTest : public ::testing::Test {
     }
     static std::vector<std::string> Names(const EntryTable& table) {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < table.count; ++i) names.emplace_back(table[i].Name());
+        for (std::size_t i = 0; i < table.entryCount; ++i) names.emplace_back(table[i].Name());
         return names;
     }
     luma::lister::testing::TempDirectory temp_{true};
@@ -88,7 +88,7 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     EXPECT_EQ(names[1], "..");
     EXPECT_EQ(names[2], "SUB");
     const auto find = [&](std::string_view name) -> const EntryRecord* {
-        for (std::size_t i = 0; i < listing.table.count; ++i)
+        for (std::size_t i = 0; i < listing.table.entryCount; ++i)
             if (listing.table[i].Name() == name) return &listing.table[i];
         return nullptr;
     };
@@ -102,14 +102,14 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     EXPECT_EQ(find("B.PAS")->size, 1234);
     EXPECT_TRUE(find("SUB")->IsDirectory());
     int hidden = 0;
-    for (std::size_t i = 0; i < listing.table.count; ++i)
+    for (std::size_t i = 0; i < listing.table.entryCount; ++i)
         hidden += (listing.table[i].attribute & ATTR_HIDDEN) != 0;
     EXPECT_EQ(hidden, 1);
 
     DirectoryListing withoutHidden;
     ASSERT_EQ(ScanDirectory(cwd_ + "*.*", false, withoutHidden), ScanResult::ok);
-    EXPECT_EQ(withoutHidden.table.count, 5u);
-    for (std::size_t i = 0; i < withoutHidden.table.count; ++i)
+    EXPECT_EQ(withoutHidden.table.entryCount, 5u);
+    for (std::size_t i = 0; i < withoutHidden.table.entryCount; ++i)
         EXPECT_EQ(withoutHidden.table[i].attribute & ATTR_HIDDEN, 0);
 
     DirectoryListing masked;
@@ -120,13 +120,13 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
 TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
     DirectoryListing listing;
     ASSERT_EQ(ScanDirectory(cwd_ + "NOPE\\*.*", true, listing), ScanResult::ok);
-    EXPECT_EQ(listing.table.count, 0u);
+    EXPECT_EQ(listing.table.entryCount, 0u);
     DirectoryListing none;
     ASSERT_EQ(ScanDirectory(cwd_ + "*.XYZ", true, none), ScanResult::ok);
-    EXPECT_EQ(none.table.count, 0u);
+    EXPECT_EQ(none.table.entryCount, 0u);
     DirectoryListing drive;
     ASSERT_EQ(ScanDirectory("B:\\*.*", true, drive), ScanResult::ok);
-    EXPECT_EQ(drive.table.count, 0u);
+    EXPECT_EQ(drive.table.entryCount, 0u);
     EXPECT_EQ(drive.volumeLabel, "No Label");
 }
 
@@ -139,7 +139,7 @@ TEST_F(ScanDirectoryTest, KeepsTheFirst2500InSearchOrder) {
     }
     DirectoryListing listing;
     ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, listing), ScanResult::ok);
-    ASSERT_EQ(listing.table.count, MAX_ENTRIES);
+    ASSERT_EQ(listing.table.entryCount, MAX_ENTRIES);
 
     dos::DirectorySearch search;
     std::vector<std::string> order;

@@ -38,7 +38,7 @@ struct Fixture {
     }
     std::vector<std::string> Names() const {
         std::vector<std::string> names;
-        for (std::size_t i = 0; i < table.count; ++i) names.emplace_back(table[i].Name());
+        for (std::size_t i = 0; i < table.entryCount; ++i) names.emplace_back(table[i].Name());
         return names;
     }
 };
@@ -204,7 +204,7 @@ TEST(SortEntries, NameOrderWithDirectoriesFirst) {
 TEST(SortEntries, EmptyAndSingle) {
     Fixture none({});
     SortEntries(none.table, SortKey::name, true);
-    EXPECT_EQ(none.table.count, 0u);
+    EXPECT_EQ(none.table.entryCount, 0u);
     Fixture one({{"A"}});
     SortEntries(one.table, SortKey::size, false);
     EXPECT_EQ(one.Names(), std::vector<std::string>{"A"});
@@ -425,7 +425,7 @@ TEST(ArrangeDownColumns, TwoThousandInTwoColumnsPlacesEachOnce) {
     EntryTable table;
     for (int i = 0; i < 2000; ++i) table.Add(arena.Create(0, 0, i, "X"));
     ArrangeDownColumns(table, 2);
-    ASSERT_EQ(table.count, 2000u);
+    ASSERT_EQ(table.entryCount, 2000u);
     for (std::size_t row = 0; row < 1000; ++row) {
         EXPECT_EQ(table[row * 2].size, static_cast<std::int64_t>(row));
         EXPECT_EQ(table[row * 2 + 1].size, static_cast<std::int64_t>(1000 + row));
