@@ -1,7 +1,9 @@
 #include "common/block_file.h"
 #include "common/settings_block.h"
 
+#include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <gtest/gtest.h>
 #include <string>
@@ -165,11 +167,23 @@ TEST(BlockFile, WritesOnlyTheBlockBytes) {
 }
 
 TEST(BlockFile, ReadOnlyFileRefusesTheWrite) {
-    if (::geteuid() == 0) GTEST_SKIP() << "root may write any file";
     const std::string path = TempPath("ro");
     WriteFile(path, std::vector<std::uint8_t>(SETTINGS_END, 1));
     ::chmod(path.c_str(), 0444);
-    BlockFile file(path, BlockFile::Mode::ReadWrite);
-    EXPECT_TRUE(file.Failed());
+    // Root may write any file: the open is tried as user nobody then.
+    const auto refused = [&] {
+        if (::geteuid() == 0 && ::setuid(65534) != 0) return false;
+        BlockFile file(path, BlockFile::Mode::ReadWrite);
+        return file.Failed() && file.Error() == EACCES;
+    };
+    if (::geteuid() == 0) {
+        EXPECT_EXIT(std::exit(refused() ? 0 : 1), ::testing::ExitedWithCode(0), "");
+    } else {
+        EXPECT_TRUE(refused());
+    }
+    // Read access still works, and finds the bytes.
+    BlockFile reader(path, BlockFile::Mode::ReadOnly);
+    EXPECT_TRUE(reader.Seek(SETTINGS_OFFSET));
+    EXPECT_EQ(ReadSettingsBlock(reader).defaults[0], 1);
     std::remove(path.c_str());
 }
