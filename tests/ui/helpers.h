@@ -28,31 +28,21 @@ struct Recorder : View {
     }
 };
 
-// A dialog that keeps the commands that reach it after its controls.
-struct RecordingDialog : Dialog {
+// A view (a dialog, the application) that keeps every command left for it
+// to handle after its own handling.
+template <typename Base> struct Recording : Base {
     std::vector<std::uint16_t> commands;
-    using Dialog::Dialog;
+    using Base::Base;
     void handleEvent(Event& ev) override {
-        Dialog::handleEvent(ev);
+        Base::handleEvent(ev);
         if (ev.what == EV_COMMAND) {
             commands.push_back(ev.command);
-            clearEvent(ev);
+            this->clearEvent(ev);
         }
     }
 };
-
-// An application that keeps every command left for it to handle.
-struct RecordingApp : Application {
-    std::vector<std::uint16_t> commands;
-    using Application::Application;
-    void handleEvent(Event& ev) override {
-        Application::handleEvent(ev);
-        if (ev.what == EV_COMMAND) {
-            commands.push_back(ev.command);
-            clearEvent(ev);
-        }
-    }
-};
+using RecordingDialog = Recording<Dialog>;
+using RecordingApp = Recording<Application>;
 
 // Counts how many instances were released.
 struct CountedWindow : Window {
