@@ -5,11 +5,13 @@
 #include <span>
 #include <string_view>
 
+#include "common/version.h"
+
 namespace luma::lister {
 
 // The title, with highlight markup, that the help screen, the listing and the
 // drive report begin with.
-inline constexpr char TITLE_MARKED[] = "Lumalister ~3.00~";
+inline constexpr char TITLE_MARKED[] = "Lumalister ~" LUMA_VERSION_TEXT "~";
 // The maker's notice under the title of the help screen and the drive report.
 inline constexpr char MAKER_NOTICE[] = "Copyright (c) 2026 The Lumalister developers";
 

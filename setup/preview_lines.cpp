@@ -2,6 +2,8 @@
 
 #include <string>
 
+#include "common/version.h"
+
 namespace luma::setup {
 
 namespace {
@@ -64,7 +66,7 @@ std::string Entry(const std::string& name, const std::string& size) {
 
 std::string LineText(int k) {
     switch (k) {
-    case 1: return "Path = C:\\JUNK\\*.*" + std::string(37, ' ') + "Lumalister 3.00";
+    case 1: return "Path = C:\\JUNK\\*.*" + std::string(37, ' ') + "Lumalister " LUMA_VERSION_TEXT;
     case 2: return Rule(DOWN_TEE);
     case 3: return Entry("DIR     ", "[DIR] ") + " " + VERTICAL + Entry("DIR     ", "[DIR] ");
     case 4: return Entry("DEFAULT  ", "12345") + " " + VERTICAL + Entry("DEFAULT  ", "12345");

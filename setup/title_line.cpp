@@ -1,5 +1,6 @@
 #include "setup/title_line.h"
 
+#include "common/version.h"
 #include "setup/title_layout.h"
 
 namespace luma::setup {
@@ -15,7 +16,7 @@ void TitleLine::draw(ui::Canvas& canvas) {
 }
 
 std::string FirstTitleText() {
-    return std::string(1, CENTRE_MARK) + " Lumalister Version ~3.00~";
+    return std::string(1, CENTRE_MARK) + " Lumalister Version ~" LUMA_VERSION_TEXT "~";
 }
 
 std::string SecondTitleText() {
