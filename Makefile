@@ -4,7 +4,7 @@
 # (plus a sanitizer build of the unit tests).
 
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3
-BENCH_PACKAGES := libbenchmark-dev hyperfine valgrind
+BENCH_PACKAGES := libbenchmark-dev hyperfine time
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)
@@ -30,7 +30,6 @@ build-asan:
 bench: deps bench-deps
 	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release -DLUMA_BENCH=ON
 	cmake --build $(BUILD) -j $(JOBS)
-	$(BUILD)/bin/scan_bench
 	bench/run.sh $(BUILD)
 
 deps:

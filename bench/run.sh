@@ -1,57 +1,99 @@
 #!/bin/bash
-# Whole-program timings: the lister against the floor (the least work any
-# four-column colour lister must do) and ls, each run on a pseudo-terminal
-# that draws nothing, on directories of 100, 1,000 and 2,500 entries.
-# Prints each median as a ratio to the floor's, then instruction counts.
-#   bench/run.sh BUILD-DIR
+# Whole-program timings of the lister against the floor (bench/floor.c, the
+# least work any four-column colour lister must do, read one entry after
+# another) and ls, on directories of 100, 2,500, 10,000 and 100,000 entries
+# (bench/make_dirs.py), into a pseudo-terminal that draws nothing
+# (bench/ptyrun.c) and into /dev/null, with a warm cache and, when run as
+# root, a cold one (the page, dentry and inode caches dropped before every
+# run). Prints one table: the median wall time, its ratio to the floor's in
+# the same run, and the time per entry; then /? and an empty directory, and
+# the peak memory at the largest size.
+#   bench/run.sh BUILD-DIR            (BENCH_SIZES="100 2500" to choose sizes)
 set -euo pipefail
+here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
-refs=$(cd "$(dirname "$0")/../../shared/bench" 2>/dev/null && pwd || true)
-[ -n "$refs" ] && [ -f "$refs/floor.c" ] || refs=${LUMA_BENCH_REFS:?set LUMA_BENCH_REFS to the folder holding floor.c, ptyrun.c and mkdirs.sh}
-data=$build/bench-data
-mkdir -p "$data"
+sizes=${BENCH_SIZES:-100 2500 10000 100000}
+data=${LUMA_BENCH_DATA:-$build/bench-data}
+work=$build/bench-run
+mkdir -p "$data" "$work"
+# shellcheck disable=SC2086
+python3 "$here/make_dirs.py" "$data" $sizes
+cc -O2 -o "$work/floor" "$here/floor.c"
+cc -O2 -o "$work/ptyrun" "$here/ptyrun.c" -lutil
+# The lister as a user would time it: no pausing, no review mode, no clearing.
+cp "$build/bin/lumalst" "$work/lumalst"
+"$build/tools/set_settings" "$work/lumalst" pauseEachScreen=1 reviewMode=1 clearScreen=1
+rm -f "$work"/time-*.json
 cd "$data"
-[ -d d2500 ] || bash "$refs/mkdirs.sh" "$data" >/dev/null
-gcc -O2 -o floor "$refs/floor.c"
-gcc -O2 -o ptyrun "$refs/ptyrun.c" -lutil
-# The lister as a user would time it: no pausing, no review mode.
-cp "$build/bin/lumalst" lumalst
-"$build/tools/set_settings" lumalst pauseEachScreen=1 reviewMode=1 clearScreen=1
 
-ratio() { # JSON file -> "name: ratio" lines, first command is the floor
-    python3 - "$1" <<'PY'
-import json, sys
-results = json.load(open(sys.argv[1]))["results"]
-floor = results[0]["median"]
-for r in results:
-    print("  %-28s %8.2f ms   %5.2f x floor" % (r["command"], r["median"] * 1000, r["median"] / floor))
+cold=no
+if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then cold=yes; fi
+drop="sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
+
+# time NAME-OF-RUN WARMUPS RUNS PREPARE-COMMAND COMMAND... (floor first)
+time_run() {
+    local name=$1 warmups=$2 runs=$3 prepare=$4
+    shift 4
+    local arguments=()
+    [ -n "$prepare" ] && arguments+=(--prepare "$prepare")
+    hyperfine --style none -N -i -w "$warmups" -m "$runs" -M "$runs" "${arguments[@]}" \
+        --export-json "$work/time-$name.json" "$@" >/dev/null
+}
+
+for n in $sizes; do
+    case $n in
+    100) warm_runs=40 cold_runs=8 ;;
+    2500) warm_runs=30 cold_runs=6 ;;
+    10000) warm_runs=15 cold_runs=5 ;;
+    *) warm_runs=6 cold_runs=3 ;;
+    esac
+    for output in pty null; do
+        run=()
+        [ "$output" = pty ] && run=("$work/ptyrun")
+        commands=(
+            -n floor "${run[*]} $work/floor d$n"
+            -n lumalst "${run[*]} $work/lumalst d$n /4"
+            -n "ls -C" "${run[*]} ls -C --color=always d$n"
+            -n "ls -l" "${run[*]} ls -l --color=always d$n"
+        )
+        time_run "$n-$output-warm" 3 "$warm_runs" "" "${commands[@]}"
+        if [ $cold = yes ]; then
+            time_run "$n-$output-cold" 0 "$cold_runs" "$drop" "${commands[@]}"
+        fi
+    done
+done
+time_run "0-pty-warm" 5 40 "" \
+    -n floor "$work/ptyrun $work/floor empty" \
+    -n "lumalst /?" "$work/ptyrun $work/lumalst /?" \
+    -n "lumalst empty" "$work/ptyrun $work/lumalst empty /4"
+
+largest=${sizes##* }
+peak() { # COMMAND... -> maximum resident set in KiB
+    /usr/bin/time -f %M -o "$work/peak" "$@" >/dev/null 2>&1 || true
+    cat "$work/peak"
+}
+
+python3 - "$work" "$largest" \
+    "$(peak "$work/floor" "d$largest")" "$(peak "$work/lumalst" "d$largest" /4)" \
+    "$(peak ls -C --color=always "d$largest")" "$(peak ls -l --color=always "d$largest")" <<'PY'
+import glob, json, os, sys
+work, largest = sys.argv[1], sys.argv[2]
+peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[3:]))
+def key(path):
+    n, output, cache = os.path.basename(path)[5:-5].split("-")
+    return (int(n), output != "pty", cache != "warm")
+print("%8s  %-4s  %-4s  %-14s %10s %8s %10s" %
+      ("entries", "out", "cache", "program", "median ms", "x floor", "us/entry"))
+for path in sorted(glob.glob(os.path.join(work, "time-*.json")), key=key):
+    n, output, cache = os.path.basename(path)[5:-5].split("-")
+    results = json.load(open(path))["results"]
+    floor = results[0]["median"]
+    for r in results:
+        per_entry = "%10.3f" % (r["median"] * 1e6 / int(n)) if int(n) else "%10s" % "-"
+        failed = "  (failed)" if any(code != 0 for code in r.get("exit_codes", [])) else ""
+        print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s%s" %
+              (n, output, cache, r["command"], r["median"] * 1000, r["median"] / floor,
+               per_entry, failed))
+print("peak memory at %s entries (KiB, /usr/bin/time): %s" %
+      (largest, ", ".join("%s %s" % item for item in peaks.items())))
 PY
-}
-
-for n in 100 1000 2500; do
-    echo "== d$n (median wall time, on a pty)"
-    hyperfine --style none -N -w 10 -m 30 --export-json "time-$n.json" \
-        -n floor "./ptyrun ./floor d$n" \
-        -n lumalst "./ptyrun ./lumalst d$n" \
-        -n "ls -C" "./ptyrun ls -C --color=always d$n" \
-        -n "ls -l" "./ptyrun ls -l --color=always d$n" >/dev/null
-    ratio "time-$n.json"
-done
-
-echo "== empty directory: lumalst /? and lumalst"
-hyperfine --style none -N -w 10 -m 50 --export-json time-help.json \
-    -n floor "./ptyrun ./floor empty" \
-    -n "lumalst /?" "./ptyrun ./lumalst /?" \
-    -n "lumalst empty" "./ptyrun ./lumalst empty" >/dev/null
-ratio time-help.json
-
-echo "== instructions (callgrind), d2500"
-count() {
-    ./ptyrun valgrind --tool=callgrind --callgrind-out-file=/dev/null --log-file=cg.log "$@" >/dev/null 2>&1 || true
-    grep -o 'Collected : [0-9]*' cg.log | awk '{print $3}'
-}
-floor_ir=$(count ./floor d2500)
-for cmd in "./floor d2500" "./lumalst d2500" "ls -C --color=always d2500"; do
-    ir=$(count $cmd)
-    python3 -c "print('  %-28s %12d   %5.2f x floor' % ('$cmd'.split()[0], $ir, $ir / $floor_ir))"
-done

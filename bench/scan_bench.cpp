@@ -1,6 +1,6 @@
 // Scan, sort and arrangement of the lister on directories of 100, 1,000 and
-// 2,500 entries (made by shared/bench/mkdirs.sh into the build's bench-data,
-// or $LUMA_BENCH_DATA when set).
+// 2,500 entries (made by bench/make_dirs.py into the build's bench-data, or
+// $LUMA_BENCH_DATA when set).
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
@@ -18,10 +18,9 @@ namespace {
 std::filesystem::path DataDirectory() {
     const char* given = std::getenv("LUMA_BENCH_DATA");
     std::filesystem::path data = given != nullptr ? given : LUMA_BENCH_DATA;
-    if (!std::filesystem::exists(data / "d2500")) {
-        std::filesystem::create_directories(data);
-        const std::string command =
-            "bash '" LUMA_BENCH_REFS "/mkdirs.sh' '" + data.string() + "' >/dev/null";
+    if (!std::filesystem::exists(data / ".d2500.complete")) {
+        const std::string command = "python3 '" LUMA_BENCH_SOURCE "/make_dirs.py' '" +
+                                    data.string() + "' 100 1000 2500 >/dev/null";
         if (std::system(command.c_str()) != 0) return {};
     }
     return data;
