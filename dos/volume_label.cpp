@@ -67,6 +67,11 @@ std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
 
 std::string LabelSearchName(std::string_view rawLabel) {
     std::string label = Utf8ToCp437Upper(rawLabel, InvalidBytes::Lossy).text.substr(0, 11);
+    // Decoded escapes may hold control bytes; a label shown on the screen
+    // must not move the cursor or ring: each becomes "_", as a lossy
+    // character does.
+    for (char& c : label)
+        if (static_cast<unsigned char>(c) < 0x20) c = '_';
     if (label.size() <= 8) return label;
     std::string name = label.substr(0, 8);
     name += '.';

@@ -19,6 +19,7 @@ std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
 
 // The label as the label search returns it: code page 437, upper case, cut
 // to 11 characters, then the first 8, and a dot and the rest when longer.
+// Control bytes (below 0x20) become "_".
 std::string LabelSearchName(std::string_view rawLabel);
 
 // udev's link names escape unsafe bytes as \xNN.

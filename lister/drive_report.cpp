@@ -47,8 +47,8 @@ void Heading(const SettingsBlock& settings, std::string_view text) {
 }
 
 // A figure filled with blanks to 20, at least one blank after it.
-void Field(std::int64_t value) {
-    const std::string text = GroupThousands(value);
+void Field(ByteTotal value) {
+    const std::string text = GroupThousandsWide(value);
     Write(text);
     Output().PutRepeated(
         ' ', text.size() < FIELD_WIDTH ? static_cast<int>(FIELD_WIDTH - text.size()) : 1);
@@ -80,9 +80,9 @@ DriveQueries HostDriveQueries() {
 
 void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
                       const DriveQueries& drives) {
-    std::int64_t totalSize = 0;
-    std::int64_t totalUsed = 0;
-    std::int64_t totalFree = 0;
+    ByteTotal totalSize = 0;
+    ByteTotal totalUsed = 0;
+    ByteTotal totalFree = 0;
 
     const auto startColor = Output().CurrentAttribute();
     WriteMarked(TITLE_MARKED, startColor, startColor, true);
@@ -126,7 +126,7 @@ void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
     Output().PutRepeated(' ', 23);
     Field(totalSize);
     Field(totalUsed);
-    Write(GroupThousands(totalFree));
+    Write(GroupThousandsWide(totalFree));
     LineEnd();
 }
 

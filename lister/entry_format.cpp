@@ -10,7 +10,6 @@ namespace luma::lister {
 namespace {
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
-constexpr double MEGABYTE = 1048576.0;
 
 // Two decimal digits of a value below 100.
 void TwoDigits(char* out, unsigned value) {
@@ -54,22 +53,29 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
         out[0] = '-';
         return 1 + DecimalDigits(out + 1, ~static_cast<std::uint64_t>(size) + 1);
     }
-    std::size_t n;
-    if (size < std::int64_t{1} << 53) {
-        // Below 2^53 the size is exact as a double and every step of the
-        // floating-point rule below is exact too: the tenths of a megabyte,
-        // halves up, are (10 * size + 2^19) / 2^20 in whole numbers.
-        const std::uint64_t tenths = (static_cast<std::uint64_t>(size) * 10 + (1u << 19)) >> 20;
-        n = DecimalDigits(out, tenths / 10);
-        out[n++] = '.';
-        out[n++] = static_cast<char>('0' + tenths % 10);
-    } else {
-        // Below 2^63 / 2^20 megabytes: always in fixed-point form.
-        n = FixedPointDigits(out, static_cast<double>(size) / MEGABYTE, 1);
+    // Tenths of the unit, halves up, in exact whole numbers: (10 * size +
+    // unit / 2) / unit. The first unit whose text fits the size field wins;
+    // a 63-bit size is below 8 exabytes, so the last unit always fits.
+    constexpr struct {
+        int shift;
+        char letter;
+    } UNITS[] = {{20, 'm'}, {30, 'g'}, {40, 't'}, {50, 'p'}, {60, 'e'}};
+    constexpr std::uint64_t FITTING_TENTHS = 10000; // 999.9 and below: 7 characters with "xb"
+    std::uint64_t tenths = 0;
+    char letter = 'm';
+    const unsigned __int128 scaled = static_cast<unsigned __int128>(size) * 10;
+    for (const auto& unit : UNITS) {
+        tenths = static_cast<std::uint64_t>((scaled + (std::uint64_t{1} << (unit.shift - 1))) >>
+                                            unit.shift);
+        letter = unit.letter;
+        if (tenths < FITTING_TENTHS) break;
     }
-    out[n] = 'm';
-    out[n + 1] = 'b';
-    return n + 2;
+    std::size_t n = DecimalDigits(out, tenths / 10);
+    out[n++] = '.';
+    out[n++] = static_cast<char>('0' + tenths % 10);
+    out[n++] = letter;
+    out[n++] = 'b';
+    return n;
 }
 
 std::string SizeText(std::int64_t size, bool megabyteSizes) {

@@ -20,7 +20,9 @@ struct EntryName {
 EntryName SplitEntryName(std::string_view name);
 
 // Decimal digits, or with megabyte sizes above 999,999 bytes (9,999,999
-// without) the size in megabytes with one decimal and "mb".
+// without) the size in megabytes with one decimal and "mb"; where that text
+// would not fit the 7-character size field, in gigabytes ("gb"), terabytes
+// ("tb"), petabytes ("pb") or exabytes ("eb"), the first that fits.
 std::string SizeText(std::int64_t size, bool megabyteSizes);
 // The same into out, which has room for SIZE_TEXT_MAX bytes; returns the length.
 inline constexpr std::size_t SIZE_TEXT_MAX = 24;

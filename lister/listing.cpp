@@ -135,7 +135,7 @@ int OpenRedirectFile() {
 }
 
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
-                 std::int64_t totalSize, std::int64_t diskFree) {
+                 ByteTotal totalSize, std::int64_t diskFree) {
     const std::size_t count = listing.table.entryCount;
     if (settings.On(showTotals)) {
         SetColor(settings[highText2Color]);
@@ -144,7 +144,7 @@ void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
             LineEnd();
         }
         WriteTotal(settings, GroupThousands(static_cast<std::int64_t>(count)), " Files    ");
-        WriteTotal(settings, GroupThousands(totalSize), " Bytes    ");
+        WriteTotal(settings, GroupThousandsWide(totalSize), " Bytes    ");
         WriteTotal(settings,
                    diskFree == DISK_GIG_PLUS ? std::string("1 Gig+") : GroupThousands(diskFree),
                    " Bytes Free");
@@ -173,7 +173,7 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
     }
 
     WriteHeading(options, settings);
-    std::int64_t totalSize = 0;
+    ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;
     // The drive whose letter starts searchSpec: A is 1.
     const auto drive = static_cast<std::uint8_t>(

@@ -10,6 +10,7 @@
 #include "lister/entry_format.h"
 #include "lister/run_options.h"
 #include "lister/scan.h"
+#include "lister/text_utils.h"
 
 namespace luma::lister {
 
@@ -32,7 +33,7 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
 
 // The footer lines: totals and volume label as the settings ask.
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
-                 std::int64_t totalSize, std::int64_t diskFree);
+                 ByteTotal totalSize, std::int64_t diskFree);
 
 // The colour of an entry's name (by kind, then by the extension table)
 // becomes the current colour.

@@ -58,8 +58,9 @@ std::uint64_t ExtensionKey(std::string_view extension) {
 std::uint64_t SizeKey(std::int64_t size) {
     return static_cast<std::uint64_t>(size) ^ (std::uint64_t{1} << 63);
 }
+// Packed dates compare unsigned: from 2044 on the year sets the top bit.
 std::uint64_t DateKey(std::uint32_t dateTime) {
-    return dateTime ^ std::uint32_t{0x80000000};
+    return dateTime;
 }
 
 // The four orders. With directoriesFirst a directory beats a file, two

@@ -115,12 +115,26 @@ std::string RealText(double value, int width, int decimals) {
 }
 
 std::string GroupThousands(std::int64_t value) {
+    return GroupThousandsWide(value);
+}
+
+std::string GroupThousandsWide(ByteTotal value) {
+    using Wide = unsigned __int128;
     const bool negative = value < 0;
     // The magnitude of the smallest value does not fit in a signed number.
-    const std::uint64_t magnitude =
-        negative ? ~static_cast<std::uint64_t>(value) + 1 : static_cast<std::uint64_t>(value);
-    char buffer[20];
-    std::string digits(buffer, DecimalDigits(buffer, magnitude));
+    const Wide magnitude = negative ? ~static_cast<Wide>(value) + 1 : static_cast<Wide>(value);
+    // Nineteen digits at a time from the right: each part fits 64 bits.
+    constexpr std::uint64_t NINETEEN_DIGITS = 10000000000000000000ull;
+    std::string digits;
+    Wide rest = magnitude;
+    do {
+        char buffer[20];
+        const auto part = static_cast<std::uint64_t>(rest % NINETEEN_DIGITS);
+        rest /= NINETEEN_DIGITS;
+        std::string text(buffer, DecimalDigits(buffer, part));
+        if (rest != 0) text.insert(0, 19 - text.size(), '0');
+        digits.insert(0, text);
+    } while (rest != 0);
     for (std::ptrdiff_t k = static_cast<std::ptrdiff_t>(digits.size()) - 3; k > 0; k -= 3)
         digits.insert(static_cast<std::size_t>(k), 1, ',');
     if (negative) digits.insert(0, 1, '-');

@@ -62,4 +62,9 @@ std::size_t DecimalDigits(char* out, std::uint64_t value);
 // Decimal digits with a comma in front of every group of three from the right.
 std::string GroupThousands(std::int64_t value);
 
+// A sum of 64-bit byte counts that cannot overflow (the totals of the listing
+// and of the drive report), and its text as GroupThousands writes it.
+using ByteTotal = __int128;
+std::string GroupThousandsWide(ByteTotal value);
+
 } // namespace luma::lister

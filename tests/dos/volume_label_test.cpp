@@ -53,6 +53,12 @@ TEST(LabelSearchName, UpperCasesCutsToElevenAndSplitsAfterEight) {
     EXPECT_EQ(LabelSearchName("caf\xC3\xA9"), "CAF\x90");
 }
 
+// udev's escapes decoded give control bytes; none may reach the screen.
+TEST(LabelSearchName, HoldsNoControlByte) {
+    EXPECT_EQ(LabelSearchName(DecodeUdevName("A\\x0dB\\x07C\\x08D")), "A_B_C_D");
+    EXPECT_EQ(LabelSearchName(std::string("\x1b[2J\x00\x0a\x1f", 7)), "_[2J___");
+}
+
 TEST(DecodeUdevName, DecodesHexEscapesOnly) {
     EXPECT_EQ(DecodeUdevName("My\\x20Disk"), "My Disk");
     EXPECT_EQ(DecodeUdevName("a\\x2fb"), "a/b");

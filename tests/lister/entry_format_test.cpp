@@ -59,10 +59,19 @@ TEST(EntryFormat, SizeText) {
         {1000000, false, "1000000"},
         {9999999, false, "9999999"},
         {10000000, false, "9.5mb"},
-        {1048576LL * 1000, true, "1000.0mb"},
         {1048523264LL, true, "999.9mb"},
-        {1048524000LL, true, "1000.0mb"}, // 999.9504 rounds up
-        {5LL * 1024 * 1048576, true, "5120.0mb"},
+        // Megabyte texts of 8 characters become gigabytes, and so on up.
+        {1048576LL * 1000, true, "1.0gb"},
+        {1048524000LL, true, "1.0gb"}, // 999.9504mb would round to 1000.0mb
+        {1200000000LL, true, "1.1gb"},
+        {1200000000LL, false, "1.1gb"},
+        {5LL * 1024 * 1048576, true, "5.0gb"},
+        {1073688136908LL, true, "999.9gb"},
+        {1073688136909LL, true, "1.0tb"},
+        {3LL << 40, false, "3.0tb"},
+        {1LL << 50, true, "1.0pb"},
+        {1LL << 62, true, "4.0eb"},
+        {INT64_MAX, true, "8.0eb"},
     };
     for (const auto& c : cases)
         EXPECT_EQ(SizeText(c.size, c.megabytes), c.expected) << c.size << " " << c.megabytes;
@@ -163,15 +172,25 @@ TEST(EntryFormat, RuleLines) {
     }
 }
 
-// Sizes around every rounding step of the megabyte form, and far beyond
-// 2^53 where the division itself rounds: the same text as the floating-point
-// rule (the size over 2^20 in tenths, halves up).
-TEST(EntryFormat, SizeTextFollowsTheFloatingPointRounding) {
+// Sizes around every rounding step of each unit, and far beyond 2^53 where
+// a floating-point division would round: the text is always the size in
+// tenths of the first unit (2^20, 2^30, ...) whose text fits 7 characters,
+// halves up, and never longer than 7.
+TEST(EntryFormat, SizeTextRoundsInTenthsOfTheFittingUnit) {
+    // Whole units and the remainder apart, so that nothing overflows.
     auto reference = [](std::int64_t size) {
-        const double megabytes = static_cast<double>(size) / 1048576.0;
-        const long double tenths = std::floor(static_cast<long double>(megabytes) * 10.0L + 0.5L);
-        const auto t = static_cast<std::uint64_t>(tenths);
-        return std::to_string(t / 10) + "." + std::to_string(t % 10) + "mb";
+        const auto bytes = static_cast<std::uint64_t>(size);
+        const char letters[] = "mgtpe";
+        for (int k = 0; k < 5; ++k) {
+            const int shift = 20 + 10 * k;
+            const std::uint64_t whole = bytes >> shift;
+            const std::uint64_t rest = bytes & ((std::uint64_t{1} << shift) - 1);
+            const std::uint64_t rest10 = rest * 10; // below 10 * 2^60
+            std::uint64_t t = whole * 10 + (rest10 >> shift) + ((rest10 >> (shift - 1)) & 1);
+            if (t >= 10000) continue;
+            return std::to_string(t / 10) + "." + std::to_string(t % 10) + letters[k] + "b";
+        }
+        return std::string("none");
     };
     std::vector<std::int64_t> sizes = {1000000,
                                        1048576,
@@ -190,6 +209,11 @@ TEST(EntryFormat, SizeTextFollowsTheFloatingPointRounding) {
         sizes.push_back(half * 10);
         sizes.push_back(half * 10 + 1);
     }
+    // The steps where one unit's text no longer fits and the next begins.
+    for (int shift = 20; shift <= 50; shift += 10) {
+        const std::int64_t step = (std::int64_t{19999} << (shift - 1)) / 10;
+        for (std::int64_t d = -3; d <= 3; ++d) sizes.push_back(step + d);
+    }
     std::uint64_t x = 88172645463325252ull;
     for (int i = 0; i < 2000; ++i) {
         x ^= x << 13;
@@ -199,7 +223,9 @@ TEST(EntryFormat, SizeTextFollowsTheFloatingPointRounding) {
     }
     for (std::int64_t size : sizes) {
         if (size <= 999999) continue;
-        EXPECT_EQ(SizeText(size, true), reference(size)) << size;
+        const std::string text = SizeText(size, true);
+        EXPECT_EQ(text, reference(size)) << size;
+        EXPECT_LE(text.size(), 7u) << size;
         if (size > 9999999) {
             EXPECT_EQ(SizeText(size, false), reference(size)) << size;
         }

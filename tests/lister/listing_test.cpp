@@ -139,10 +139,10 @@ TEST_F(ListingTest, FourColumns) {
                   {BAR, B},
                   {"BIG      DAT", DEF},
                   {"  1.0mb", LEN}});
-    // 1000.0mb pushes the line one column on; the unfinished line is filled
-    // up to the last column.
+    // 1000.0mb would push the line one column on: it is 1.0gb. The
+    // unfinished line is filled up to the last column.
     ExpectRow(4, {{"HUGE     DAT", DEF},
-                  {"1000.0mb", LEN},
+                  {"  1.0gb", LEN},
                   {BAR, B},
                   {Blanks(19), B},
                   {BAR, B},
@@ -283,6 +283,25 @@ TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
                   {"TEN      DAT", DEF},
                   {"  9.5mb", LEN},
                   {BAR, B}});
+}
+
+// Two sparse files of 2^62 bytes and one of INT64_MAX: the total is exact.
+TEST_F(ListingTest, TotalsDoNotOverflow) {
+    Entries({{"A.DAT", ATTR_ARCHIVE, std::int64_t{1} << 62},
+             {"B.DAT", ATTR_ARCHIVE, std::int64_t{1} << 62},
+             {"C.DAT", ATTR_ARCHIVE, INT64_MAX}});
+    options.columns = 4;
+    EXPECT_TRUE(List());
+    ExpectRow(2, {{"A        DAT", DEF},
+                  {"  4.0eb", LEN},
+                  {BAR, B},
+                  {"B        DAT", DEF},
+                  {"  4.0eb", LEN},
+                  {BAR, B},
+                  {"C        DAT", DEF},
+                  {"  8.0eb", LEN},
+                  {BAR, B}});
+    ExpectRow(4, Totals("3", "18,446,744,073,709,551,615", "123,456,789"));
 }
 
 TEST_F(ListingTest, FiveEntriesInFourColumnsLeaveA60CharacterLine) {

@@ -182,6 +182,28 @@ TEST(Orders, EdgeCases) {
          {"B", FILE_, 0, Packed(1999, 12, 31, 23, 59)},
          false,
          true},
+        // Years from 2044 set the top bit of the packed date: still later.
+        {"date 2044 after 2043",
+         SortKey::dateTime,
+         false,
+         {"A", FILE_, 0, Packed(2044, 1, 1, 0, 0)},
+         {"B", FILE_, 0, Packed(2043, 12, 31, 23, 59)},
+         false,
+         true},
+        {"date 2107 after 1980",
+         SortKey::dateTime,
+         true,
+         {"A", FILE_, 0, Packed(2107, 12, 31, 23, 58)},
+         {"B", FILE_, 0, Packed(1980, 1, 1, 0, 0)},
+         false,
+         true},
+        {"directories by date 2044 after 2043",
+         SortKey::dateTime,
+         true,
+         {"A", DIR, 0, Packed(2044, 1, 1, 0, 0)},
+         {"B", DIR, 0, Packed(2043, 12, 31, 23, 59)},
+         false,
+         true},
     };
     for (const auto& c : cases) {
         Fixture f({c.a, c.b});
@@ -305,11 +327,8 @@ bool PlainLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool dir
         switch (key) {
         case SortKey::extension: return Compare(SortExtension(x.Name()), SortExtension(y.Name()));
         case SortKey::size: return x.size < y.size ? -1 : x.size > y.size ? 1 : 0;
-        case SortKey::dateTime: {
-            const auto dx = static_cast<std::int32_t>(x.dateTime);
-            const auto dy = static_cast<std::int32_t>(y.dateTime);
-            return dx < dy ? -1 : dx > dy ? 1 : 0;
-        }
+        case SortKey::dateTime:
+            return x.dateTime < y.dateTime ? -1 : x.dateTime > y.dateTime ? 1 : 0;
         case SortKey::name: break;
         }
         return Compare(x.Name(), y.Name());

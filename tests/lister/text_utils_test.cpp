@@ -90,6 +90,24 @@ TEST(GroupThousands, GroupsFromTheRight) {
     for (const auto& c : cases) EXPECT_EQ(GroupThousands(c.value), c.expected) << c.value;
 }
 
+// Totals of many 64-bit sizes: exact where a 64-bit sum would wrap.
+TEST(GroupThousands, WideTotalsAreExact) {
+    const ByteTotal twoTo62 = ByteTotal{1} << 62;
+    struct Case {
+        ByteTotal value;
+        const char* expected;
+    } cases[] = {
+        {0, "0"},
+        {twoTo62 * 2, "9,223,372,036,854,775,808"},
+        {ByteTotal{INT64_MAX} * 3, "27,670,116,110,564,327,421"},
+        {ByteTotal{10000000000000000000ull}, "10,000,000,000,000,000,000"},
+        {ByteTotal{10000000000000000000ull} * 10 + 7, "100,000,000,000,000,000,007"},
+        {-(ByteTotal{1} << 100), "-1,267,650,600,228,229,401,496,703,205,376"},
+        {-1, "-1"},
+    };
+    for (const auto& c : cases) EXPECT_EQ(GroupThousandsWide(c.value), c.expected);
+}
+
 TEST(DecimalDigits, EveryLength) {
     char out[20];
     std::uint64_t value = 0;
