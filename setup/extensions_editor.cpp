@@ -1,5 +1,8 @@
 #include "setup/extensions_editor.h"
 
+#include <algorithm>
+
+#include "dos/cp437.h"
 #include "setup/color_picker.h"
 #include "setup/commands.h"
 #include "setup/extension_list.h"
@@ -80,7 +83,13 @@ void ExtensionsEditor::EditEntry() {
     const auto index = static_cast<std::size_t>(current_ - 1);
     ExtensionRecord record = ExtensionRecord::From(block_.ExtensionText(index));
     if (app->executeDialog(std::make_unique<ExtensionEntryDialog>(), &record) == ui::CM_OK) {
-        block_.SetExtensionText(index, record.Text());
+        // Upper case whole, as the lister compares it with upper-case names:
+        // a character typed before the end of the text was stored as typed.
+        std::string text = record.Text();
+        std::transform(text.begin(), text.end(), text.begin(), [](char c) {
+            return static_cast<char>(dos::Cp437Upper(static_cast<unsigned char>(c)));
+        });
+        block_.SetExtensionText(index, text);
         RunPicker(*app, MakeExtensionPicker(block_, current_, this));
     }
     drawView();
@@ -90,7 +99,7 @@ ExtensionEntryDialog::ExtensionEntryDialog() : ui::Dialog(ui::Rect(26, 10, 54, 1
     helpCtx = HC_PICKER;
     auto* input = insert(std::make_unique<ui::InputLine>(
         ui::Rect(12, 4, 17, 5), static_cast<int>(EXTENSION_TEXT_MAX),
-        std::make_unique<ui::PictureValidator>("*!", false)));
+        std::make_unique<ui::PictureValidator>("*!", false, dos::Cp437Upper)));
     insert(std::make_unique<ui::StaticText>(ui::Rect(5, 2, 23, 3), "Enter an extension"));
     input->select();
 }

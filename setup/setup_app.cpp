@@ -78,12 +78,21 @@ void SetupApp::handleEvent(ui::Event& ev) {
     }
 }
 
-void SetupApp::ShowMenu() {
-    if (menu_) menu_->show();
+void SetupApp::ShowMenuIfNoEditor() {
+    const bool editorOpen = extensions_ || colorsDialog_ || preview_ || optionsDialog_;
+    if (menu_ && !editorOpen) menu_->show();
+}
+
+bool SetupApp::BringForward(ui::Window* editor) {
+    if (!editor) return false;
+    editor->select();
+    return true;
 }
 
 void SetupApp::Save() {
     if (!options_) return;
+    // An options dialog still open saves what it shows.
+    if (optionsDialog_) optionsDialog_->getData(options_.get());
     const SaveStatus status = SaveSettings(file_, block_, *options_);
     ui::MessageBox(status == SaveStatus::Saved ? ui::MessageKind::Confirm : ui::MessageKind::Error,
                    SaveMessage(status));
@@ -93,16 +102,20 @@ void SetupApp::EditorClosed(ui::Window* window) {
     if (window == extensions_) extensions_ = nullptr;
     if (window == colorsDialog_) colorsDialog_ = nullptr;
     if (window == preview_) preview_ = nullptr;
-    ShowMenu();
+    if (window == optionsDialog_) optionsDialog_ = nullptr;
+    ShowMenuIfNoEditor();
 }
 
 void SetupApp::OpenExtensions() {
+    if (BringForward(extensions_)) return;
     if (menu_) menu_->hide();
     extensions_ = static_cast<ExtensionsEditor*>(insertWindow(
         std::make_unique<ExtensionsEditor>(block_, [this] { EditorClosed(extensions_); })));
 }
 
 void SetupApp::OpenDefaultColors() {
+    // The dialog may stand alone, its preview closed: it is the editor then.
+    if (BringForward(colorsDialog_ ? static_cast<ui::Window*>(colorsDialog_) : preview_)) return;
     if (menu_) menu_->hide();
     auto closed = [this](ui::Window* w) { EditorClosed(w); };
     preview_ =
@@ -113,11 +126,12 @@ void SetupApp::OpenDefaultColors() {
 }
 
 void SetupApp::OpenOptions() {
-    if (!options_) return;
+    if (!options_ || BringForward(optionsDialog_)) return;
     if (menu_) menu_->hide();
-    auto dialog = std::make_unique<OptionsDialog>(*options_, [this] { ShowMenu(); });
+    auto dialog =
+        std::make_unique<OptionsDialog>(*options_, [this] { EditorClosed(optionsDialog_); });
     dialog->setData(options_.get());
-    insertWindow(std::move(dialog));
+    optionsDialog_ = static_cast<OptionsDialog*>(insertWindow(std::move(dialog)));
 }
 
 void SetupApp::EditSlot(int slot) {

@@ -17,6 +17,7 @@ class MenuDialog;
 class ExtensionsEditor;
 class DefaultColorsDialog;
 class ColorPreview;
+class OptionsDialog;
 
 class SetupApp : public ui::Application {
   public:
@@ -40,9 +41,13 @@ class SetupApp : public ui::Application {
     ExtensionsEditor* extensionsEditor() const { return extensions_; }
     DefaultColorsDialog* colorsDialog() const { return colorsDialog_; }
     ColorPreview* preview() const { return preview_; }
+    OptionsDialog* optionsDialog() const { return optionsDialog_; }
 
   private:
-    void ShowMenu();
+    // The menu comes back only when no editor is left on the desktop.
+    void ShowMenuIfNoEditor();
+    // Brings an editor that is already open forward; false when none is.
+    bool BringForward(ui::Window* editor);
     void Save();
     void OpenExtensions();
     void OpenDefaultColors();
@@ -57,6 +62,7 @@ class SetupApp : public ui::Application {
     ExtensionsEditor* extensions_ = nullptr;
     DefaultColorsDialog* colorsDialog_ = nullptr;
     ColorPreview* preview_ = nullptr;
+    OptionsDialog* optionsDialog_ = nullptr;
 };
 
 // The whole run on a driver; always 0. The caller shuts the driver down

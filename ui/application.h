@@ -72,6 +72,7 @@ class Application : public Group {
     void retire(std::unique_ptr<View> view);
     // The view that receives mouse moves and the release after a press it handled.
     void releaseMouse(const View* view);
+    const View* mouseOwner() const { return mouseOwner_; }
 
   private:
     struct ModalRun {

@@ -38,6 +38,9 @@ void Button::draw(Canvas& c) {
     const std::uint8_t high = disabled() ? face : palette::BUTTON_HIGHLIGHT;
     // The face is one column narrower than the view and one row shorter;
     // the rest is its shadow, which a held button covers by moving into it.
+    // A press that lost the mouse (the button was hidden meanwhile) is over.
+    Application* app = application();
+    if (held_ && app && app->mouseOwner() != this) held_ = false;
     const int shift = held_ ? 1 : 0;
     c.fill(extent(), ' ', palette::BUTTON_SHADOW);
     const int faceRows = h > 1 ? h - 1 : 1;
@@ -87,7 +90,8 @@ void Button::handleEvent(Event& ev) {
 }
 
 void Button::press() {
-    if (disabled()) return;
+    // A button out of sight (its dialog hidden meanwhile) presses nothing.
+    if (disabled() || !exposed()) return;
     if (flags_ & BF_BROADCAST)
         putEvent(Event::broadcast(command_, this));
     else

@@ -29,7 +29,7 @@ class Button : public View {
     bool disabled() const override;
     void draw(Canvas& canvas) override;
     void handleEvent(Event& ev) override;
-    // Issues the command (nothing while it is disabled).
+    // Issues the command (nothing while it is disabled or not on the screen).
     virtual void press();
 
   private:

@@ -96,15 +96,16 @@ class Parser {
     std::size_t i_ = 0;
 };
 
-unsigned char Upper(unsigned char c) {
-    return static_cast<unsigned char>(std::toupper(c));
-}
-
 } // namespace
+
+unsigned char AsciiUpper(unsigned char c) {
+    return c >= 'a' && c <= 'z' ? static_cast<unsigned char>(c - 'a' + 'A') : c;
+}
 
 // The picture as a small automaton: each state either takes one character
 // or splits, in order of preference, into several next states.
 struct PictureValidator::Program {
+    CaseFunction upper = AsciiUpper;
     struct State {
         enum Kind { Accept, Split, Take } kind = Accept;
         Node::Kind cls = Node::Lit; // Take: Class or Lit
@@ -182,14 +183,14 @@ struct PictureValidator::Program {
     int take(const State& st, unsigned char c) const {
         if (st.kind != State::Take) return -1;
         if (st.cls == Node::Lit)
-            return Upper(c) == Upper(static_cast<unsigned char>(st.ch))
+            return upper(c) == upper(static_cast<unsigned char>(st.ch))
                        ? static_cast<unsigned char>(st.ch)
                        : -1;
         switch (st.ch) {
         case '#': return std::isdigit(c) ? c : -1;
         case '?': return std::isalpha(c) ? c : -1;
-        case '&': return std::isalpha(c) ? Upper(c) : -1;
-        case '!': return Upper(c);
+        case '&': return std::isalpha(c) ? upper(c) : -1;
+        case '!': return upper(c);
         default: return c; // '@'
         }
     }
@@ -227,8 +228,9 @@ struct PictureValidator::Program {
     }
 };
 
-PictureValidator::PictureValidator(std::string picture, bool autoFill)
+PictureValidator::PictureValidator(std::string picture, bool autoFill, CaseFunction upper)
     : picture_(std::move(picture)), autoFill_(autoFill), program_(std::make_unique<Program>()) {
+    program_->upper = upper ? upper : AsciiUpper;
     Parser parser(picture_);
     Node root = parser.parsePicture();
     program_->ok = parser.ok;

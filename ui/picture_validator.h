@@ -26,9 +26,16 @@ enum class PictureResult {
     Syntax,     // the picture itself is malformed
 };
 
+// The capital of a character in the text's character set.
+using CaseFunction = unsigned char (*)(unsigned char);
+// a-z to A-Z, every other byte as it is.
+unsigned char AsciiUpper(unsigned char c);
+
 class PictureValidator {
   public:
-    PictureValidator(std::string picture, bool autoFill);
+    // `upper` gives the capitals that "&", "!" and the literals use; the
+    // default knows ASCII letters only.
+    PictureValidator(std::string picture, bool autoFill, CaseFunction upper = AsciiUpper);
     ~PictureValidator();
     PictureValidator(const PictureValidator&) = delete;
     PictureValidator& operator=(const PictureValidator&) = delete;

@@ -34,9 +34,16 @@ void View::show() {
     if (owner_ && canFocus()) select();
 }
 
+bool View::exposed() const {
+    for (const View* v = this; v; v = v->owner_)
+        if (!v->visible_) return false;
+    return true;
+}
+
 void View::hide() {
     if (!visible_) return;
     visible_ = false;
+    if (Application* app = application()) app->releaseMouse(this);
     if (owner_ && owner_->current() == this) owner_->setCurrent(owner_->successorOf(this));
 }
 

@@ -59,8 +59,10 @@ class View {
     std::uint16_t effectiveHelpCtx() const;
 
     bool visible() const { return visible_; }
+    // Visible, and so is every owner: the view is on the screen.
+    bool exposed() const;
     // Showing a selectable view selects it; hiding the selected one moves
-    // the owner's focus on.
+    // the owner's focus on, and a hidden view no longer holds the mouse.
     void show();
     void hide();
     void setDisabled(bool disabled) { disabledFlag_ = disabled; }

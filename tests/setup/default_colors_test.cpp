@@ -1,5 +1,6 @@
 // The default colours editor and its sample listing on the headless driver.
 #include "setup/color_picker.h"
+#include "setup/commands.h"
 #include "setup/default_colors.h"
 #include "setup/menu_dialog.h"
 #include "setup/preview_lines.h"
@@ -160,7 +161,7 @@ TEST_F(ColorsTest, EscapeClosesBothAndShowsTheMenu) {
     EXPECT_EQ(app->preview(), nullptr);
 }
 
-TEST_F(ColorsTest, PreviewClosedAloneThenOpenedAgainClosesEachWindowOnce) {
+TEST_F(ColorsTest, PreviewClosedAloneLeavesTheDialogAsTheOnlyEditor) {
     Open();
     std::vector<int> counts;
     auto look = [&] {
@@ -172,19 +173,24 @@ TEST_F(ColorsTest, PreviewClosedAloneThenOpenedAgainClosesEachWindowOnce) {
         EXPECT_TRUE(app->preview()->focused());
         EXPECT_EQ(app->block(), ShippedSettings());
     });
+    // Escape closes the preview alone; the menu stays hidden while the
+    // dialog is open, and the dialog takes the focus.
     driver.key(KB_ESC).then(look).then([&] {
-        EXPECT_TRUE(app->menu()->focused());
-        EXPECT_NE(app->colorsDialog(), nullptr);
+        EXPECT_FALSE(app->menu()->visible());
+        ASSERT_NE(app->colorsDialog(), nullptr);
+        EXPECT_TRUE(app->colorsDialog()->focused());
     });
-    // Default Colors again: a second pair.
-    driver.key(KB_ENTER).then(look);
-    driver.key(KB_ESC).then(look); // closes the new pair
-    // The older dialog, without a preview, still edits its slots.
-    driver.click(2, 13).key(KB_ENTER).key(KB_RIGHT).key(KB_ENTER).then(
+    // "Default Colors" once more brings the open dialog forward, no second pair.
+    driver.command(CM_DEFAULT_COLORS).then(look).then([&] {
+        EXPECT_TRUE(app->colorsDialog()->focused());
+    });
+    // The dialog, without a preview, still edits its slots.
+    driver.key(KB_ENTER).key(KB_RIGHT).key(KB_ENTER).then(
         [&] { EXPECT_EQ(app->block()[defaultColor], 0x08); });
     driver.key(KB_ESC).then(look);
     Start();
     Run();
-    EXPECT_EQ(counts, (std::vector<int>{1, 0, 2, 1, 1, 0, 0, 0}));
+    EXPECT_EQ(counts, (std::vector<int>{1, 0, 1, 0, 0, 0}));
     EXPECT_TRUE(app->menu()->visible());
+    EXPECT_TRUE(app->menu()->focused());
 }
