@@ -1,0 +1,264 @@
+#include "common/settings_text.h"
+
+#include <cctype>
+#include <charconv>
+#include <cstdio>
+#include <optional>
+
+namespace luma {
+
+namespace {
+
+enum class Kind { Color, Byte, Flag, Choice, Filler };
+
+struct Field {
+    std::string_view name;
+    Kind kind;
+    std::uint8_t firstByte;
+    std::uint8_t count = 1;   // numbered name.1 to name.count when above 1
+    std::uint8_t choices = 0; // buttons of a choice byte
+};
+
+constexpr Field FIELDS[] = {
+    {"defaultColor", Kind::Color, defaultColor},
+    {"boxBorderColor", Kind::Color, boxBorderColor},
+    {"fileLengthColor", Kind::Color, fileLengthColor},
+    {"normalTextColor", Kind::Color, normalTextColor},
+    {"highText1Color", Kind::Color, highText1Color},
+    {"highText2Color", Kind::Color, highText2Color},
+    {"directoryColor", Kind::Color, directoryColor},
+    {"timeColor", Kind::Color, timeColor},
+    {"dateColor", Kind::Color, dateColor},
+    {"attributeColor", Kind::Color, attributeColor},
+    {"hiddenColor", Kind::Color, hiddenColor},
+    {"systemColor", Kind::Color, systemColor},
+    {"statusNormColor", Kind::Color, statusNormColor},
+    {"statusHighColor", Kind::Color, statusHighColor},
+    {"reservedColor", Kind::Color, reservedColor},
+    {"spareColors", Kind::Byte, spareColors, 4},
+    {"reviewMode", Kind::Flag, reviewMode},
+    {"autoReviewTimeout", Kind::Flag, autoReviewTimeout},
+    {"clearScreen", Kind::Flag, clearScreen},
+    {"twoColumnsForDateSort", Kind::Flag, twoColumnsForDateSort},
+    {"showHidden", Kind::Flag, showHidden},
+    {"pauseEachScreen", Kind::Flag, pauseEachScreen},
+    {"directoriesFirst", Kind::Flag, directoriesFirst},
+    {"megabyteSizes", Kind::Flag, megabyteSizes},
+    {"showTotals", Kind::Flag, showTotals},
+    {"showVolumeLabel", Kind::Flag, showVolumeLabel},
+    {"reservedFlags", Kind::Flag, reservedFlags, 6},
+    {"listOrder", Kind::Choice, listOrder, 1, 2},
+    {"defaultSort", Kind::Choice, defaultSort, 1, 5},
+    {"defaultColumns", Kind::Choice, defaultColumns, 1, 4},
+    {"reviewTimeout", Kind::Choice, reviewTimeout, 1, 4},
+    {"spareBytes", Kind::Byte, spareBytes, 6},
+    {"attributeFiller", Kind::Filler, attributeFiller},
+};
+
+constexpr std::string_view EXTENSION_NAME = "extension";
+
+// Bytes a shell passes on unchanged inside an unquoted word from a command
+// substitution: no blank, no pattern character, no escape.
+bool PlainByte(unsigned char c) {
+    return c > 0x20 && c < 0x7F && c != '\\' && c != '*' && c != '?' && c != '[' && c != ']';
+}
+
+std::string Hex(std::uint8_t byte) {
+    char text[5];
+    std::snprintf(text, sizeof text, "0x%02X", byte);
+    return text;
+}
+
+std::string Escaped(std::string_view text) {
+    std::string out;
+    for (const char c : text) {
+        if (PlainByte(static_cast<unsigned char>(c))) {
+            out += c;
+        } else if (c == '\\') {
+            out += "\\\\";
+        } else {
+            char code[5];
+            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+            out += code;
+        }
+    }
+    return out;
+}
+
+bool IsHexDigit(char c) {
+    return std::isxdigit(static_cast<unsigned char>(c)) != 0;
+}
+
+std::optional<std::string> Unescaped(std::string_view text) {
+    std::string out;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '\\') {
+            out += text[i];
+        } else if (i + 1 < text.size() && text[i + 1] == '\\') {
+            out += '\\';
+            i += 1;
+        } else if (i + 3 < text.size() && text[i + 1] == 'x' && IsHexDigit(text[i + 2]) &&
+                   IsHexDigit(text[i + 3])) {
+            unsigned value = 0;
+            std::from_chars(text.data() + i + 2, text.data() + i + 4, value, 16);
+            out += static_cast<char>(value);
+            i += 3;
+        } else {
+            return std::nullopt;
+        }
+    }
+    return out;
+}
+
+// 0x-prefixed hexadecimal or decimal, 0 to 255.
+std::optional<std::uint8_t> ByteValue(std::string_view text) {
+    int base = 10;
+    if (text.size() > 2 && text[0] == '0' && (text[1] == 'x' || text[1] == 'X')) {
+        text.remove_prefix(2);
+        base = 16;
+    }
+    unsigned value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value, base);
+    if (text.empty() || error != std::errc() || end != text.data() + text.size() || value > 255)
+        return std::nullopt;
+    return static_cast<std::uint8_t>(value);
+}
+
+std::string FieldName(const Field& field, std::size_t k) {
+    std::string name(field.name);
+    if (field.count > 1) {
+        name += '.';
+        name += std::to_string(k + 1);
+    }
+    return name;
+}
+
+std::string FieldValue(const SettingsBlock& block, const Field& field, std::size_t k) {
+    const std::uint8_t byte = block[field.firstByte + k];
+    switch (field.kind) {
+    case Kind::Color:
+    case Kind::Byte: return Hex(byte);
+    case Kind::Flag: return byte == 0 ? "on" : "off";
+    case Kind::Choice: return std::to_string(byte);
+    case Kind::Filler: return Escaped(block.AttributeFillerText());
+    }
+    return {};
+}
+
+// The number after "name." when `name` starts so, 1 to `count`; 0 otherwise.
+std::size_t NumberAfter(std::string_view name, std::string_view base, std::size_t count) {
+    if (name.size() <= base.size() + 1 || name.substr(0, base.size()) != base ||
+        name[base.size()] != '.')
+        return 0;
+    const auto digits = name.substr(base.size() + 1);
+    std::size_t number = 0;
+    const auto [end, error] =
+        std::from_chars(digits.data(), digits.data() + digits.size(), number, 10);
+    if (error != std::errc() || end != digits.data() + digits.size() || digits[0] == '0' ||
+        number > count)
+        return 0;
+    return number;
+}
+
+SettingResult Refused(std::string reason) {
+    return {false, std::move(reason)};
+}
+
+SettingResult Quoted(std::string_view name, std::string_view value, std::string_view what) {
+    return Refused(std::string(name) + ": '" + std::string(value) + "' is not " +
+                   std::string(what));
+}
+
+SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k,
+                         std::string_view name, std::string_view value, SettingRules rules) {
+    std::uint8_t& byte = block[field.firstByte + k];
+    const bool anyByte = rules == SettingRules::AnyByte;
+    switch (field.kind) {
+    case Kind::Color:
+    case Kind::Byte:
+        if (const auto number = ByteValue(value)) {
+            byte = *number;
+            return {true, {}};
+        }
+        return Quoted(name, value, "a byte (0x00 to 0xFF)");
+    case Kind::Flag:
+        if (value == "on" || value == "off") {
+            byte = value == "on" ? 0 : 1;
+            return {true, {}};
+        }
+        if (const auto number = ByteValue(value); number && anyByte) {
+            byte = *number;
+            return {true, {}};
+        }
+        return Quoted(name, value, "on or off");
+    case Kind::Choice:
+        if (const auto number = ByteValue(value); number && (anyByte || *number < field.choices)) {
+            byte = *number;
+            return {true, {}};
+        }
+        return Quoted(name, value, "a choice from 0 to " + std::to_string(field.choices - 1));
+    case Kind::Filler: {
+        const auto text = Unescaped(value);
+        if (!text || text->size() > 1) return Quoted(name, value, "empty or one character");
+        block[attributeFiller] = static_cast<std::uint8_t>(text->size());
+        if (!text->empty()) block[attributeFiller + 1] = static_cast<std::uint8_t>((*text)[0]);
+        return {true, {}};
+    }
+    }
+    return Refused(std::string(name) + ": unknown setting");
+}
+
+SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::string_view name,
+                             std::string_view value, SettingRules rules) {
+    const auto colon = value.rfind(':');
+    if (colon == std::string_view::npos) return Quoted(name, value, "TEXT:COLOUR");
+    auto text = Unescaped(value.substr(0, colon));
+    const auto color = ByteValue(value.substr(colon + 1));
+    if (!text || text->size() > EXTENSION_TEXT_MAX)
+        return Quoted(name, value, "an extension of at most 3 characters and a colour");
+    if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
+    // The editor's input line upper-cases what is typed into it.
+    if (rules == SettingRules::Editor)
+        for (char& c : *text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    block.SetExtensionText(index, *text);
+    block.extensionColors[index] = *color;
+    return {true, {}};
+}
+
+} // namespace
+
+std::string SettingsText(const SettingsBlock& block) {
+    std::string text;
+    for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
+        text += std::string(EXTENSION_NAME) + "." + std::to_string(i + 1) + "=" +
+                Escaped(block.ExtensionText(i)) + ":" + Hex(block.extensionColors[i]) + "\n";
+    }
+    for (const Field& field : FIELDS) {
+        for (std::size_t k = 0; k < field.count; ++k) {
+            text += FieldName(field, k) + "=" + FieldValue(block, field, k) + "\n";
+        }
+    }
+    return text;
+}
+
+SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules) {
+    const auto equals = assignment.find('=');
+    if (equals == std::string_view::npos)
+        return Refused(std::string(1, '\'') + std::string(assignment) + "' is not name=value");
+    const auto name = assignment.substr(0, equals);
+    const auto value = assignment.substr(equals + 1);
+    SettingsBlock changed = block;
+    SettingResult result = Refused(std::string(name) + ": unknown setting");
+    if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT)) {
+        result = ApplyExtension(changed, n - 1, name, value, rules);
+    }
+    for (const Field& field : FIELDS) {
+        const std::size_t k = field.count > 1 ? NumberAfter(name, field.name, field.count)
+                                              : (name == field.name ? 1 : 0);
+        if (k != 0) result = ApplyField(changed, field, k - 1, name, value, rules);
+    }
+    if (result.applied) block = changed;
+    return result;
+}
+
+} // namespace luma

@@ -1,0 +1,43 @@
+// The settings block as text: one `name=value` line for every field, so that
+// settings can be shown, kept in a file and put back from the command line.
+//
+//   extension.1=EXE:0x0A     entry 1 of the extension table and its colour
+//   defaultColor=0x07        a colour attribute (also spareColors.1 to .4)
+//   reviewMode=on            a flag byte: on (0) or off (1)
+//   defaultSort=0            a choice byte: the index of the selected button
+//   spareBytes.1=0x01        bytes neither program interprets
+//   attributeFiller=_        at most one character; empty for none
+//
+// Text bytes outside the printable ASCII range, blanks, and the characters a
+// shell would treat as a pattern or an escape are written as \xHH, so every
+// value is one word that the shell passes on unchanged.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "common/settings_block.h"
+
+namespace luma {
+
+// Every field of the block, one line each, in block order.
+std::string SettingsText(const SettingsBlock& block);
+
+enum class SettingRules {
+    // What the setup program's editors allow: flags on or off, choice bytes
+    // within their buttons, texts upper-cased as the input lines do.
+    Editor,
+    // Any byte value, for test fixtures that need odd blocks.
+    AnyByte,
+};
+
+// Applies one `name=value` to `block`. On a refusal the block is unchanged
+// and the result holds a one-line reason.
+struct SettingResult {
+    bool applied = false;
+    std::string reason;
+};
+SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment,
+                           SettingRules rules = SettingRules::Editor);
+
+} // namespace luma

@@ -1,0 +1,117 @@
+#include "setup/settings_command.h"
+
+#include <optional>
+
+#include "common/settings_text.h"
+#include "common/version.h"
+#include "setup/lister_file.h"
+#include "setup/lister_name.h"
+
+namespace luma::setup {
+
+namespace {
+
+constexpr std::string_view HELP_TEXT =
+    "Usage: lumaset [FILE]                    edit the settings of lister FILE on the screen\n"
+    "       lumaset --show FILE               print FILE's settings as name=value lines\n"
+    "       lumaset --set NAME=VALUE... FILE  change settings of FILE\n"
+    "       lumaset --help | --version\n"
+    "\n"
+    "FILE is a Lumalister executable (such as lumalst); a name that is not found\n"
+    "in the current directory is looked for beside lumaset and on PATH.\n"
+    "Every line of --show is a valid --set argument, so\n"
+    "  lumaset --set $(lumaset --show old/lumalst) new/lumalst\n"
+    "carries all settings over. See lumaset(1) for the names and values.\n";
+
+// Exit statuses: a refused setting or file, and a command line that is wrong.
+constexpr int REFUSED = 1;
+constexpr int WRONG_LINE = 2;
+
+CommandOutcome Failure(int status, const std::string& line) {
+    return {status, {}, "lumaset: " + line + "\n"};
+}
+
+// Finds and opens the lister file as the full-screen program does.
+std::optional<CommandOutcome> OpenNamed(ListerFile& file, const std::string& name) {
+    const std::optional<std::string> host = FindListerFile(name);
+    if (!host) return Failure(REFUSED, name + ": File Not Found!");
+    const OpenStatus opened = file.Open(*host);
+    if (opened != OpenStatus::Opened)
+        return Failure(REFUSED, name + ": " + std::string(OpenMessage(opened)));
+    return std::nullopt;
+}
+
+CommandOutcome Show(const std::string& name) {
+    ListerFile file;
+    if (auto failed = OpenNamed(file, name)) return *failed;
+    return {0, SettingsText(file.Block()), {}};
+}
+
+// Every assignment is checked before anything is written; one refusal leaves
+// the file as it was.
+CommandOutcome Set(const std::string& name, const std::vector<std::string>& assignments) {
+    ListerFile file;
+    if (auto failed = OpenNamed(file, name)) return *failed;
+    SettingsBlock block = file.Block();
+    for (const std::string& assignment : assignments) {
+        const SettingResult result = ApplySetting(block, assignment, SettingRules::Editor);
+        if (!result.applied) return Failure(REFUSED, result.reason);
+    }
+    const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
+    if (saved != SaveStatus::Saved)
+        return Failure(REFUSED, name + ": " + std::string(SaveMessage(saved)));
+    return {};
+}
+
+SetupCommand Wrong(std::string why) {
+    SetupCommand command;
+    command.form = CommandForm::Wrong;
+    command.wrong = std::move(why);
+    return command;
+}
+
+} // namespace
+
+SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
+    SetupCommand command;
+    if (arguments.empty()) return command;
+    const std::string_view first = arguments[0];
+    if (first == "--help" || first == "-h") {
+        command.form = CommandForm::Help;
+    } else if (first == "--version") {
+        command.form = CommandForm::Version;
+    } else if (first == "--show") {
+        if (arguments.size() != 2) return Wrong("--show takes one lister file");
+        command.form = CommandForm::Show;
+        command.file = arguments[1];
+        return command;
+    } else if (first == "--set") {
+        if (arguments.size() < 3) return Wrong("--set takes NAME=VALUE... and a lister file");
+        command.form = CommandForm::Set;
+        command.assignments.assign(arguments.begin() + 1, arguments.end() - 1);
+        command.file = arguments.back();
+        return command;
+    } else if (first.starts_with("--")) {
+        return Wrong("unknown option '" + std::string(first) + "'");
+    } else {
+        command.file = first;
+        return command;
+    }
+    if (arguments.size() > 1) return Wrong(std::string(first) + " takes no argument");
+    return command;
+}
+
+CommandOutcome RunSetupCommand(const SetupCommand& command) {
+    switch (command.form) {
+    case CommandForm::Help: return {0, std::string(HELP_TEXT), {}};
+    case CommandForm::Version: return {0, "lumaset " + std::string(VERSION) + "\n", {}};
+    case CommandForm::Show: return Show(command.file);
+    case CommandForm::Set: return Set(command.file, command.assignments);
+    case CommandForm::Wrong:
+        return Failure(WRONG_LINE, command.wrong + " (lumaset --help shows the usage)");
+    case CommandForm::Screen: break;
+    }
+    return {};
+}
+
+} // namespace luma::setup

@@ -1,0 +1,32 @@
+// lumaset's command lines that work without the full screen: the help text,
+// the version, and the settings shown or changed as name=value lines.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace luma::setup {
+
+enum class CommandForm { Screen, Help, Version, Show, Set, Wrong };
+
+struct SetupCommand {
+    CommandForm form = CommandForm::Screen;
+    std::string file;                     // Screen (may be empty), Show, Set
+    std::vector<std::string> assignments; // Set
+    std::string wrong;                    // Wrong: why the line was refused
+};
+
+SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments);
+
+// The outcome of a command that is not Screen: the exit status and what goes
+// to standard output and to standard error.
+struct CommandOutcome {
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+CommandOutcome RunSetupCommand(const SetupCommand& command);
+
+} // namespace luma::setup

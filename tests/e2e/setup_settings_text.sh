@@ -1,0 +1,56 @@
+#!/usr/bin/env bash
+# lumaset --show and --set on copies of the built lister, from the shell as a
+# user types them: the settings carried over through a file of name=value
+# lines, and each refusal one line on standard error with the file unchanged.
+source "$(dirname "$0")/lib.sh"
+
+not() { ! "$@"; }
+lister_copy "$WORK/old"
+lister_copy "$WORK/new"
+
+"$BIN/lumaset" --show "$WORK/old" >"$WORK/shipped.txt"
+check "--show exits 0" [ $? = 0 ]
+check "shipped: extension 1" grep -qx "extension.1=EXE:0x0A" "$WORK/shipped.txt"
+check "shipped: the filler" grep -qx "attributeFiller=_" "$WORK/shipped.txt"
+check "shipped: 76 lines" [ "$(wc -l <"$WORK/shipped.txt")" = 76 ]
+
+"$BIN/lumaset" --set defaultColor=0x1E clearScreen=on 'extension.11=mp3:0x0E' \
+    'attributeFiller=\x20' defaultSort=3 "$WORK/old"
+check "--set exits 0" [ $? = 0 ]
+"$BIN/lumaset" --show "$WORK/old" >"$WORK/dotfile"
+check "the changes shown" grep -qx "extension.11=MP3:0x0E" "$WORK/dotfile"
+check "the filler escaped" grep -qx 'attributeFiller=\\x20' "$WORK/dotfile"
+
+# Carried over to a fresh lister: the whole file is then the same, byte for byte.
+"$BIN/lumaset" --set $(cat "$WORK/dotfile") "$WORK/new"
+check "carried over: exit 0" [ $? = 0 ]
+check "carried over: same bytes" cmp -s "$WORK/old" "$WORK/new"
+check "the carried-over lister runs" \
+    grep -q "MP3" <<<"$(cd "$WORK" && touch song.mp3 && "$WORK/new" '*.MP3')"
+
+# Refusals.
+head -c 20000 /dev/zero >"$WORK/foreign"
+cp "$WORK/new" "$WORK/before"
+refused() { # refused FILE ASSIGNMENT...: non-zero, one line, FILE unchanged
+    local file=$1
+    shift
+    cp "$file" "$WORK/copy"
+    "$BIN/lumaset" --set "$@" "$file" >"$WORK/out" 2>"$WORK/err"
+    local code=$?
+    [ "$code" != 0 ] && [ ! -s "$WORK/out" ] && [ "$(wc -l <"$WORK/err")" = 1 ] &&
+        grep -q "^lumaset: " "$WORK/err" && cmp -s "$file" "$WORK/copy"
+}
+head -c 15000 "$WORK/new" >"$WORK/short"
+check "a foreign file" refused "$WORK/foreign" defaultColor=0x1E
+check "a short file" refused "$WORK/short" defaultColor=0x1E
+check "an unknown name" refused "$WORK/new" defaultColor=0x1E colour=0x1E
+check "a value out of range" refused "$WORK/new" defaultColor=0x1E defaultColor=256
+check "a choice out of range" refused "$WORK/new" reviewTimeout=4
+check "no name=value" refused "$WORK/new" defaultColor
+check "a directory" not "$BIN/lumaset" --set defaultColor=0x1E "$WORK" 2>/dev/null
+check "a missing file" not "$BIN/lumaset" --show "$WORK/missing" 2>/dev/null
+
+check "--version" [ "$("$BIN/lumaset" --version)" = "lumaset 3.00" ]
+check "--help" grep -q -- "--show FILE" <<<"$("$BIN/lumaset" --help)"
+check "a wrong line exits 2" [ "$("$BIN/lumaset" --show 2>/dev/null; echo $?)" = 2 ]
+finish

@@ -1,0 +1,191 @@
+// lumaset --show and --set on real files: the same checks and the same save as
+// the menu, and a refusal leaves the file as it was.
+#include "common/settings_block.h"
+#include "common/settings_text.h"
+#include "common/version.h"
+#include "setup/settings_command.h"
+#include "setup_fixture.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <gtest/gtest.h>
+#include <sstream>
+#include <string>
+#include <vector>
+
+using namespace luma;
+using namespace luma::setup;
+using namespace luma::setup::testing;
+
+namespace {
+
+struct TempLister {
+    std::string path;
+    explicit TempLister(const std::string& name, const std::vector<std::uint8_t>& bytes)
+        : path(TempPath(name)) {
+        WriteFile(path, bytes);
+    }
+    ~TempLister() {
+        MakeWritable(path);
+        std::remove(path.c_str());
+    }
+};
+
+CommandOutcome Lumaset(std::vector<std::string_view> arguments) {
+    return RunSetupCommand(ParseSetupCommand(arguments));
+}
+
+CommandOutcome SetLines(const std::string& lines, const std::string& path) {
+    std::vector<std::string> words;
+    std::istringstream in(lines);
+    for (std::string line; std::getline(in, line);) words.push_back(line);
+    std::vector<std::string_view> arguments = {"--set"};
+    arguments.insert(arguments.end(), words.begin(), words.end());
+    arguments.push_back(path);
+    return Lumaset(arguments);
+}
+
+// Flags, choices and filler changed, as a user could in the menu.
+SettingsBlock Edited() {
+    SettingsBlock block = ShippedSettings();
+    block.SetExtensionText(10, "MP3");
+    block.extensionColors[10] = 0x0E;
+    block[defaultColor] = 0x1E;
+    block[clearScreen] = 0;
+    block[showHidden] = 1;
+    block[defaultSort] = 3;
+    block[attributeFiller + 1] = '.';
+    return block;
+}
+
+} // namespace
+
+TEST(SettingsCommand, ShowPrintsTheBlockOfTheFile) {
+    TempLister lister("show", ListerImage(Edited()));
+    const CommandOutcome shown = Lumaset({"--show", lister.path});
+    EXPECT_EQ(shown.status, 0);
+    EXPECT_EQ(shown.out, SettingsText(Edited()));
+    EXPECT_EQ(shown.err, "");
+}
+
+TEST(SettingsCommand, ShowThenSetCarriesTheBlockByteForByte) {
+    TempLister from("from", ListerImage(Edited()));
+    TempLister to("to", ListerImage(ShippedSettings(), 30000));
+    const CommandOutcome set = SetLines(Lumaset({"--show", from.path}).out, to.path);
+    ASSERT_EQ(set.status, 0) << set.err;
+    std::vector<std::uint8_t> expected = ListerImage(ShippedSettings(), 30000);
+    const auto block = Edited().Bytes();
+    std::copy(block.begin(), block.end(), expected.begin() + SETTINGS_OFFSET);
+    EXPECT_EQ(ReadFile(to.path), expected); // nothing outside the block written
+}
+
+TEST(SettingsCommand, SetSavesAsTheMenuDoes) {
+    // The save turns every flag byte into 0 or 1, as the menu's save does.
+    SettingsBlock odd = ShippedSettings();
+    odd[megabyteSizes] = 0x7F;
+    TempLister lister("menu", ListerImage(odd));
+    ASSERT_EQ(Lumaset({"--set", "defaultColor=0x1E", "timeColor=12", lister.path}).status, 0);
+    SettingsBlock expected = odd;
+    expected[defaultColor] = 0x1E;
+    expected[timeColor] = 12;
+    expected[megabyteSizes] = 1;
+    const std::vector<std::uint8_t> bytes = ReadFile(lister.path);
+    EXPECT_EQ(SettingsBlock::FromBytes(bytes.data() + SETTINGS_OFFSET), expected);
+}
+
+TEST(SettingsCommand, RefusalsExitNonZeroWithOneLineAndLeaveTheFile) {
+    std::vector<std::uint8_t> foreign(20000, 'x');
+    struct Case {
+        const char* name;
+        std::vector<std::uint8_t> bytes;
+        std::vector<std::string> assignments;
+        std::string message; // the end of the one line on standard error
+    };
+    const std::vector<Case> cases = {
+        {"foreign", foreign, {"defaultColor=0x1E"}, "Not A Lumalister File!"},
+        {"short",
+         ListerImage(ShippedSettings(), SETTINGS_END - 1),
+         {"defaultColor=0x1E"},
+         "Not A Lumalister File!"},
+        {"unknown",
+         ListerImage(ShippedSettings()),
+         {"defaultColor=0x1E", "colour=1"},
+         "colour: unknown setting"},
+        {"range",
+         ListerImage(ShippedSettings()),
+         {"defaultColor=0x1E", "defaultSort=5"},
+         "defaultSort: '5' is not a choice from 0 to 4"},
+    };
+    for (const Case& c : cases) {
+        TempLister lister(c.name, c.bytes);
+        std::vector<std::string_view> arguments = {"--set"};
+        arguments.insert(arguments.end(), c.assignments.begin(), c.assignments.end());
+        arguments.push_back(lister.path);
+        const CommandOutcome outcome = Lumaset(arguments);
+        EXPECT_NE(outcome.status, 0) << c.name;
+        EXPECT_TRUE(outcome.err.starts_with("lumaset: ")) << outcome.err;
+        EXPECT_TRUE(outcome.err.ends_with(c.message + "\n")) << outcome.err;
+        EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+        EXPECT_EQ(ReadFile(lister.path), c.bytes) << c.name;
+    }
+}
+
+TEST(SettingsCommand, ReadOnlyFileIsRefused) {
+    TempLister lister("readonly", ListerImage(ShippedSettings()));
+    if (!MakeReadOnly(lister.path)) GTEST_SKIP() << "no way to make a file read-only here";
+    const CommandOutcome outcome = Lumaset({"--set", "defaultColor=0x1E", lister.path});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "lumaset: " + lister.path + ": File Is Read-Only: Not Saved!\n");
+    EXPECT_EQ(ReadFile(lister.path), ListerImage(ShippedSettings()));
+    // Showing a read-only file works.
+    EXPECT_EQ(Lumaset({"--show", lister.path}).status, 0);
+}
+
+TEST(SettingsCommand, MissingFile) {
+    const CommandOutcome outcome = Lumaset({"--show", "/nonexistent/LUMALST.EXE"});
+    EXPECT_NE(outcome.status, 0);
+    EXPECT_EQ(outcome.err, "lumaset: /nonexistent/LUMALST.EXE: File Not Found!\n");
+}
+
+TEST(SetupCommandLine, Forms) {
+    struct Case {
+        std::vector<std::string_view> arguments;
+        CommandForm form;
+        std::string file;
+    };
+    const std::vector<Case> cases = {
+        {{}, CommandForm::Screen, ""},
+        {{"lumalst"}, CommandForm::Screen, "lumalst"},
+        {{"lumalst", "extra"}, CommandForm::Screen, "lumalst"}, // only the first is used
+        {{"--help"}, CommandForm::Help, ""},
+        {{"-h"}, CommandForm::Help, ""},
+        {{"--version"}, CommandForm::Version, ""},
+        {{"--show", "f"}, CommandForm::Show, "f"},
+        {{"--set", "a=1", "b=2", "f"}, CommandForm::Set, "f"},
+        {{"--show"}, CommandForm::Wrong, ""},
+        {{"--show", "f", "g"}, CommandForm::Wrong, ""},
+        {{"--set", "f"}, CommandForm::Wrong, ""},
+        {{"--version", "x"}, CommandForm::Wrong, ""},
+        {{"--frobnicate"}, CommandForm::Wrong, ""},
+    };
+    for (const Case& c : cases) {
+        const SetupCommand command = ParseSetupCommand(c.arguments);
+        EXPECT_EQ(command.form, c.form) << ::testing::PrintToString(c.arguments);
+        EXPECT_EQ(command.file, c.file) << ::testing::PrintToString(c.arguments);
+    }
+    EXPECT_EQ(ParseSetupCommand({"--set", "a=1", "b=2", "f"}).assignments,
+              (std::vector<std::string>{"a=1", "b=2"}));
+    const CommandOutcome wrong = Lumaset({"--frobnicate"});
+    EXPECT_EQ(wrong.status, 2);
+    EXPECT_EQ(wrong.err,
+              "lumaset: unknown option '--frobnicate' (lumaset --help shows the usage)\n");
+}
+
+TEST(SetupCommandLine, VersionAndHelp) {
+    EXPECT_EQ(Lumaset({"--version"}).out, "lumaset " + std::string(VERSION) + "\n");
+    EXPECT_EQ(std::string(VERSION), "3.00");
+    const CommandOutcome help = Lumaset({"--help"});
+    EXPECT_EQ(help.status, 0);
+    EXPECT_NE(help.out.find("--set NAME=VALUE"), std::string::npos);
+}
