@@ -209,7 +209,7 @@ SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k
 }
 
 SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::string_view name,
-                             std::string_view value, SettingRules rules) {
+                             std::string_view value, UpperCase upperCase) {
     const auto colon = value.rfind(':');
     if (colon == std::string_view::npos) return Quoted(name, value, "TEXT:COLOUR");
     auto text = Unescaped(value.substr(0, colon));
@@ -217,9 +217,8 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
     if (!text || text->size() > EXTENSION_TEXT_MAX)
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
-    // The editor's input line upper-cases what is typed into it.
-    if (rules == SettingRules::Editor)
-        for (char& c : *text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    if (upperCase)
+        for (char& c : *text) c = static_cast<char>(upperCase(static_cast<unsigned char>(c)));
     block.SetExtensionText(index, *text);
     block.extensionColors[index] = *color;
     return {true, {}};
@@ -241,7 +240,8 @@ std::string SettingsText(const SettingsBlock& block) {
     return text;
 }
 
-SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules) {
+SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules,
+                           UpperCase upperCase) {
     const auto equals = assignment.find('=');
     if (equals == std::string_view::npos)
         return Refused(std::string(1, '\'') + std::string(assignment) + "' is not name=value");
@@ -250,7 +250,7 @@ SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, Se
     SettingsBlock changed = block;
     SettingResult result = Refused(std::string(name) + ": unknown setting");
     if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT)) {
-        result = ApplyExtension(changed, n - 1, name, value, rules);
+        result = ApplyExtension(changed, n - 1, name, value, upperCase);
     }
     for (const Field& field : FIELDS) {
         const std::size_t k = field.count > 1 ? NumberAfter(name, field.name, field.count)

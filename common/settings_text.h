@@ -25,19 +25,22 @@ std::string SettingsText(const SettingsBlock& block);
 
 enum class SettingRules {
     // What the setup program's editors allow: flags on or off, choice bytes
-    // within their buttons, texts upper-cased as the input lines do.
+    // within their buttons.
     Editor,
     // Any byte value, for test fixtures that need odd blocks.
     AnyByte,
 };
 
 // Applies one `name=value` to `block`. On a refusal the block is unchanged
-// and the result holds a one-line reason.
+// and the result holds a one-line reason. An extension text is put through
+// `upperCase` when one is given, as the editor's input line does.
 struct SettingResult {
     bool applied = false;
     std::string reason;
 };
+using UpperCase = unsigned char (*)(unsigned char);
 SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment,
-                           SettingRules rules = SettingRules::Editor);
+                           SettingRules rules = SettingRules::Editor,
+                           UpperCase upperCase = nullptr);
 
 } // namespace luma

@@ -93,6 +93,14 @@ TEST(SettingsCommand, SetSavesAsTheMenuDoes) {
     EXPECT_EQ(SettingsBlock::FromBytes(bytes.data() + SETTINGS_OFFSET), expected);
 }
 
+TEST(SettingsCommand, ExtensionsUpperCasedAsTheEditorDoes) {
+    TempLister lister("upper", ListerImage(ShippedSettings()));
+    // 0x82 is e acute in code page 437, 0x90 its capital.
+    ASSERT_EQ(Lumaset({"--set", "extension.12=mp\\x82:0x0E", lister.path}).status, 0);
+    const std::vector<std::uint8_t> bytes = ReadFile(lister.path);
+    EXPECT_EQ(SettingsBlock::FromBytes(bytes.data() + SETTINGS_OFFSET).ExtensionText(11), "MP\x90");
+}
+
 TEST(SettingsCommand, RefusalsExitNonZeroWithOneLineAndLeaveTheFile) {
     std::vector<std::uint8_t> foreign(20000, 'x');
     struct Case {
