@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: MIT
 # The two quick-start commands:
 #   make run    installs what is missing, builds, lists the current directory
 #   make test   installs what is missing, builds, runs every test
