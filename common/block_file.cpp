@@ -3,16 +3,17 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <unistd.h>
 
 namespace luma {
 
 bool BlockFile::Open(const std::string& path, Mode mode) {
     Close();
     error_ = 0;
-    int flags = (mode == Mode::ReadOnly ? O_RDONLY : O_RDWR) | O_CLOEXEC;
-    fd_ = ::open(path.c_str(), flags);
-    if (fd_ < 0) Fail(errno);
+    position_ = 0;
+    sys::Result<sys::FileDescriptor> opened =
+        sys::Open(path.c_str(), mode == Mode::ReadOnly ? O_RDONLY : O_RDWR);
+    file_ = std::move(opened.value);
+    if (!opened.Ok()) Fail(opened.error);
     return !Failed();
 }
 
@@ -21,45 +22,31 @@ void BlockFile::Fail(int error) {
 }
 
 bool BlockFile::Seek(std::uint64_t position) {
-    if (Failed()) return false;
-    if (::lseek(fd_, static_cast<off_t>(position), SEEK_SET) < 0) Fail(errno);
-    return !Failed();
-}
-
-// Moves `count` bytes with `step` (read or write), resuming after short
-// transfers and interrupts; a transfer of nothing counts as a failure.
-template <typename Step> bool BlockFile::Transfer(std::size_t count, Step step) {
-    std::size_t done = 0;
-    while (!Failed() && done < count) {
-        const ssize_t moved = step(done);
-        if (moved < 0 && errno == EINTR) continue;
-        if (moved <= 0) {
-            Fail(moved < 0 ? errno : EIO);
-            break;
-        }
-        done += static_cast<std::size_t>(moved);
-    }
+    if (!Failed()) position_ = position;
     return !Failed();
 }
 
 bool BlockFile::Read(void* buffer, std::size_t count) {
-    auto* bytes = static_cast<std::uint8_t*>(buffer);
-    if (!Transfer(count, [&](std::size_t done) { return ::read(fd_, bytes + done, count - done); }))
-        std::memset(buffer, 0, count);
+    if (!Failed()) {
+        const sys::Result<std::size_t> got = sys::PReadFull(file_.Get(), buffer, count, position_);
+        if (!got.Ok()) Fail(got.error);
+        if (got.value < count) Fail(EIO); // the file ends too soon
+        position_ += got.value;
+    }
+    if (Failed()) std::memset(buffer, 0, count);
     return !Failed();
 }
 
 bool BlockFile::Write(const void* buffer, std::size_t count) {
-    const auto* bytes = static_cast<const std::uint8_t*>(buffer);
-    return Transfer(count,
-                    [&](std::size_t done) { return ::write(fd_, bytes + done, count - done); });
+    if (Failed()) return false;
+    const sys::Status wrote = sys::PWriteAll(file_.Get(), buffer, count, position_);
+    if (!wrote.Ok()) Fail(wrote.error);
+    position_ += count;
+    return !Failed();
 }
 
 void BlockFile::Close() {
-    if (fd_ >= 0) {
-        ::close(fd_);
-        fd_ = -1;
-    }
+    file_.Close();
 }
 
 SettingsBlock ReadSettingsBlock(BlockFile& file) {
@@ -68,6 +55,22 @@ SettingsBlock ReadSettingsBlock(BlockFile& file) {
     file.Read(block.extensionColors.data(), block.extensionColors.size());
     file.Read(block.defaults.data(), block.defaults.size());
     return block;
+}
+
+SettingsBlock ReadSettingsBlockAt(int fd) {
+    std::array<std::uint8_t, SETTINGS_SIZE> bytes{};
+    const sys::Result<std::size_t> got =
+        sys::PReadFull(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET);
+    // A part read only in part is zeros, and so is every part after it.
+    constexpr std::size_t PART_STARTS[] = {0, EXTENSIONS_SIZE,
+                                           EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE, SETTINGS_SIZE};
+    for (std::size_t i = 0; i + 1 < std::size(PART_STARTS); ++i) {
+        if (got.value < PART_STARTS[i + 1]) {
+            std::memset(bytes.data() + PART_STARTS[i], 0, SETTINGS_SIZE - PART_STARTS[i]);
+            break;
+        }
+    }
+    return SettingsBlock::FromBytes(bytes.data());
 }
 
 bool WriteSettingsBlock(BlockFile& file, const SettingsBlock& block) {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "common/settings_block.h"
+#include "common/system.h"
 
 namespace luma {
 
@@ -28,21 +29,25 @@ class BlockFile {
     bool Write(const void* buffer, std::size_t count);
     void Close();
 
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
     bool Failed() const { return error_ != 0; }
     // The errno of the first failure (EIO for a short transfer), 0 if none.
     int Error() const { return error_; }
 
   private:
     void Fail(int error);
-    template <typename Step> bool Transfer(std::size_t count, Step step);
 
-    int fd_ = -1;
+    sys::FileDescriptor file_;
+    std::uint64_t position_ = 0;
     int error_ = 0;
 };
 
 // The three parts in their order, from the stream's position at SETTINGS_OFFSET.
 SettingsBlock ReadSettingsBlock(BlockFile& file);
+// The block at SETTINGS_OFFSET of an open file, by the same rule: a part the
+// file does not hold whole (it ends, or a read fails) is zeros, and so is
+// every part after it.
+SettingsBlock ReadSettingsBlockAt(int fd);
 // True only when all 197 bytes were written.
 bool WriteSettingsBlock(BlockFile& file, const SettingsBlock& block);
 

@@ -9,9 +9,9 @@
 #include <time.h>
 #include <unistd.h>
 
+#include "common/system.h"
 #include "console/key_decoder.h"
 #include "console/runtime_error.h"
-#include "console/write_all.h"
 
 namespace luma::console {
 namespace {
@@ -400,7 +400,7 @@ void Console::RuntimeError(int code) {
     } else {
         RestoreTerminal();
         message += '\n';
-        WriteAll(STDERR_FILENO, message.data(), message.size());
+        sys::WriteAll(STDERR_FILENO, message.data(), message.size());
     }
     if (exitHook_) exitHook_(code);
     std::exit(code);

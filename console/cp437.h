@@ -1,12 +1,13 @@
-// Code page 437: the glyph of every byte, in UTF-8, and the way back.
+// Code page 437 on the screen: the glyph of every byte, in UTF-8.
 #pragma once
 
 #include <array>
 #include <cstdint>
 #include <cstring>
-#include <optional>
 #include <string>
 #include <string_view>
+
+#include "common/cp437.h"
 
 namespace luma::console {
 
@@ -24,10 +25,6 @@ extern const std::array<Utf8Glyph, 256> CP437_GLYPHS;
 inline const Utf8Glyph& Cp437Glyph(std::uint8_t b) {
     return CP437_GLYPHS[b];
 }
-
-// The code page 437 byte whose glyph is the Unicode code point cp, if any
-// (0x20-0x7E map to themselves).
-std::optional<std::uint8_t> Cp437FromCodePoint(char32_t cp);
 
 // A whole code page 437 text as UTF-8 glyphs.
 std::string Cp437ToUtf8(std::string_view cp437);

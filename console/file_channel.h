@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/system.h"
+
 namespace luma::console {
 
 class FileChannel {
@@ -13,13 +15,13 @@ class FileChannel {
     FileChannel() = default;
     FileChannel(const FileChannel&) = delete;
     FileChannel& operator=(const FileChannel&) = delete;
-    ~FileChannel(); // closes without reporting; call Close() to know
+    ~FileChannel() = default; // closes without reporting; call Close() to know
 
     // Opens `path` for writing: appended to when `append`, otherwise created
     // (an existing file is emptied). Returns 0, or the run-time error number
-    // 2, 3, 4 or 5 of the failure.
+    // 2, 3, 4 or 5 of the failure (its DOS error).
     int Open(const std::string& path, bool append);
-    bool IsOpen() const { return fd_ >= 0; }
+    bool IsOpen() const { return file_.IsOpen(); }
 
     void Put(std::uint8_t ch) {
         if (failed_) return;
@@ -42,7 +44,7 @@ class FileChannel {
 
   private:
     static constexpr std::size_t FLUSH_THRESHOLD = 1 << 16;
-    int fd_ = -1;
+    sys::FileDescriptor file_;
     bool failed_ = false;
     std::string buffer_;
 };

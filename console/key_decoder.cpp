@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/utf8.h"
 #include "console/cp437.h"
 
 namespace luma::console {
@@ -113,21 +114,12 @@ DecodedInput DecodeCsi(std::span<const std::uint8_t> bytes, bool final, bool rep
     return Extended(consumed, SCAN_UNKNOWN);
 }
 
-DecodedInput DecodeUtf8(std::span<const std::uint8_t> bytes, bool final) {
-    std::uint8_t lead = bytes[0];
-    std::size_t length = lead >= 0xF0 && lead <= 0xF7   ? 4
-                         : lead >= 0xE0 && lead <= 0xEF ? 3
-                         : lead >= 0xC2 && lead <= 0xDF ? 2
-                                                        : 0;
-    if (length == 0) return Key(1, '?');
-    char32_t cp = lead & (0x7F >> length);
-    for (std::size_t k = 1; k < length; ++k) {
-        if (k >= bytes.size()) return final ? Key(k, '?') : Incomplete();
-        if ((bytes[k] & 0xC0) != 0x80) return Key(k, '?');
-        cp = (cp << 6) | (bytes[k] & 0x3F);
-    }
-    std::optional<std::uint8_t> b = Cp437FromCodePoint(cp);
-    return Key(length, b ? *b : '?');
+DecodedInput DecodeUtf8Key(std::span<const std::uint8_t> bytes, bool final) {
+    const Utf8Decoded decoded = DecodeUtf8(bytes.data(), bytes.size());
+    if (decoded.status == Utf8Status::incomplete && !final) return Incomplete();
+    if (decoded.status != Utf8Status::valid) return Key(decoded.length, '?');
+    std::optional<std::uint8_t> b = Cp437FromGlyph(decoded.codePoint);
+    return Key(decoded.length, b ? *b : '?');
 }
 
 } // namespace
@@ -138,7 +130,7 @@ DecodedInput DecodeKey(std::span<const std::uint8_t> bytes, bool final, bool rep
     if (b0 != 0x1B) {
         if (b0 == 0x7F) return Key(1, 8); // the Backspace key
         if (b0 < 0x80) return Key(1, b0);
-        return DecodeUtf8(bytes, final);
+        return DecodeUtf8Key(bytes, final);
     }
     if (bytes.size() == 1) return final ? Key(1, KEY_ESCAPE) : Incomplete();
     std::uint8_t b1 = bytes[1];

@@ -1,14 +1,11 @@
-// Run-time error numbers of the lister and their short reasons.
+// Run-time error numbers of the lister and their short reasons (a file that
+// cannot be opened ends with its DOS error, 2 to 5).
 #pragma once
 
 #include <string>
 
 namespace luma::console {
 
-inline constexpr int ERROR_FILE_NOT_FOUND = 2;
-inline constexpr int ERROR_PATH_NOT_FOUND = 3;
-inline constexpr int ERROR_TOO_MANY_OPEN_FILES = 4;
-inline constexpr int ERROR_ACCESS_DENIED = 5;
 inline constexpr int ERROR_DISK_WRITE = 101;
 inline constexpr int ERROR_OUT_OF_MEMORY = 203;
 
@@ -16,9 +13,5 @@ inline constexpr int ERROR_OUT_OF_MEMORY = 203;
 const char* RuntimeErrorReason(int code);
 // The report line: "Runtime error 101: disk write error".
 std::string RuntimeErrorMessage(int code);
-
-// The run-time error for a file that could not be opened: errno `err` of an
-// open that created the file (append false) or appended to it (append true).
-int OpenErrorCode(int err, bool append);
 
 } // namespace luma::console

@@ -7,7 +7,7 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include "console/write_all.h"
+#include "common/system.h"
 
 namespace luma::console {
 namespace {
@@ -25,14 +25,14 @@ constexpr char HIDE_SEQUENCE[] = "\x1b[?25l";
 // Only async-signal-safe calls: write, poll and tcsetattr.
 void RestoreActive(bool writeSequence) {
     if (activeFd < 0) return;
-    if (writeSequence) WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
+    if (writeSequence) sys::WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
     ::tcsetattr(activeFd, TCSADRAIN, &savedMode);
 }
 
 void OnInterrupt(int) {
     RestoreActive(true);
     // The shell's prompt goes on a line of its own.
-    if (activeFd >= 0) WriteAll(activeFd, "\r\n", 2);
+    if (activeFd >= 0) sys::WriteAll(activeFd, "\r\n", 2);
     ::_exit(255);
 }
 
@@ -66,7 +66,7 @@ void OnStop(int) {
     // Continued: back into raw mode.
     if (fd >= 0) {
         ::tcsetattr(fd, TCSADRAIN, &rawMode);
-        if (cursorHidden) WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
+        if (cursorHidden) sys::WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
     }
     Handle(SIGTSTP, OnStop, SA_RESTART);
 }

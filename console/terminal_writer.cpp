@@ -1,6 +1,6 @@
 #include "console/terminal_writer.h"
 
-#include "console/write_all.h"
+#include "common/system.h"
 
 namespace luma::console {
 
@@ -49,7 +49,7 @@ void TerminalWriter::ResetColors() {
 
 bool TerminalWriter::Flush() {
     if (fd_ < 0) return !failed_;
-    if (!failed_ && !WriteAll(fd_, data_.get(), size_)) failed_ = true;
+    if (!failed_ && !sys::WriteAll(fd_, data_.get(), size_).Ok()) failed_ = true;
     size_ = 0;
     return !failed_;
 }

@@ -1,5 +1,4 @@
-// Code page 437, the character set of DOS names: conversion from the host's
-// UTF-8 names and back, and upper case.
+// Host names and user text in UTF-8 as upper-case code page 437 DOS names.
 #pragma once
 
 #include <cstddef>
@@ -30,12 +29,5 @@ Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid);
 // a fast path, so a directory of names costs a few instructions a byte.
 std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out,
                              bool& lossless);
-
-// The capital of a code page 437 character (a-z and the accented letters
-// whose capital code page 437 has, e.g. 0x82 e-acute to 0x90); others unchanged.
-unsigned char Cp437Upper(unsigned char c);
-
-// Code page 437 text as UTF-8, for naming a host file after a DOS name.
-std::string Cp437ToUtf8(std::string_view cp437);
 
 } // namespace luma::dos

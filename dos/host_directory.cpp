@@ -5,9 +5,8 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
-#include <sys/xattr.h>
-#include <unistd.h>
 
+#include "common/system.h"
 #include "dos/attributes.h"
 #include "dos/cp437.h"
 #include "dos/local_time.h"
@@ -36,12 +35,12 @@ class DirStream {
 // keeps no such attributes.
 std::optional<std::uint8_t> ReadDosAttrib(const char* path, bool& supported) {
     char buffer[256];
-    ssize_t length = getxattr(path, DOSATTRIB, buffer, sizeof buffer);
-    if (length < 0) {
-        if (errno == ENOTSUP || errno == ENOSYS) supported = false;
+    const sys::Result<std::size_t> length = sys::GetXattr(path, DOSATTRIB, buffer, sizeof buffer);
+    if (!length.Ok()) {
+        if (length.error == ENOTSUP || length.error == ENOSYS) supported = false;
         return std::nullopt;
     }
-    return ParseDosAttrib(std::string_view(buffer, static_cast<std::size_t>(length)));
+    return ParseDosAttrib(std::string_view(buffer, length.value));
 }
 
 // The per-entry reader of one directory: on only when the directory is
@@ -80,9 +79,13 @@ EntryInfo InfoFrom(const struct stat& st, bool brokenLink, std::string_view name
 // the link itself (broken). false when the entry is gone.
 bool StatFollowing(int dirFd, const char* path, struct stat& st, bool& broken) {
     broken = false;
-    if (fstatat(dirFd, path, &st, 0) == 0) return true;
-    if (fstatat(dirFd, path, &st, AT_SYMLINK_NOFOLLOW) != 0) return false;
-    broken = S_ISLNK(st.st_mode);
+    sys::Result<struct stat> found = sys::FStatAt(dirFd, path, 0);
+    if (!found.Ok()) {
+        found = sys::FStatAt(dirFd, path, AT_SYMLINK_NOFOLLOW);
+        if (!found.Ok()) return false;
+        broken = S_ISLNK(found.value.st_mode);
+    }
+    st = found.value;
     return true;
 }
 
@@ -123,7 +126,7 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     std::string parent = slash == std::string::npos ? "."
                          : slash == 0               ? "/"
                                                     : hostPath.substr(0, slash);
-    if (getxattr(parent.c_str(), DOSATTRIB, nullptr, 0) >= 0) {
+    if (sys::GetXattr(parent.c_str(), DOSATTRIB, nullptr, 0).Ok()) {
         bool supported = true;
         if (auto dosAttrib = ReadDosAttrib(hostPath.c_str(), supported)) {
             info.attribute = WithDosAttrib(info.attribute, *dosAttrib);
@@ -134,23 +137,23 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
 
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots) {
     HostDirectory result;
-    int fd = open(hostDir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) {
-        result.error = errno == EACCES ? ReadError::Unreadable : ReadError::NotFound;
+    sys::Result<sys::FileDescriptor> opened = sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!opened.Ok()) {
+        result.error = opened.error == EACCES ? ReadError::Unreadable : ReadError::NotFound;
         return result;
     }
-    DirStream dir(fdopendir(fd));
+    DirStream dir(fdopendir(opened.value.Get()));
     if (dir.get() == nullptr) {
-        close(fd);
         result.error = ReadError::Unreadable;
         return result;
     }
+    opened.value.Release(); // the stream owns it now
     const int dirFd = dirfd(dir.get());
     const bool full = detail == EntryDetail::Full;
     // Samba and Wine mark the directories whose entries carry DOS attributes;
     // only there is each entry asked (one query of the directory instead of
     // one per entry everywhere).
-    DosAttribReader dosAttrib(hostDir, full && fgetxattr(dirFd, DOSATTRIB, nullptr, 0) >= 0);
+    DosAttribReader dosAttrib(hostDir, full && sys::FGetXattr(dirFd, DOSATTRIB, nullptr, 0).Ok());
     LocalTimeZone* zone = full ? &LocalTimeZone::Current() : nullptr;
 
     auto describe = [&](const char* name, std::size_t size, struct stat& st, bool broken) {

@@ -1,28 +1,13 @@
 #include "dos/host_file.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
+#include "common/system.h"
 
 namespace luma::dos {
 
 std::optional<std::string> ReadHostFile(const char* path, std::size_t limit) {
-    const int fd = ::open(path, O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return std::nullopt;
-    std::string text;
-    char buffer[8192];
-    for (;;) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR) continue;
-        if (got < 0 || static_cast<std::size_t>(got) > limit - text.size()) {
-            ::close(fd);
-            return std::nullopt;
-        }
-        if (got == 0) break;
-        text.append(buffer, static_cast<std::size_t>(got));
-    }
-    ::close(fd);
-    return text;
+    sys::Result<std::string> read = sys::ReadFile(path, limit);
+    if (!read.Ok()) return std::nullopt;
+    return std::move(read.value);
 }
 
 std::optional<std::uint64_t> ReadHostNumber(const char* path) {

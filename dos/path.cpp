@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "common/cp437.h"
 #include "dos/cp437.h"
 #include "dos/drives.h"
 #include "dos/host_directory.h"

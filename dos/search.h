@@ -7,16 +7,12 @@
 #include <string_view>
 #include <vector>
 
+#include "common/dos_error.h"
 #include "dos/attributes.h"
 #include "dos/host_directory.h"
 #include "dos/wildcard.h"
 
 namespace luma::dos {
-
-inline constexpr int DOS_OK = 0;
-inline constexpr int DOS_FILE_NOT_FOUND = 2;
-inline constexpr int DOS_PATH_NOT_FOUND = 3;
-inline constexpr int DOS_NO_MORE_FILES = 18;
 
 struct SearchRecord {
     std::uint8_t attribute = 0;

@@ -128,9 +128,9 @@ int OpenRedirectFile() {
     std::string redirectPath = dos::ExpandPath("");
     redirectPath += REDIRECT_FILE_NAME;
     dos::DirectorySearch search;
-    const bool exists = search.FindFirst(redirectPath, dos::ATTR_ARCHIVE) == dos::DOS_OK;
+    const bool exists = search.FindFirst(redirectPath, dos::ATTR_ARCHIVE) == DOS_OK;
     const auto hostPath = dos::HostPathForNew(redirectPath);
-    if (!hostPath) return console::ERROR_PATH_NOT_FOUND;
+    if (!hostPath) return DOS_PATH_NOT_FOUND;
     return Output().BindToFile(*hostPath, exists);
 }
 

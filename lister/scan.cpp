@@ -35,7 +35,7 @@ ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, Directory
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
     int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN);
-    while (status == dos::DOS_OK && !listing.table.Full()) {
+    while (status == DOS_OK && !listing.table.Full()) {
         const dos::SearchRecord& found = search.Found();
         const EntryRecord* record = listing.arena.Create(
             found.attribute, ZeroSeconds(found.dateTime), found.size, found.name);

@@ -1,14 +1,17 @@
 #include "lister/settings_load.h"
 
+#include <fcntl.h>
+
 #include "common/block_file.h"
+#include "common/system.h"
 #include "dos/self.h"
 
 namespace luma::lister {
 
 SettingsBlock LoadSettingsFrom(const std::string& path) {
-    BlockFile file(path, BlockFile::Mode::ReadOnly);
-    file.Seek(SETTINGS_OFFSET);
-    return ReadSettingsBlock(file);
+    const sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), O_RDONLY);
+    if (!opened.Ok()) return SettingsBlock{};
+    return ReadSettingsBlockAt(opened.value.Get());
 }
 
 SettingsBlock LoadSettings() {

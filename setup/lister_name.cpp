@@ -25,7 +25,7 @@ std::optional<std::string> FindListerFile(std::string_view name) {
         return std::string(name);
     }
     dos::DirectorySearch search;
-    if (search.FindFirst(name, MATCH_ALL_ENTRIES) != dos::DOS_OK) {
+    if (search.FindFirst(name, MATCH_ALL_ENTRIES) != DOS_OK) {
         // The search sees 8.3 names only; the host name ("lumalst") names
         // the same entry in the DOS view.
         return dos::HostPath(name);

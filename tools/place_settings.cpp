@@ -4,15 +4,18 @@
 #include <cstdio>
 #include <cstring>
 #include <elf.h>
-#include <fstream>
+#include <fcntl.h>
 #include <string>
 #include <vector>
 
 #include "common/settings_block.h"
+#include "common/system.h"
 
 namespace {
 
 constexpr const char* SECTION_NAME = ".lumalst_settings";
+
+namespace sys = luma::sys;
 
 int Fail(const std::string& path, const std::string& why) {
     std::fprintf(stderr, "place_settings: %s: %s\n", path.c_str(), why.c_str());
@@ -27,9 +30,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string path = argv[1];
-    std::fstream file(path, std::ios::in | std::ios::out | std::ios::binary);
-    if (!file) return Fail(path, "cannot open for update");
-    std::vector<char> image((std::istreambuf_iterator<char>(file)), {});
+    const sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), O_RDWR);
+    if (!opened.Ok())
+        return Fail(path, std::string("cannot open for update: ") + std::strerror(opened.error));
+    const int fd = opened.value.Get();
+    const sys::Result<struct stat> status = sys::FStat(fd);
+    if (!status.Ok()) return Fail(path, std::strerror(status.error));
+    std::vector<char> image(static_cast<std::size_t>(status.value.st_size));
+    const sys::Result<std::size_t> got = sys::PReadFull(fd, image.data(), image.size(), 0);
+    if (!got.Ok() || got.value != image.size()) return Fail(path, "read failed");
     if (image.size() < sizeof(Elf64_Ehdr)) return Fail(path, "too short for an ELF file");
 
     Elf64_Ehdr header;
@@ -60,13 +69,11 @@ int main(int argc, char** argv) {
                                   " does not cover the settings block at " +
                                   std::to_string(luma::SETTINGS_OFFSET));
         const auto block = luma::ShippedSettings().Bytes();
-        file.clear();
-        file.seekp(luma::SIGNATURE_OFFSET);
-        file.write(reinterpret_cast<const char*>(luma::SETTINGS_SIGNATURE.data()),
-                   luma::SIGNATURE_SIZE);
-        file.write(reinterpret_cast<const char*>(block.data()), block.size());
-        file.flush();
-        if (!file) return Fail(path, "write failed");
+        if (!sys::PWriteAll(fd, luma::SETTINGS_SIGNATURE.data(), luma::SIGNATURE_SIZE,
+                            luma::SIGNATURE_OFFSET)
+                 .Ok() ||
+            !sys::PWriteAll(fd, block.data(), block.size(), luma::SETTINGS_OFFSET).Ok())
+            return Fail(path, "write failed");
         return 0;
     }
     return Fail(path, std::string("no section ") + SECTION_NAME);

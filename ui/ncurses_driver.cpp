@@ -1,5 +1,6 @@
 #include "ui/ncurses_driver.h"
 
+#include "common/cp437.h"
 #include "console/cp437.h"
 #include "console/sgr.h"
 #include "ui/keys.h"
@@ -105,7 +106,7 @@ std::uint16_t KeyOfChar(wint_t c) {
     default: break;
     }
     if (c < 0x80) return KeyForChar(static_cast<std::uint8_t>(c));
-    if (auto b = console::Cp437FromCodePoint(static_cast<char32_t>(c))) return *b;
+    if (auto b = Cp437FromGlyph(static_cast<char32_t>(c))) return *b;
     return 0;
 }
 

@@ -1,5 +1,7 @@
 #include "console/cp437.h"
 
+#include "common/utf8.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -45,18 +47,14 @@ TEST(Cp437, NoByteReachesTheTerminalAsAControl) {
 TEST(Cp437, EveryGlyphLeadsBackToItsByte) {
     for (int b = 1; b < 256; ++b) {
         std::string_view g = Cp437Glyph(static_cast<std::uint8_t>(b)).View();
-        // Decode the one UTF-8 character.
-        char32_t cp = 0;
-        auto u = [&](std::size_t i) { return static_cast<unsigned char>(g[i]); };
-        if (g.size() == 1)
-            cp = u(0);
-        else if (g.size() == 2)
-            cp = ((u(0) & 0x1F) << 6) | (u(1) & 0x3F);
-        else
-            cp = ((u(0) & 0x0F) << 12) | ((u(1) & 0x3F) << 6) | (u(2) & 0x3F);
-        EXPECT_EQ(Cp437FromCodePoint(cp), std::optional<std::uint8_t>(b)) << "byte " << b;
+        const Utf8Decoded d =
+            DecodeUtf8(reinterpret_cast<const unsigned char*>(g.data()), g.size());
+        ASSERT_EQ(d.status, Utf8Status::valid) << "byte " << b;
+        ASSERT_EQ(d.length, g.size()) << "byte " << b;
+        const char32_t cp = d.codePoint;
+        EXPECT_EQ(Cp437FromGlyph(cp), std::optional<std::uint8_t>(b)) << "byte " << b;
     }
-    EXPECT_EQ(Cp437FromCodePoint(U'\u4E2D'), std::nullopt);
+    EXPECT_EQ(Cp437FromGlyph(U'\u4E2D'), std::nullopt);
 }
 
 TEST(Cp437, WholeTexts) {

@@ -9,6 +9,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "common/dos_error.h"
+#include "common/system.h"
 #include "console/console.h"
 #include "console/runtime_error.h"
 
@@ -74,21 +76,10 @@ TEST_F(FileChannelTest, CreateEmptiesAndAppendAdds) {
 
 TEST_F(FileChannelTest, OpenFailuresGiveRunTimeErrors) {
     FileChannel f;
-    EXPECT_EQ(f.Open(dir_ + "/missing/LUMALST.OUT", false), ERROR_PATH_NOT_FOUND);
-    EXPECT_EQ(f.Open(dir_ + "/ABSENT.OUT", true), ERROR_FILE_NOT_FOUND);
-    EXPECT_EQ(f.Open(dir_, false), ERROR_ACCESS_DENIED); // a directory
+    EXPECT_EQ(f.Open(dir_ + "/missing/LUMALST.OUT", false), luma::DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(f.Open(dir_ + "/ABSENT.OUT", true), luma::DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(f.Open(dir_, false), luma::DOS_ACCESS_DENIED); // a directory
     EXPECT_FALSE(f.IsOpen());
-}
-
-TEST(OpenErrorCode, MapsErrnoToDosCodes) {
-    struct Case {
-        int err;
-        bool append;
-        int code;
-    } cases[] = {{ENOENT, true, 2},  {ENOENT, false, 3}, {ENOTDIR, false, 3},
-                 {EMFILE, false, 4}, {ENFILE, true, 4},  {EACCES, false, 5},
-                 {EROFS, false, 5},  {EISDIR, true, 5},  {EPERM, false, 5}};
-    for (const Case& c : cases) EXPECT_EQ(OpenErrorCode(c.err, c.append), c.code) << c.err;
 }
 
 TEST(RuntimeErrorText, NamesNumberAndReason) {
@@ -133,6 +124,34 @@ TEST_F(FileChannelTest, AChannelThatFailedWritesNoMore) {
     ::setrlimit(RLIMIT_FSIZE, &saved);
     std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(Contents(), std::string(10, 'a'));
+}
+
+TEST_F(FileChannelTest, AShortWriteOnAFullDiskFailsTheChannel) {
+    FileChannel f;
+    ASSERT_EQ(f.Open(path_, false), 0);
+    // The disk fills up: the write takes 5 bytes, the next one finds no room.
+    sys::FaultScope full{{sys::Call::write, 0, 0, 5}, {sys::Call::write, 0, ENOSPC}};
+    f.Write("0123456789");
+    EXPECT_FALSE(f.Flush());
+    EXPECT_TRUE(f.Failed());
+    EXPECT_FALSE(f.Close());
+    EXPECT_EQ(Contents(), "01234");
+}
+
+TEST_F(FileChannelTest, AnInterruptedWriteGoesOn) {
+    FileChannel f;
+    ASSERT_EQ(f.Open(path_, false), 0);
+    sys::FaultScope interrupted{{sys::Call::write, 0, EINTR, 0, 3}};
+    f.Write("all of it");
+    EXPECT_TRUE(f.Close());
+    EXPECT_EQ(Contents(), "all of it");
+}
+
+TEST_F(FileChannelTest, OpenFailuresOfTheHostGiveTheirDosErrors) {
+    FileChannel f;
+    sys::FaultScope tooMany{{sys::Call::open, 0, EMFILE}};
+    EXPECT_EQ(f.Open(path_, false), luma::DOS_TOO_MANY_OPEN_FILES);
+    EXPECT_FALSE(f.IsOpen());
 }
 
 } // namespace

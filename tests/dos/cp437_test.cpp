@@ -1,5 +1,7 @@
 #include "dos/cp437.h"
 
+#include "common/cp437.h"
+
 #include <gtest/gtest.h>
 
 namespace luma::dos {
@@ -51,17 +53,6 @@ TEST(Cp437ToUtf8, RoundTripsEveryPrintableByte) {
                   std::string(1, static_cast<char>(Cp437Upper(static_cast<unsigned char>(b)))))
             << b;
     }
-    EXPECT_EQ(Cp437ToUtf8("\x90\xC4\xE1"), "\xC3\x89\xE2\x94\x80\xC3\x9F");
-}
-
-TEST(Cp437Upper, MapsOnlyLettersThatHaveACapital) {
-    EXPECT_EQ(Cp437Upper('a'), 'A');
-    EXPECT_EQ(Cp437Upper('Z'), 'Z');
-    EXPECT_EQ(Cp437Upper(0x82), 0x90);
-    EXPECT_EQ(Cp437Upper(0x87), 0x80);
-    EXPECT_EQ(Cp437Upper(0x91), 0x92);
-    EXPECT_EQ(Cp437Upper(0x85), 0x85); // a grave has no capital in 437
-    EXPECT_EQ(Cp437Upper('~'), '~');
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/system.h"
 #include "temp_dir.h"
 
 using namespace luma;
@@ -78,4 +79,23 @@ TEST_F(SettingsLoadTest, AReadOnlyCopyIsRead) {
     if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
     std::filesystem::permissions(path, std::filesystem::perms::owner_read);
     EXPECT_EQ(LoadSettingsFrom(path), ShippedSettings());
+}
+
+TEST_F(SettingsLoadTest, AnInterruptedOrShortReadStillReadsTheWholeBlock) {
+    const std::string path = Copy(0);
+    if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+    sys::FaultScope faults{{sys::Call::pread, 0, EINTR, 0, 2}, {sys::Call::pread, 0, 0, 100, 1}};
+    EXPECT_EQ(LoadSettingsFrom(path), ShippedSettings());
+}
+
+TEST_F(SettingsLoadTest, AReadThatFailsPartWayGivesZerosFromThatPartOn) {
+    const std::string path = Copy(0);
+    if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+    // 130 bytes arrive, then the device fails: the extensions are read, the
+    // colours and the defaults are zeros.
+    sys::FaultScope faults{{sys::Call::pread, 0, 0, 130, 1}, {sys::Call::pread, 0, EIO, 0, 1}};
+    SettingsBlock expected = ShippedSettings();
+    expected.extensionColors.fill(0);
+    expected.defaults.fill(0);
+    EXPECT_EQ(LoadSettingsFrom(path), expected);
 }

@@ -1,0 +1,123 @@
+#include "common/system.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <string>
+#include <unistd.h>
+
+#include "common/dos_error.h"
+
+namespace luma::sys {
+namespace {
+
+class SystemTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        char dir[] = "/tmp/lsXXXXXX";
+        ASSERT_NE(::mkdtemp(dir), nullptr);
+        dir_ = dir;
+        path_ = dir_ + "/DATA.BIN";
+    }
+    void TearDown() override {
+        ClearFaults();
+        ::unlink(path_.c_str());
+        ::rmdir(dir_.c_str());
+    }
+    FileDescriptor Create() {
+        auto opened = Open(path_.c_str(), O_RDWR | O_CREAT | O_TRUNC, 0644);
+        EXPECT_TRUE(opened.Ok()) << opened.error;
+        return std::move(opened.value);
+    }
+    std::string dir_, path_;
+};
+
+TEST_F(SystemTest, TheDescriptorIsClosedWhenItsOwnerGoes) {
+    int raw = -1;
+    {
+        FileDescriptor file = Create();
+        raw = file.Get();
+        ASSERT_GE(raw, 0);
+        FileDescriptor moved = std::move(file);
+        EXPECT_FALSE(file.IsOpen());
+        EXPECT_EQ(moved.Get(), raw);
+        EXPECT_NE(::fcntl(raw, F_GETFD), -1);
+        EXPECT_NE(::fcntl(raw, F_GETFD) & FD_CLOEXEC, 0);
+    }
+    EXPECT_EQ(::fcntl(raw, F_GETFD), -1);
+    EXPECT_EQ(errno, EBADF);
+}
+
+TEST_F(SystemTest, FailuresCarryTheirErrno) {
+    EXPECT_EQ(Open((dir_ + "/none").c_str(), O_RDONLY).error, ENOENT);
+    EXPECT_EQ(FStat(-1).error, EBADF);
+    EXPECT_EQ(ReadFile((dir_ + "/none").c_str()).error, ENOENT);
+    EXPECT_EQ(WriteAll(-1, "x", 1).error, EBADF);
+}
+
+TEST_F(SystemTest, WritesAndReadsBackAtOffsets) {
+    FileDescriptor file = Create();
+    ASSERT_TRUE(PWriteAll(file.Get(), "abcdef", 6, 10).Ok());
+    ASSERT_TRUE(FSync(file.Get()).Ok());
+    EXPECT_EQ(FStat(file.Get()).value.st_size, 16);
+    char buffer[8] = {};
+    const auto got = PReadFull(file.Get(), buffer, sizeof buffer, 12);
+    ASSERT_TRUE(got.Ok());
+    EXPECT_EQ(std::string(buffer, got.value), "cdef"); // short only at the end
+    EXPECT_EQ(ReadFile(path_.c_str()).value, std::string(10, '\0') + "abcdef");
+    EXPECT_EQ(ReadFile(path_.c_str(), 15).error, E2BIG);
+}
+
+// The wrappers resume where a system call stops short or is interrupted: the
+// data arrives whole all the same.
+TEST_F(SystemTest, ShortTransfersAndInterruptsAreResumed) {
+    FileDescriptor file = Create();
+    {
+        FaultScope faults{{Call::pwrite, 0, 0, 2, 2}, {Call::pwrite, 0, EINTR, 0, 1}};
+        ASSERT_TRUE(PWriteAll(file.Get(), "0123456789", 10, 0).Ok());
+    }
+    {
+        FaultScope faults{{Call::write, 0, EINTR, 0, 2}, {Call::write, 0, 0, 1, 3}};
+        ASSERT_TRUE(WriteAll(file.Get(), "ab", 2).Ok()); // at the file position 0
+    }
+    {
+        FaultScope faults{{Call::pread, 0, EINTR}, {Call::pread, 0, 0, 3, 2}};
+        char buffer[10];
+        const auto got = PReadFull(file.Get(), buffer, sizeof buffer, 0);
+        ASSERT_TRUE(got.Ok());
+        EXPECT_EQ(std::string(buffer, got.value), "ab23456789");
+    }
+    FaultScope faults{{Call::read, 1, EINTR, 0, 5}};
+    EXPECT_EQ(ReadFile(path_.c_str()).value, "ab23456789");
+}
+
+TEST_F(SystemTest, AFaultStrikesOnlyTheChosenCall) {
+    FileDescriptor file = Create();
+    FaultScope full{{Call::pwrite, 1, ENOSPC}};
+    EXPECT_TRUE(PWriteAll(file.Get(), "first", 5, 0).Ok());
+    EXPECT_TRUE(FSync(file.Get()).Ok());
+    EXPECT_EQ(PWriteAll(file.Get(), "second", 6, 5).error, ENOSPC);
+    EXPECT_TRUE(PWriteAll(file.Get(), "third", 5, 5).Ok()); // spent after one strike
+    EXPECT_EQ(ReadFile(path_.c_str()).value, "firstthird");
+}
+
+TEST_F(SystemTest, AWriteThatTakesNothingFails) {
+    FileDescriptor file = Create();
+    FaultScope stuck{{Call::write, 0, 0, 0, -1}};
+    EXPECT_EQ(WriteAll(file.Get(), "x", 1).error, EIO);
+}
+
+TEST(DosOpenError, MapsErrnoToDosErrors) {
+    struct Case {
+        int error;
+        bool append;
+        int dos;
+    } cases[] = {{ENOENT, true, 2},  {ENOENT, false, 3}, {ENOTDIR, false, 3},
+                 {EMFILE, false, 4}, {ENFILE, true, 4},  {EACCES, false, 5},
+                 {EROFS, false, 5},  {EISDIR, true, 5},  {EPERM, false, 5}};
+    for (const Case& c : cases) EXPECT_EQ(DosOpenError(c.error, c.append), c.dos) << c.error;
+}
+
+} // namespace
+} // namespace luma::sys
