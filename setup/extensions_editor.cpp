@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "dos/cp437.h"
+#include "common/cp437.h"
 #include "setup/color_picker.h"
 #include "setup/commands.h"
 #include "setup/extension_list.h"
@@ -87,7 +87,7 @@ void ExtensionsEditor::EditEntry() {
         // a character typed before the end of the text was stored as typed.
         std::string text = record.Text();
         std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-            return static_cast<char>(dos::Cp437Upper(static_cast<unsigned char>(c)));
+            return static_cast<char>(Cp437Upper(static_cast<unsigned char>(c)));
         });
         block_.SetExtensionText(index, text);
         RunPicker(*app, MakeExtensionPicker(block_, current_, this));
@@ -99,7 +99,7 @@ ExtensionEntryDialog::ExtensionEntryDialog() : ui::Dialog(ui::Rect(26, 10, 54, 1
     helpCtx = HC_PICKER;
     auto* input = insert(std::make_unique<ui::InputLine>(
         ui::Rect(12, 4, 17, 5), static_cast<int>(EXTENSION_TEXT_MAX),
-        std::make_unique<ui::PictureValidator>("*!", false, dos::Cp437Upper)));
+        std::make_unique<ui::PictureValidator>("*!", false, Cp437Upper)));
     insert(std::make_unique<ui::StaticText>(ui::Rect(5, 2, 23, 3), "Enter an extension"));
     input->select();
 }

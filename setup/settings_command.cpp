@@ -4,7 +4,7 @@
 
 #include "common/settings_text.h"
 #include "common/version.h"
-#include "dos/cp437.h"
+#include "common/cp437.h"
 #include "setup/lister_file.h"
 #include "setup/lister_name.h"
 
@@ -56,7 +56,7 @@ CommandOutcome Set(const std::string& name, const std::vector<std::string>& assi
     SettingsBlock block = file.Block();
     for (const std::string& assignment : assignments) {
         const SettingResult result =
-            ApplySetting(block, assignment, SettingRules::Editor, dos::Cp437Upper);
+            ApplySetting(block, assignment, SettingRules::Editor, Cp437Upper);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
     const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
