@@ -5,7 +5,7 @@
 # (plus a sanitizer build of the unit tests).
 
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3
-BENCH_PACKAGES := libbenchmark-dev hyperfine time
+BENCH_PACKAGES := libbenchmark-dev hyperfine time liburing-dev
 BUILD := build
 ASAN_BUILD := build-asan
 JOBS ?= $(shell nproc)

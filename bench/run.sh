@@ -37,7 +37,8 @@ time_run() {
     local arguments=()
     [ -n "$prepare" ] && arguments+=(--prepare "$prepare")
     hyperfine --style none -N -i -w "$warmups" -m "$runs" -M "$runs" "${arguments[@]}" \
-        --export-json "$work/time-$name.json" "$@" >/dev/null
+        --export-json "$work/time-$name.json" "$@" >/dev/null 2>"$work/hyperfine.log" ||
+        { cat "$work/hyperfine.log" >&2; return 1; }
 }
 
 for n in $sizes; do

@@ -66,11 +66,12 @@ class DosAttribReader {
     std::size_t prefix_ = 0;
 };
 
+// zone: where the date is converted; null leaves it 0.
 EntryInfo InfoFrom(const struct stat& st, bool brokenLink, std::string_view name,
-                   LocalTimeZone& zone) {
+                   LocalTimeZone* zone) {
     EntryInfo info;
     info.attribute = HostAttributes(st.st_mode, brokenLink, name);
-    info.dateTime = zone.Pack(st.st_mtime);
+    if (zone != nullptr) info.dateTime = zone->Pack(st.st_mtime);
     info.size = !brokenLink && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
     return info;
 }
@@ -121,7 +122,7 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     struct stat st {};
     bool broken = false;
     if (!StatFollowing(AT_FDCWD, hostPath.c_str(), st, broken)) return std::nullopt;
-    EntryInfo info = InfoFrom(st, broken, hostName, LocalTimeZone::Current());
+    EntryInfo info = InfoFrom(st, broken, hostName, &LocalTimeZone::Current());
     std::size_t slash = hostPath.find_last_of('/');
     std::string parent = slash == std::string::npos ? "."
                          : slash == 0               ? "/"
@@ -149,15 +150,16 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     }
     opened.value.Release(); // the stream owns it now
     const int dirFd = dirfd(dir.get());
-    const bool full = detail == EntryDetail::Full;
+    const bool full = detail != EntryDetail::NamesOnly;
     // Samba and Wine mark the directories whose entries carry DOS attributes;
     // only there is each entry asked (one query of the directory instead of
     // one per entry everywhere).
     DosAttribReader dosAttrib(hostDir, full && sys::FGetXattr(dirFd, DOSATTRIB, nullptr, 0).Ok());
-    LocalTimeZone* zone = full ? &LocalTimeZone::Current() : nullptr;
+    // The zone is not even loaded when no date is wanted.
+    LocalTimeZone* zone = detail == EntryDetail::Full ? &LocalTimeZone::Current() : nullptr;
 
     auto describe = [&](const char* name, std::size_t size, struct stat& st, bool broken) {
-        EntryInfo info = InfoFrom(st, broken, {name, size}, *zone);
+        EntryInfo info = InfoFrom(st, broken, {name, size}, zone);
         if (auto attrib = dosAttrib.Read(name)) {
             info.attribute = WithDosAttrib(info.attribute, *attrib);
         }

@@ -29,6 +29,7 @@ struct EntryInfo {
 
 enum class EntryDetail {
     Full,      // attribute, size and date of every entry
+    NoDates,   // as Full, with every date left 0: for listings that neither show nor sort on it
     NamesOnly, // names only; an entry is examined only where its 8.3 name depends on it
 };
 

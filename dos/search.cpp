@@ -25,7 +25,8 @@ DirectorySearch::DirectorySearch() : labelDirectory_(LABEL_DIRECTORY) {}
 DirectorySearch::DirectorySearch(std::string labelDirectory)
     : labelDirectory_(std::move(labelDirectory)) {}
 
-int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeMask) {
+int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
+                               EntryDetail detail) {
     leading_.clear();
     directory_ = HostDirectory{};
     next_ = 0;
@@ -51,7 +52,7 @@ int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeM
         std::optional<std::string> hostDir = ResolveComponents(*drive, path.components, depth);
         if (!hostDir) return DOS_PATH_NOT_FOUND;
         // Every directory but a drive's root begins with "." and "..".
-        directory_ = ReadHostDirectory(*hostDir, EntryDetail::Full,
+        directory_ = ReadHostDirectory(*hostDir, detail,
                                        depth > 0 ? DotEntries::Describe : DotEntries::Leave);
         if (directory_.error == ReadError::NotFound) return DOS_PATH_NOT_FOUND;
         if (directory_.error == ReadError::Unreadable) return DOS_FILE_NOT_FOUND;

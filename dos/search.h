@@ -34,7 +34,9 @@ class DirectorySearch {
     // are hidden, system or directories are found only when the mask has
     // their bit; the mask 0x08 alone finds only the drive's volume label.
     // Returns 0, or 2 (nothing matches), 3 (no such drive or directory).
-    int FindFirst(std::string_view pattern, std::uint8_t attributeMask);
+    // detail: Full, or NoDates when no record's date will be looked at.
+    int FindFirst(std::string_view pattern, std::uint8_t attributeMask,
+                  EntryDetail detail = EntryDetail::Full);
     // 0, or 18 when there are no more matches.
     int FindNext();
     // The last entry found; an empty record after a failed FindFirst.

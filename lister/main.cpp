@@ -35,7 +35,7 @@ int main(int argc, char** argv) {
     case CommandAction::list: break;
     }
 
-    if (ScanDirectory(options.searchSpec, settings.On(showHidden), listing) ==
+    if (ScanDirectory(options.searchSpec, settings.On(showHidden), listing, DatesNeeded(options)) ==
         ScanResult::outOfMemory)
         Output().RuntimeError(console::ERROR_OUT_OF_MEMORY);
     if (!options.noSort) SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst));

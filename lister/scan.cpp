@@ -23,7 +23,13 @@ std::uint32_t ZeroSeconds(std::uint32_t dateTime) {
     return dateTime & ~std::uint32_t{0x1F};
 }
 
-ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing) {
+ScanDates DatesNeeded(const RunOptions& options) {
+    const bool sortedOnDates = !options.noSort && options.sortKey == SortKey::dateTime;
+    return options.columns == 2 || sortedOnDates ? ScanDates::converted : ScanDates::skipped;
+}
+
+ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
+                         ScanDates dates) {
     listing.table.entryCount = 0;
     dos::DirectorySearch search;
 
@@ -34,7 +40,9 @@ ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, Directory
     search.FindFirst(labelSpec, dos::ATTR_VOLUME_LABEL);
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
-    int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN);
+    int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
+                                  dates == ScanDates::converted ? dos::EntryDetail::Full
+                                                                : dos::EntryDetail::NoDates);
     while (status == DOS_OK && !listing.table.Full()) {
         const dos::SearchRecord& found = search.Found();
         const EntryRecord* record = listing.arena.Create(

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "lister/entries.h"
+#include "lister/run_options.h"
 
 namespace luma::lister {
 
@@ -20,6 +21,13 @@ struct DirectoryListing {
 
 enum class ScanResult { ok, outOfMemory };
 
+// Whether the entries' dates are converted: converting each modification time
+// to local time is a tenth of a listing's work, wasted where no date is used.
+enum class ScanDates { converted, skipped };
+
+// converted when the run shows dates (two columns) or sorts on them.
+ScanDates DatesNeeded(const RunOptions& options);
+
 // The label as the footer shows it: dots removed, at most 15 characters,
 // "No Label" when the search found none.
 std::string VolumeLabelText(std::string_view foundName);
@@ -28,8 +36,10 @@ std::string VolumeLabelText(std::string_view foundName);
 std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 
 // Fills listing with up to MAX_ENTRIES matches of searchSpec in search order
-// (hidden entries only when showHidden) and the drive's label. Errors of the
-// search end it quietly; outOfMemory when a record cannot be allocated.
-ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing);
+// (hidden entries only when showHidden) and the drive's label; with dates
+// skipped every record's date is 0. Errors of the search end it quietly;
+// outOfMemory when a record cannot be allocated.
+ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
+                         ScanDates dates = ScanDates::converted);
 
 } // namespace luma::lister

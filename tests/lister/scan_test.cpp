@@ -150,3 +150,54 @@ TEST_F(ScanDirectoryTest, KeepsTheFirst2500InSearchOrder) {
     std::set<std::string> distinct(order.begin(), order.end());
     EXPECT_EQ(distinct.size(), 2500u);
 }
+
+TEST(Scan, DatesAreConvertedOnlyWhereShownOrSortedOn) {
+    struct Case {
+        int columns;
+        SortKey key;
+        bool noSort;
+        ScanDates expected;
+    };
+    const Case cases[] = {
+        {2, SortKey::name, false, ScanDates::converted},
+        {2, SortKey::name, true, ScanDates::converted},
+        {3, SortKey::dateTime, false, ScanDates::converted},
+        {6, SortKey::dateTime, false, ScanDates::converted},
+        {4, SortKey::dateTime, true, ScanDates::skipped}, // /T given, then /N
+        {3, SortKey::size, false, ScanDates::skipped},
+        {4, SortKey::name, false, ScanDates::skipped},
+        {6, SortKey::extension, false, ScanDates::skipped},
+    };
+    for (const Case& c : cases) {
+        RunOptions options;
+        options.columns = c.columns;
+        options.sortKey = c.key;
+        options.noSort = c.noSort;
+        EXPECT_EQ(DatesNeeded(options), c.expected)
+            << c.columns << " columns, key " << static_cast<int>(c.key) << ", noSort " << c.noSort;
+    }
+}
+
+TEST_F(ScanDirectoryTest, SkippedDatesLeaveEveryOtherFieldAsConverted) {
+    File("A.TXT", 7);
+    File(".hidden", 3);
+    std::filesystem::create_directory(dir_ / "SUB");
+    timeval times[2] = {{1000000000, 0}, {1000000000, 0}};
+    ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
+
+    DirectoryListing converted, skipped;
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, converted, ScanDates::converted), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, skipped, ScanDates::skipped), ScanResult::ok);
+    ASSERT_EQ(skipped.table.entryCount, converted.table.entryCount);
+    ASSERT_EQ(converted.table.entryCount, 5u);
+    for (std::size_t i = 0; i < converted.table.entryCount; ++i) {
+        const EntryRecord& with = converted.table[i];
+        const EntryRecord& without = skipped.table[i];
+        EXPECT_EQ(without.Name(), with.Name());
+        EXPECT_EQ(without.attribute, with.attribute);
+        EXPECT_EQ(without.size, with.size);
+        EXPECT_NE(with.dateTime, 0u) << with.Name();
+        EXPECT_EQ(without.dateTime, 0u) << without.Name();
+    }
+    EXPECT_EQ(skipped.volumeLabel, converted.volumeLabel);
+}
