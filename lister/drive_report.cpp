@@ -117,7 +117,12 @@ void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
             }
         }
         LineEnd();
-        if (++lineCount > PROMPT_AFTER_LINES) PausePrompt(options, settings, true);
+        if (++lineCount > PROMPT_AFTER_LINES) {
+            // The prompt leaves its line in 0x07; every drive line is in
+            // normalTextColor.
+            PausePrompt(options, settings, true);
+            SetColor(settings[normalTextColor]);
+        }
     }
 
     SetColor(settings[highText2Color]);

@@ -139,6 +139,27 @@ TEST_F(DriveReportTest, PromptsAfterEvery21LinesUnlessRedirected) {
     EXPECT_TRUE(console::TheConsole().KeyWaiting());
 }
 
+// The prompt blanks its line in 0x07; the drive lines after it are still in
+// normalTextColor.
+TEST_F(DriveReportTest, DriveLinesAfterAPromptKeepNormalTextColor) {
+    console::TheConsole().StartHeadless(25, 1, true);
+    ResetPaging();
+    console::TheConsole().ScriptKeys({'x'});
+    WriteDriveReport(options, settings, {HardDisk, Hundred, Thousand});
+    const console::ScreenModel& model = console::TheConsole().Model();
+    int driveRows = 0;
+    for (int row = 0; row < model.Rows(); ++row) {
+        if (model.RowText(row).find("   Hard Disk") != 1) continue;
+        ++driveRows;
+        const auto end = static_cast<int>(model.RowText(row).find_last_not_of(' ')) + 1;
+        for (int col = 0; col < end; ++col)
+            ASSERT_EQ(model.At(col, row).attr, N) << model.RowText(row) << " column " << col;
+    }
+    // The last drives, Z among them, are on the screen at the end.
+    EXPECT_GE(driveRows, 15);
+    EXPECT_NE(model.RowText(19).find("Z   Hard Disk"), std::string::npos) << model.RowText(19);
+}
+
 TEST(DriveReportHost, DriveCIsAlwaysThere) {
     EXPECT_NE(DriveDeviceType(3), 0xFF);
 }
