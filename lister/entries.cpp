@@ -1,5 +1,6 @@
 #include "lister/entries.h"
 
+#include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -8,29 +9,50 @@
 
 namespace luma::lister {
 
-void EntryArena::FreeBlock::operator()(std::byte* block) const {
-    std::free(block);
+EntryArena::~EntryArena() {
+    while (last_ != nullptr) {
+        std::byte* previous;
+        std::memcpy(&previous, last_, sizeof previous);
+        std::free(last_);
+        last_ = previous;
+    }
 }
 
 const EntryRecord* EntryArena::Create(std::uint8_t attribute, std::uint32_t dateTime,
                                       std::int64_t size, std::string_view name) {
     if (name.size() > ENTRY_NAME_MAX) name = name.substr(0, ENTRY_NAME_MAX);
     constexpr std::size_t align = alignof(EntryRecord);
+    // The link to the previous block, rounded up so that records stay aligned.
+    constexpr std::size_t header = (sizeof(std::byte*) + align - 1) / align * align;
     const std::size_t bytes = (sizeof(EntryRecord) + name.size() + align - 1) / align * align;
     if (used_ + bytes > BLOCK_SIZE) {
-        if (blockCount_ == MAX_BLOCKS) return nullptr;
         auto* block = static_cast<std::byte*>(std::malloc(BLOCK_SIZE));
         if (block == nullptr) return nullptr;
-        blocks_[blockCount_++].reset(block);
-        used_ = 0;
+        std::memcpy(block, &last_, sizeof last_);
+        last_ = block;
+        used_ = header;
     }
-    std::byte* place = blocks_[blockCount_ - 1].get() + used_;
+    std::byte* place = last_ + used_;
     used_ += bytes;
     auto* record =
         new (place) EntryRecord{attribute, static_cast<std::uint8_t>(name.size()), dateTime, size};
     static_assert(ENTRY_NAME_MAX <= 16, "names are copied in one short step");
     CopySmall(place + sizeof(EntryRecord), name.data(), name.size());
     return record;
+}
+
+EntryRefs::~EntryRefs() {
+    std::free(refs_);
+}
+
+bool EntryRefs::Reserve(std::size_t n) {
+    if (n <= capacity_) return true;
+    if (n > SIZE_MAX / sizeof *refs_) return false;
+    void* grown = std::realloc(static_cast<void*>(refs_), n * sizeof *refs_);
+    if (grown == nullptr) return false;
+    refs_ = static_cast<const EntryRecord**>(grown);
+    capacity_ = n;
+    return true;
 }
 
 } // namespace luma::lister

@@ -2,17 +2,14 @@
 // holds references to them in listing order.
 #pragma once
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <string_view>
 
 #include "dos/attributes.h"
 
 namespace luma::lister {
 
-inline constexpr std::size_t MAX_ENTRIES = 2500;
 inline constexpr std::size_t ENTRY_NAME_MAX = 12;
 
 using dos::ATTR_ARCHIVE;
@@ -33,10 +30,12 @@ struct EntryRecord {
     bool IsDirectory() const { return (attribute & ATTR_DIRECTORY) != 0; }
 };
 
-// Allocates records in large blocks; they live as long as the arena.
+// Allocates records in large blocks, as many as the scan needs; they live as
+// long as the arena.
 class EntryArena {
   public:
-    EntryArena() = default;
+    constexpr EntryArena() = default;
+    ~EntryArena();
     EntryArena(const EntryArena&) = delete;
     EntryArena& operator=(const EntryArena&) = delete;
 
@@ -46,25 +45,49 @@ class EntryArena {
                               std::string_view name);
 
   private:
-    static constexpr std::size_t BLOCK_SIZE = 32 * 1024;
-    // Room for far more than MAX_ENTRIES records of the longest name.
-    static constexpr std::size_t MAX_BLOCKS = 64;
-    struct FreeBlock {
-        void operator()(std::byte* block) const;
-    };
-    std::array<std::unique_ptr<std::byte, FreeBlock>, MAX_BLOCKS> blocks_;
-    std::size_t blockCount_ = 0;
+    static constexpr std::size_t BLOCK_SIZE = 64 * 1024;
+    // Each block begins with the address of the block before it.
+    std::byte* last_ = nullptr;
     std::size_t used_ = BLOCK_SIZE;
 };
 
-// References in listing order; positions 0 .. entryCount-1 are in use.
+// A growing array of record references (no copies: the table of a run is
+// one).
+class EntryRefs {
+  public:
+    constexpr EntryRefs() = default;
+    ~EntryRefs();
+    EntryRefs(const EntryRefs&) = delete;
+    EntryRefs& operator=(const EntryRefs&) = delete;
+
+    const EntryRecord*& operator[](std::size_t i) { return refs_[i]; }
+    const EntryRecord* operator[](std::size_t i) const { return refs_[i]; }
+    const EntryRecord** data() { return refs_; }
+    const EntryRecord* const* data() const { return refs_; }
+    std::size_t Capacity() const { return capacity_; }
+    // Room for at least n references, those held kept; false when memory
+    // runs out (nothing is lost then).
+    bool Reserve(std::size_t n);
+
+  private:
+    const EntryRecord** refs_ = nullptr;
+    std::size_t capacity_ = 0;
+};
+
+// References in listing order; positions 0 .. entryCount-1 are in use. The
+// table grows with the directory.
 struct EntryTable {
-    std::array<const EntryRecord*, MAX_ENTRIES> entries{};
+    EntryRefs entries;
     std::size_t entryCount = 0;
 
     const EntryRecord& operator[](std::size_t i) const { return *entries[i]; }
-    bool Full() const { return entryCount >= MAX_ENTRIES; }
-    void Add(const EntryRecord* record) { entries[entryCount++] = record; }
+    // False when there is no memory for one more reference.
+    bool Add(const EntryRecord* record) {
+        if (entryCount == entries.Capacity() && !entries.Reserve(2 * entryCount + 256))
+            return false;
+        entries[entryCount++] = record;
+        return true;
+    }
 };
 
 } // namespace luma::lister

@@ -35,11 +35,13 @@ int main(int argc, char** argv) {
     case CommandAction::list: break;
     }
 
-    if (ScanDirectory(options.searchSpec, settings.On(showHidden), listing, DatesNeeded(options)) ==
-        ScanResult::outOfMemory)
-        Output().RuntimeError(console::ERROR_OUT_OF_MEMORY);
-    if (!options.noSort) SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst));
-    if (settings[listOrder] != 1) ArrangeDownColumns(listing.table, options.columns);
+    const bool arranged =
+        ScanDirectory(options.searchSpec, settings.On(showHidden), listing, DatesNeeded(options)) ==
+            ScanResult::ok &&
+        (options.noSort ||
+         SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
+        (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
+    if (!arranged) Output().RuntimeError(console::ERROR_OUT_OF_MEMORY);
     if (!WriteListing(listing, options, settings)) EndRun();
     FinishRun(options, settings);
 }

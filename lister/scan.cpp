@@ -43,12 +43,11 @@ ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, Directory
     int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
                                   dates == ScanDates::converted ? dos::EntryDetail::Full
                                                                 : dos::EntryDetail::NoDates);
-    while (status == DOS_OK && !listing.table.Full()) {
+    while (status == DOS_OK) {
         const dos::SearchRecord& found = search.Found();
         const EntryRecord* record = listing.arena.Create(
             found.attribute, ZeroSeconds(found.dateTime), found.size, found.name);
-        if (record == nullptr) return ScanResult::outOfMemory;
-        listing.table.Add(record);
+        if (record == nullptr || !listing.table.Add(record)) return ScanResult::outOfMemory;
         status = search.FindNext();
     }
     return ScanResult::ok;

@@ -35,10 +35,10 @@ std::string VolumeLabelText(std::string_view foundName);
 // The packed date and time with its seconds set to 0.
 std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 
-// Fills listing with up to MAX_ENTRIES matches of searchSpec in search order
-// (hidden entries only when showHidden) and the drive's label; with dates
-// skipped every record's date is 0. Errors of the search end it quietly;
-// outOfMemory when a record cannot be allocated.
+// Fills listing with every match of searchSpec in search order (hidden
+// entries only when showHidden) and the drive's label; with dates skipped
+// every record's date is 0. Errors of the search end it quietly;
+// outOfMemory when a record or the table cannot grow.
 ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
                          ScanDates dates = ScanDates::converted);
 

@@ -1,9 +1,13 @@
 #include "lister/sort.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
+#include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <type_traits>
 #include <utility>
 
 #include "lister/text_utils.h"
@@ -128,20 +132,30 @@ void PartitionExchange(Item* e, std::ptrdiff_t left, std::ptrdiff_t right) {
     if (i < right) PartitionExchange(e, i, right);
 }
 
-template <SortKey Order, bool DirectoriesFirst> void SortBy(EntryTable& table) {
+// Room for n items of a trivial type; nullptr when memory runs out.
+template <typename T> struct FreeBuffer {
+    void operator()(T* p) const { std::free(p); }
+};
+template <typename T> std::unique_ptr<T[], FreeBuffer<T>> AllocateBuffer(std::size_t n) {
+    static_assert(std::is_trivially_copyable_v<T>);
+    if (n > SIZE_MAX / sizeof(T)) return nullptr;
+    return std::unique_ptr<T[], FreeBuffer<T>>(
+        static_cast<T*>(std::malloc(std::max<std::size_t>(n, 1) * sizeof(T))));
+}
+
+template <SortKey Order, bool DirectoriesFirst> bool SortBy(EntryTable& table) {
     using Item = ItemFor<Order, DirectoriesFirst>;
     const std::size_t n = table.entryCount;
-    const std::unique_ptr<Item[]> items(new Item[n]);
+    const auto items = AllocateBuffer<Item>(n);
+    if (items == nullptr) return false;
     for (std::size_t k = 0; k < n; ++k) items[k] = MakeItem<Order, DirectoriesFirst>(table[k]);
     PartitionExchange(items.get(), 0, static_cast<std::ptrdiff_t>(n) - 1);
     for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
+    return true;
 }
 
-template <SortKey Order> void SortBy(EntryTable& table, bool directoriesFirst) {
-    if (directoriesFirst)
-        SortBy<Order, true>(table);
-    else
-        SortBy<Order, false>(table);
+template <SortKey Order> bool SortBy(EntryTable& table, bool directoriesFirst) {
+    return directoriesFirst ? SortBy<Order, true>(table) : SortBy<Order, false>(table);
 }
 
 } // namespace
@@ -178,22 +192,25 @@ bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool dir
     return NameOrder(a, b, directoriesFirst);
 }
 
-void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
-    if (table.entryCount == 0) return;
+bool SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
+    if (table.entryCount == 0) return true;
     // The order is chosen once, not at every comparison.
     switch (key) {
-    case SortKey::extension: SortBy<SortKey::extension>(table, directoriesFirst); break;
-    case SortKey::size: SortBy<SortKey::size>(table, directoriesFirst); break;
-    case SortKey::dateTime: SortBy<SortKey::dateTime>(table, directoriesFirst); break;
-    case SortKey::name: SortBy<SortKey::name>(table, directoriesFirst); break;
+    case SortKey::extension: return SortBy<SortKey::extension>(table, directoriesFirst);
+    case SortKey::size: return SortBy<SortKey::size>(table, directoriesFirst);
+    case SortKey::dateTime: return SortBy<SortKey::dateTime>(table, directoriesFirst);
+    case SortKey::name: break;
     }
+    return SortBy<SortKey::name>(table, directoriesFirst);
 }
 
-void ArrangeDownColumns(EntryTable& table, int columns) {
-    if (columns <= 0) return;
+bool ArrangeDownColumns(EntryTable& table, int columns) {
+    if (columns <= 0) return true;
     const std::size_t n = table.entryCount;
     const auto c = static_cast<std::size_t>(columns);
-    const std::array<const EntryRecord*, MAX_ENTRIES> copy = table.entries;
+    const auto copy = AllocateBuffer<const EntryRecord*>(n);
+    if (copy == nullptr) return false;
+    std::copy_n(table.entries.data(), n, copy.get());
     const std::size_t rows = n / c;
     const std::size_t extra = n % c;
     std::size_t next = 0;
@@ -201,6 +218,7 @@ void ArrangeDownColumns(EntryTable& table, int columns) {
         const std::size_t height = rows + (k < extra ? 1 : 0);
         for (std::size_t r = 0; r < height; ++r) table.entries[k + r * c] = copy[next++];
     }
+    return true;
 }
 
 } // namespace luma::lister

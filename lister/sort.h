@@ -21,11 +21,13 @@ bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool dir
 std::string_view SortExtension(std::string_view name);
 
 // Partition-exchange sort of positions 0 .. entryCount-1. It is not stable: the
-// order of equal entries is the one its exact steps give.
-void SortEntries(EntryTable& table, SortKey key, bool directoriesFirst);
+// order of equal entries is the one its exact steps give. False, the table
+// unchanged, when there is no memory for the sort's keys.
+bool SortEntries(EntryTable& table, SortKey key, bool directoriesFirst);
 
 // Permutes the table so that, read line by line in `columns` columns, the
-// previous order runs down column 1, then column 2, and so on.
-void ArrangeDownColumns(EntryTable& table, int columns);
+// previous order runs down column 1, then column 2, and so on. False, the
+// table unchanged, when there is no memory for the copy it works from.
+bool ArrangeDownColumns(EntryTable& table, int columns);
 
 } // namespace luma::lister

@@ -1,5 +1,6 @@
 #include "lister/scan.h"
 
+#include <algorithm>
 #include <ctime>
 #include <filesystem>
 #include <fstream>
@@ -9,9 +10,13 @@
 #include <sys/time.h>
 #include <vector>
 
+#include "console/console.h"
 #include "dos/path.h"
 #include "dos/search.h"
+#include "lister/listing.h"
+#include "lister/paging.h"
 #include "lister/sort.h"
+#include "lister/text_utils.h"
 #include "temp_dir.h"
 
 using namespace luma;
@@ -130,25 +135,58 @@ TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
     EXPECT_EQ(drive.volumeLabel, "No Label");
 }
 
-TEST_F(ScanDirectoryTest, KeepsTheFirst2500InSearchOrder) {
-    for (int i = 0; i < 2600; ++i) {
-        std::string name = "F";
-        name += std::to_string(i);
-        name += ".DAT";
-        File(name);
-    }
-    DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, listing), ScanResult::ok);
-    ASSERT_EQ(listing.table.entryCount, MAX_ENTRIES);
+// Directories of every size are listed whole: nothing is cut at 2,500, the
+// totals count every entry, and the sort gives the order of a plain sort
+// (size order with directories first has no ties: the names decide).
+TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
+    for (const std::size_t count : {0u, 2500u, 2501u, 20000u}) {
+        // Built by appending: gcc 12 warns falsely on operator+ chains of strings.
+        std::string sub = "N";
+        sub += std::to_string(count);
+        std::filesystem::create_directory(dir_ / sub);
+        std::int64_t total = 0;
+        std::vector<std::pair<std::int64_t, std::string>> files;
+        for (std::size_t i = 0; i < count; ++i) {
+            std::string name = "F";
+            name += std::to_string(i);
+            name += ".DAT";
+            const auto size = static_cast<std::int64_t>((i * 7919) % 100003);
+            std::ofstream(dir_ / sub / name).close();
+            std::filesystem::resize_file(dir_ / sub / name, static_cast<std::uintmax_t>(size));
+            total += size;
+            files.emplace_back(size, name);
+        }
+        DirectoryListing listing;
+        ASSERT_EQ(ScanDirectory(cwd_ + sub + "\\*.*", true, listing), ScanResult::ok);
+        ASSERT_EQ(listing.table.entryCount, count + 2) << sub;
 
-    dos::DirectorySearch search;
-    std::vector<std::string> order;
-    for (int status = search.FindFirst(cwd_ + "*.*", 0x37); status == 0 && order.size() < 2500;
-         status = search.FindNext())
-        order.push_back(search.Found().name);
-    EXPECT_EQ(Names(listing.table), order);
-    std::set<std::string> distinct(order.begin(), order.end());
-    EXPECT_EQ(distinct.size(), 2500u);
+        ASSERT_TRUE(SortEntries(listing.table, SortKey::size, true));
+        std::sort(files.begin(), files.end());
+        std::vector<std::string> expected = {".", ".."};
+        for (const auto& file : files) expected.push_back(file.second);
+        EXPECT_EQ(Names(listing.table), expected) << sub;
+
+        // Laid down four columns, then listed: the footer counts them all.
+        ASSERT_TRUE(ArrangeDownColumns(listing.table, 4));
+        std::multiset<std::string> arranged;
+        for (const std::string& name : Names(listing.table)) arranged.insert(name);
+        EXPECT_EQ(arranged, std::multiset<std::string>(expected.begin(), expected.end()));
+        console::TheConsole().StartHeadless(25, 1, false);
+        ResetPaging();
+        RunOptions options;
+        options.searchSpec = cwd_ + sub + "\\*.*";
+        SettingsBlock settings = ShippedSettings();
+        WriteListing(listing, options, settings, [](std::uint8_t) { return std::int64_t{5}; });
+        std::string totals = GroupThousands(static_cast<std::int64_t>(count + 2));
+        totals += " Files    \xFE ";
+        totals += GroupThousands(total);
+        totals += " Bytes";
+        bool found = false;
+        for (int row = 0; row < 25; ++row)
+            found = found ||
+                    console::TheConsole().Model().RowText(row).find(totals) != std::string::npos;
+        EXPECT_TRUE(found) << totals;
+    }
 }
 
 TEST(Scan, DatesAreConvertedOnlyWhereShownOrSortedOn) {

@@ -53,19 +53,34 @@ std::uint32_t Packed(int year, int month, int day, int hour, int minute) {
 TEST(EntryArena, RecordsHoldTheirFieldsAndNames) {
     EntryArena arena;
     std::vector<const EntryRecord*> records;
-    for (int i = 0; i < 5000; ++i) {
+    // Far more records than one block holds, and more than the old fixed
+    // limit of 64 blocks did.
+    constexpr int COUNT = 200000;
+    for (int i = 0; i < COUNT; ++i) {
         std::string name = Numbered("N", static_cast<std::size_t>(i), ".TXT");
         records.push_back(
             arena.Create(static_cast<std::uint8_t>(i & 0x37), 1000u + i, i * 3, name));
         ASSERT_NE(records.back(), nullptr);
     }
-    for (int i = 0; i < 5000; ++i) {
-        EXPECT_EQ(records[i]->Name(), Numbered("N", static_cast<std::size_t>(i), ".TXT"));
-        EXPECT_EQ(records[i]->attribute, i & 0x37);
-        EXPECT_EQ(records[i]->dateTime, 1000u + i);
-        EXPECT_EQ(records[i]->size, i * 3);
+    for (int i = 0; i < COUNT; ++i) {
+        ASSERT_EQ(records[i]->Name(), Numbered("N", static_cast<std::size_t>(i), ".TXT"));
+        ASSERT_EQ(records[i]->attribute, i & 0x37);
+        ASSERT_EQ(records[i]->dateTime, 1000u + i);
+        ASSERT_EQ(records[i]->size, i * 3);
     }
     EXPECT_EQ(arena.Create(0, 0, 0, "ABCDEFGH.IJKLMN")->Name(), "ABCDEFGH.IJK");
+}
+
+TEST(EntryTable, GrowsAndKeepsItsReferences) {
+    EntryArena arena;
+    EntryTable table;
+    for (int i = 0; i < 50000; ++i) ASSERT_TRUE(table.Add(arena.Create(0, 0, i, "X")));
+    ASSERT_EQ(table.entryCount, 50000u);
+    for (std::size_t i = 0; i < table.entryCount; ++i)
+        ASSERT_EQ(table[i].size, static_cast<std::int64_t>(i));
+    // A size that cannot be had is refused, and what was held stays.
+    EXPECT_FALSE(table.entries.Reserve(SIZE_MAX / sizeof(const EntryRecord*) + 1));
+    EXPECT_EQ(table[49999].size, 49999);
 }
 
 TEST(Orders, EdgeCases) {
@@ -397,10 +412,11 @@ TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
         }
         for (SortKey key : {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime}) {
             for (bool directoriesFirst : {false, true}) {
-                EntryTable sorted = table;
-                SortEntries(sorted, key, directoriesFirst);
-                std::vector<const EntryRecord*> expected(table.entries.begin(),
-                                                         table.entries.begin() + count);
+                EntryTable sorted;
+                for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sorted.Add(table.entries[i]));
+                ASSERT_TRUE(SortEntries(sorted, key, directoriesFirst));
+                std::vector<const EntryRecord*> expected(table.entries.data(),
+                                                         table.entries.data() + count);
                 PlainSort(expected, 0, static_cast<std::ptrdiff_t>(count) - 1, key,
                           directoriesFirst);
                 for (std::size_t i = 0; i < count; ++i)
