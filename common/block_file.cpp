@@ -57,16 +57,19 @@ SettingsBlock ReadSettingsBlock(BlockFile& file) {
     return block;
 }
 
-SettingsBlock ReadSettingsBlockAt(int fd) {
+SettingsBlock ReadSettingsBlockAt(int fd, const SettingsBlock& unread) {
     std::array<std::uint8_t, SETTINGS_SIZE> bytes{};
     const sys::Result<std::size_t> got =
         sys::PReadFull(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET);
-    // A part read only in part is zeros, and so is every part after it.
+    // A part read only in part comes from `unread`, and so does every part
+    // after it.
+    const std::array<std::uint8_t, SETTINGS_SIZE> fallback = unread.Bytes();
     constexpr std::size_t PART_STARTS[] = {0, EXTENSIONS_SIZE,
                                            EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE, SETTINGS_SIZE};
     for (std::size_t i = 0; i + 1 < std::size(PART_STARTS); ++i) {
         if (got.value < PART_STARTS[i + 1]) {
-            std::memset(bytes.data() + PART_STARTS[i], 0, SETTINGS_SIZE - PART_STARTS[i]);
+            std::memcpy(bytes.data() + PART_STARTS[i], fallback.data() + PART_STARTS[i],
+                        SETTINGS_SIZE - PART_STARTS[i]);
             break;
         }
     }

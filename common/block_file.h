@@ -44,10 +44,10 @@ class BlockFile {
 
 // The three parts in their order, from the stream's position at SETTINGS_OFFSET.
 SettingsBlock ReadSettingsBlock(BlockFile& file);
-// The block at SETTINGS_OFFSET of an open file, by the same rule: a part the
-// file does not hold whole (it ends, or a read fails) is zeros, and so is
-// every part after it.
-SettingsBlock ReadSettingsBlockAt(int fd);
+// The block at SETTINGS_OFFSET of an open file: a part the file does not
+// hold whole (it ends, or a read fails), and every part after it, is taken
+// from `unread` (zeros when not given, as ReadSettingsBlock has them).
+SettingsBlock ReadSettingsBlockAt(int fd, const SettingsBlock& unread = SettingsBlock{});
 // True only when all 197 bytes were written.
 bool WriteSettingsBlock(BlockFile& file, const SettingsBlock& block);
 

@@ -1,5 +1,6 @@
 #include "lister/settings_load.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -20,12 +21,24 @@ std::vector<char> ReadAll(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// A block unlike the shipped one in every part.
+SettingsBlock Custom() {
+    SettingsBlock block = ShippedSettings();
+    block.SetExtensionText(0, "ZZZ");
+    block.extensionColors[0] = 0x4F;
+    block[normalTextColor] = 0x2B;
+    return block;
+}
+
 class SettingsLoadTest : public ::testing::Test {
   protected:
-    // A copy of the built lister cut to `length` bytes (all of it for 0).
-    std::string Copy(std::size_t length) {
+    // A copy of the built lister holding `block`, cut to `length` bytes (all
+    // of it for 0).
+    std::string Copy(std::size_t length, const SettingsBlock& block = ShippedSettings()) {
         std::vector<char> bytes = ReadAll(LUMA_BIN_DIR "/lumalst");
         if (bytes.size() < SETTINGS_END) return {};
+        const auto image = block.Bytes();
+        std::copy(image.begin(), image.end(), bytes.begin() + SETTINGS_OFFSET);
         if (length != 0) bytes.resize(length);
         const std::string path = (dir_ / ("lumalst." + std::to_string(length))).string();
         std::ofstream(path, std::ios::binary)
@@ -42,28 +55,34 @@ TEST_F(SettingsLoadTest, BuiltListerCarriesTheShippedBlock) {
     const std::string path = Copy(0);
     if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
     EXPECT_EQ(LoadSettingsFrom(path), ShippedSettings());
+    EXPECT_EQ(LoadSettingsFrom(Copy(0, Custom())), Custom());
 }
 
-TEST_F(SettingsLoadTest, ATruncatedCopyReadsZerosSilently) {
+// What cannot be read is the shipped settings, never zeros: a part cut
+// short, and every part after it, come from the shipped block.
+TEST_F(SettingsLoadTest, WhatCannotBeReadIsShipped) {
     if (Copy(0).empty()) GTEST_SKIP() << "build/bin/lumalst not built";
     const SettingsBlock shipped = ShippedSettings();
-    SettingsBlock zero;
-    // Cut before the block: everything zero. Inside a part: that part and every
-    // later one zero.
-    SettingsBlock firstTwo = shipped;
-    firstTwo.defaults.fill(0);
+    const SettingsBlock custom = Custom();
+    SettingsBlock firstTwo = custom;
+    firstTwo.defaults = shipped.defaults;
     SettingsBlock firstOne = firstTwo;
-    firstOne.extensionColors.fill(0);
+    firstOne.extensionColors = shipped.extensionColors;
     struct Case {
         std::size_t length;
         const SettingsBlock* expected;
     } cases[] = {
-        {1000, &zero},      {SETTINGS_OFFSET, &zero}, {SETTINGS_OFFSET + 60, &zero},
-        {15267, &firstOne}, {15280, &firstOne},       {15297, &firstTwo},
+        {1000, &shipped},
+        {SETTINGS_OFFSET, &shipped},
+        {SETTINGS_OFFSET + 60, &shipped},
+        {15267, &firstOne},
+        {15280, &firstOne},
+        {15297, &firstTwo},
         {15343, &firstTwo},
+        {15344, &custom},
     };
     for (const auto& c : cases) {
-        const std::string path = Copy(c.length);
+        const std::string path = Copy(c.length, custom);
         ::testing::internal::CaptureStderr();
         ::testing::internal::CaptureStdout();
         const SettingsBlock block = LoadSettingsFrom(path);
@@ -71,7 +90,17 @@ TEST_F(SettingsLoadTest, ATruncatedCopyReadsZerosSilently) {
         EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
         EXPECT_EQ(block, *c.expected) << c.length;
     }
-    EXPECT_EQ(LoadSettingsFrom((dir_ / "missing").string()), zero);
+    EXPECT_EQ(LoadSettingsFrom((dir_ / "missing").string()), shipped);
+    // Unreadable for its user (the superuser reads anyway: then it is the
+    // file's own block).
+    const std::string locked = Copy(0, custom);
+    std::filesystem::permissions(locked, std::filesystem::perms::owner_exec);
+    EXPECT_EQ(LoadSettingsFrom(locked), geteuid() == 0 ? custom : shipped);
+}
+
+// A program that is not the lister carries no placed block in its image.
+TEST(SettingsImage, ATestProgramHasNone) {
+    EXPECT_FALSE(LoadSettingsFromImage().has_value());
 }
 
 TEST_F(SettingsLoadTest, AReadOnlyCopyIsRead) {

@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
@@ -30,9 +31,12 @@ std::string ReadFd(int fd) {
     return text;
 }
 
-// In its own session, so that there is no controlling terminal.
+constexpr uid_t SAME_USER = static_cast<uid_t>(-1);
+
+// In its own session, so that there is no controlling terminal; as `user`
+// (with the same number for its group) when one is given.
 RunResult RunLister(const std::string& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& cwd) {
+                    const std::filesystem::path& cwd, uid_t user = SAME_USER) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -44,6 +48,9 @@ RunResult RunLister(const std::string& program, const std::vector<std::string>& 
         close(err[0]);
         int null = open("/dev/null", O_RDONLY);
         dup2(null, 0);
+        if (user != SAME_USER &&
+            (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
+            _exit(96);
         if (chdir(cwd.c_str()) != 0) _exit(97);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
@@ -189,4 +196,25 @@ TEST_F(ListerRun, EmptyListing) {
     ASSERT_GE(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[1], "No Files");
     EXPECT_EQ(lines[2].rfind("# 0 Files    # 0 Bytes    # ", 0), 0u) << lines[2];
+}
+
+// A lister its user may run but not read (mode 0711) finds its settings in
+// its own loaded image: this copy's block, not zeros and not the file's
+// (which cannot be opened).
+TEST_F(ListerRun, AnExecuteOnlyCopyKeepsItsSettings) {
+    if (geteuid() != 0) GTEST_SKIP() << "running the copy as another user needs the superuser";
+    SettingsBlock block = ShippedSettings();
+    block[defaultColumns] = 2; // three columns
+    block[attributeFiller + 1] = '.';
+    SetBlock(block);
+    namespace fs = std::filesystem;
+    fs::permissions(lister_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);
+    constexpr uid_t NOBODY = 65534;
+    ASSERT_NE(access(lister_.c_str(), R_OK), -1); // the superuser may read it
+    const RunResult run = RunLister(lister_, {"*.TXT"}, work_, NOBODY);
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const auto lines = Lines(run.out);
+    ASSERT_GE(lines.size(), 3u) << run.out;
+    EXPECT_EQ(lines[2], "A        TXT      1  A...|B        TXT      2  A...|");
 }
