@@ -117,14 +117,14 @@ TEST_F(SettingsLoadTest, AnInterruptedOrShortReadStillReadsTheWholeBlock) {
     EXPECT_EQ(LoadSettingsFrom(path), ShippedSettings());
 }
 
-TEST_F(SettingsLoadTest, AReadThatFailsPartWayGivesZerosFromThatPartOn) {
-    const std::string path = Copy(0);
-    if (path.empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+TEST_F(SettingsLoadTest, AReadThatFailsPartWayGivesTheShippedPartsFromThatPartOn) {
+    if (Copy(0).empty()) GTEST_SKIP() << "build/bin/lumalst not built";
+    const std::string path = Copy(0, Custom());
     // 130 bytes arrive, then the device fails: the extensions are read, the
-    // colours and the defaults are zeros.
+    // colours and the defaults are the shipped ones.
     sys::FaultScope faults{{sys::Call::pread, 0, 0, 130, 1}, {sys::Call::pread, 0, EIO, 0, 1}};
     SettingsBlock expected = ShippedSettings();
-    expected.extensionColors.fill(0);
-    expected.defaults.fill(0);
+    expected.extensions = Custom().extensions;
+    ASSERT_NE(expected, Custom());
     EXPECT_EQ(LoadSettingsFrom(path), expected);
 }
