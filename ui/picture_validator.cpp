@@ -51,7 +51,9 @@ class Parser {
         case '*': {
             int n = -1;
             while (i_ < p_.size() && std::isdigit(static_cast<unsigned char>(p_[i_]))) {
-                n = (n < 0 ? 0 : n * 10) + (p_[i_++] - '0');
+                const int digit = p_[i_++] - '0';
+                if (n > 255) continue; // already too large: no need to count on (and overflow)
+                n = (n < 0 ? 0 : n * 10) + digit;
                 if (n > 255) ok = false;
             }
             if (i_ >= p_.size() || p_[i_] == ',' || p_[i_] == '}' || p_[i_] == ']') {
@@ -112,9 +114,14 @@ struct PictureValidator::Program {
         char ch = 0;
         std::vector<int> next;
     };
+    // Counted repetitions are unrolled, so nested ones multiply ("*99*99*99#"
+    // would be 970,299 states): past this size the picture is refused.
+    static constexpr std::size_t MAX_STATES = 4096;
+
     std::vector<State> states;
     int start = 0;
     bool ok = false;
+    bool tooLarge = false;
 
     int add(State s) {
         states.push_back(std::move(s));
@@ -140,7 +147,10 @@ struct PictureValidator::Program {
         }
         case Node::RepN: {
             int s = next;
-            for (int i = 0; i < n.count; ++i) s = compile(n.kids[0], s);
+            for (int i = 0; i < n.count && !tooLarge; ++i) {
+                s = compile(n.kids[0], s);
+                tooLarge = states.size() > MAX_STATES;
+            }
             return s;
         }
         case Node::RepStar: {
@@ -237,6 +247,7 @@ PictureValidator::PictureValidator(std::string picture, bool autoFill, CaseFunct
     if (parser.ok) {
         int accept = program_->add(Program::State{Program::State::Accept});
         program_->start = program_->compile(root, accept);
+        program_->ok = !program_->tooLarge;
     }
 }
 

@@ -80,6 +80,12 @@ const PictureCase CASES[] = {
     {"#*", false, "1", R::Syntax, "1"},
     {"#;", false, "1", R::Syntax, "1"},
     {"[#", false, "1", R::Syntax, "1"},
+    // counts: one too large to hold in any integer, and nested counts whose
+    // product is too large to unroll (96 million states), are refused;
+    // nested counts of a sensible size still work
+    {"*99999999999999999999#", false, "1", R::Syntax, "1"},
+    {"*99*99*99*99#", false, "1", R::Syntax, "1"},
+    {"*9*9*9#", false, "12", R::Incomplete, "12"},
 };
 
 TEST(PictureValidator, EverySyntaxElement) {

@@ -1,0 +1,154 @@
+// The command line: for any arguments, the search path is one the path
+// expander gives back unchanged (a path is expanded once, and expanding it
+// again changes nothing), it fits the host's path limit, and the run options
+// are those of a plain reading of the switch rules.
+#include <limits.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <string>
+#include <vector>
+
+#include "common/settings_block.h"
+#include "dos/path.h"
+#include "fuzz/property.h"
+#include "lister/command_line.h"
+
+namespace {
+
+using luma::SettingsBlock;
+using luma::fuzz::Require;
+using luma::fuzz::Show;
+using luma::lister::CommandAction;
+using luma::lister::RunOptions;
+using luma::lister::SortKey;
+
+struct Reading {
+    CommandAction action = CommandAction::list;
+    SortKey sortKey = SortKey::name;
+    bool noSort = false;
+    int columns = 4;
+    bool redirect = false;
+    SettingsBlock block;
+    bool operator==(const Reading&) const = default;
+};
+
+bool NamesHostEntry(const std::string& argument) {
+    struct stat st {};
+    return ::stat(argument.c_str(), &st) == 0;
+}
+
+// The switch rules read plainly: the block's defaults, then each argument that
+// begins with "/" (and names no host file or directory) letter by letter, up
+// to /I or /?.
+Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBlock block) {
+    Reading r;
+    const int sort = block[luma::defaultSort];
+    if (sort == 1) r.noSort = true;
+    if (sort >= 2 && sort <= 4) r.sortKey = static_cast<SortKey>(sort - 1);
+    const int columns = block[luma::defaultColumns];
+    if (columns >= 1 && columns <= 3) r.columns = "\0\2\3\6"[columns];
+    for (const std::string& argument : arguments) {
+        if (argument.empty() || argument[0] != '/' || NamesHostEntry(argument)) continue;
+        for (char letter : argument.substr(1, luma::lister::ARGUMENT_MAX - 1)) {
+            letter = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
+            const std::string_view toggles = "CDHP";
+            const luma::DefaultsByte flags[] = {luma::clearScreen, luma::directoriesFirst,
+                                                luma::showHidden, luma::pauseEachScreen};
+            if (toggles.find(letter) != std::string_view::npos)
+                block.Toggle(flags[toggles.find(letter)]);
+            if (letter == 'R') r.redirect = true;
+            if (letter == 'N') r.noSort = true;
+            if (letter == 'F' || letter == 'E' || letter == 'S' || letter == 'T') r.noSort = false;
+            if (letter == 'E') r.sortKey = SortKey::extension;
+            if (letter == 'S') r.sortKey = SortKey::size;
+            if (letter == 'T') r.sortKey = SortKey::dateTime;
+            if (letter == 'T' && block.On(luma::twoColumnsForDateSort)) r.columns = 2;
+            if (letter == '2' || letter == '3' || letter == '4' || letter == '6')
+                r.columns = letter - '0';
+            if (letter == 'I' || letter == '?') {
+                r.action = letter == 'I' ? CommandAction::driveReport : CommandAction::help;
+                r.block = block;
+                return r;
+            }
+        }
+    }
+    r.block = block;
+    return r;
+}
+
+std::string Describe(const Reading& r) {
+    return "action " + std::to_string(static_cast<int>(r.action)) + " sort " +
+           std::to_string(static_cast<int>(r.sortKey)) + (r.noSort ? " unsorted" : "") +
+           " columns " + std::to_string(r.columns) + (r.redirect ? " /R" : "") + " flags " +
+           std::to_string(r.block[luma::clearScreen]) +
+           std::to_string(r.block[luma::directoriesFirst]) +
+           std::to_string(r.block[luma::showHidden]) +
+           std::to_string(r.block[luma::pauseEachScreen]);
+}
+
+// A working directory below a directory whose 8.3 name is valid UTF-8 as
+// bytes ("├⌐" is code page 437 C3 A9, which UTF-8 reads as "é").
+void MakeFixture() {
+    std::string pattern = "/tmp/lcXXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+    ::mkdir("\xE2\x94\x9C\xE2\x8C\x90", 0755);
+    ::mkdir("SUB", 0755);
+    ::atexit([] {
+        ::rmdir("\xE2\x94\x9C\xE2\x8C\x90");
+        ::rmdir("SUB");
+        const std::string here = get_current_dir_name();
+        if (::chdir("/") == 0) ::rmdir(here.c_str());
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MakeFixture();
+    return 0;
+}
+
+// Three bytes of defaults (sort, columns, two columns for a date sort), then
+// the arguments, separated by zero bytes.
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    luma::fuzz::Input in(data, size);
+    SettingsBlock block = luma::ShippedSettings();
+    block[luma::defaultSort] = in.Byte() % 6;
+    block[luma::defaultColumns] = in.Byte() % 5;
+    block[luma::twoColumnsForDateSort] = in.Byte() % 2;
+    std::vector<std::string> arguments;
+    while (!in.Empty() && arguments.size() < 8) arguments.emplace_back(in.Until(0));
+    std::vector<const char*> argv = {"lumalst"};
+    for (const std::string& a : arguments) argv.push_back(a.c_str());
+
+    const SettingsBlock defaults = block;
+    RunOptions options;
+    const CommandAction action =
+        luma::lister::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), block, options);
+
+    Reading got{action, options.sortKey, options.noSort, options.columns, options.redirect, block};
+    const Reading wanted = ReferenceReading(arguments, defaults);
+    bool hostPathArgument = false;
+    for (const std::string& a : arguments)
+        hostPathArgument = hostPathArgument || (!a.empty() && a[0] == '/' && NamesHostEntry(a));
+    Require(got == wanted,
+            hostPathArgument ? "command-line-host-path-arguments" : "command-line-switches", [&] {
+                std::string args;
+                for (const std::string& a : arguments) args += Show(a) + " ";
+                return args + "\ngave   " + Describe(got) + "\nwanted " + Describe(wanted);
+            });
+    if (action != CommandAction::list) return 0;
+
+    const std::string& spec = options.searchSpec;
+    Require(spec.size() <= PATH_MAX, "command-line-search-path-fits-host",
+            [&] { return std::to_string(spec.size()) + " bytes: " + Show(spec); });
+    const std::string again = luma::dos::ExpandPath(spec);
+    Require(again == spec, "command-line-expansion-idempotent", [&] {
+        std::string args;
+        for (const std::string& a : arguments) args += Show(a) + " ";
+        return args + "\nsearch path " + Show(spec) + "\nexpanded again " + Show(again);
+    });
+    return 0;
+}

@@ -1,0 +1,141 @@
+// The settings block: any 197 bytes, taken into the setup program's options
+// record and packed back, keep every byte the record does not own; and the
+// lister lists a fixture directory under them without fault.
+#include <fcntl.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "common/settings_block.h"
+#include "console/console.h"
+#include "fuzz/property.h"
+#include "lister/command_line.h"
+#include "lister/listing.h"
+#include "lister/paging.h"
+#include "lister/scan.h"
+#include "lister/sort.h"
+
+namespace {
+
+using luma::SettingsBlock;
+using luma::fuzz::Require;
+
+constexpr std::size_t DEFAULTS_AT = luma::EXTENSIONS_SIZE + luma::EXTENSION_COLORS_SIZE;
+
+// The bytes of the defaults part that the options record holds.
+bool OwnedByRecord(std::size_t byte) {
+    if (byte < DEFAULTS_AT) return false;
+    const std::size_t field = byte - DEFAULTS_AT;
+    return (field >= luma::FIRST_FLAG_BYTE &&
+            field < luma::FIRST_FLAG_BYTE + luma::FLAG_BYTE_COUNT) ||
+           field == luma::listOrder || field == luma::defaultSort ||
+           field == luma::defaultColumns || field == luma::reviewTimeout ||
+           field == luma::attributeFiller || field == luma::attributeFiller + 1u;
+}
+
+void Touch(const std::string& path, off_t size) {
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    if (fd < 0) return;
+    if (size > 0 && ::ftruncate(fd, size) != 0) {
+        // A file system that cannot hold it sparse: the fixture goes without.
+    }
+    ::close(fd);
+}
+
+struct FixtureEntry {
+    const char* hostName;
+    const char* shortName; // as the listing shows it; nullptr for hidden entries
+};
+constexpr FixtureEntry FIXTURE[] = {
+    {"README.TXT", "README"}, {"PROG.EXE", "PROG"}, {"notes.doc", "NOTES"},
+    {"café.txt", "CAF\x90"},  {".hidden", nullptr}, {"a long name.text", "ALONGN~1"},
+    {"big1.dat", "BIG1"},     {"big2.dat", "BIG2"},
+};
+
+// A directory of a few entries of each kind (two of them sparse files whose
+// sizes add up past 2^63 where the file system allows), made the working
+// directory. tmpfs holds such files; other file systems give them size 0.
+void MakeFixture() {
+    const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
+    std::string pattern = std::string(base) + "/lfXXXXXX";
+    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+    Touch("README.TXT", 1234);
+    Touch("PROG.EXE", 40000);
+    Touch("notes.doc", 0);
+    Touch("café.txt", 5);
+    Touch(".hidden", 7);
+    Touch("a long name.text", 2000000);
+    Touch("big1.dat", off_t{1} << 62);
+    Touch("big2.dat", off_t{1} << 62);
+    ::mkdir("SUB", 0755);
+    ::atexit([] {
+        for (const FixtureEntry& e : FIXTURE) ::unlink(e.hostName);
+        ::rmdir("SUB");
+        const std::string here = get_current_dir_name();
+        if (::chdir("/") == 0) ::rmdir(here.c_str());
+    });
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    MakeFixture();
+    luma::console::TheConsole().StartHeadless(25, 1, false);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    std::array<std::uint8_t, luma::SETTINGS_SIZE> bytes{};
+    std::copy_n(data, std::min(size, bytes.size()), bytes.begin());
+    SettingsBlock block = SettingsBlock::FromBytes(bytes.data());
+    Require(block.Bytes() == bytes, "block-bytes-round-trip");
+
+    // The options dialog's record, taken out and packed back.
+    const luma::OptionsRecord record = luma::OptionsFromDefaults(block);
+    SettingsBlock packed = block;
+    luma::PackOptionsIntoDefaults(record, packed);
+    const auto after = packed.Bytes();
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        Require(OwnedByRecord(i) || after[i] == bytes[i], "block-keeps-bytes-outside-record", [&] {
+            return "byte " + std::to_string(i) + " was " + std::to_string(bytes[i]) + ", now " +
+                   std::to_string(after[i]);
+        });
+    }
+    Require(luma::OptionsFromDefaults(packed) == record, "block-record-round-trip");
+
+    // The lister under these settings, on the fixture.
+    luma::console::TheConsole().StartHeadless(25, 1, false);
+    luma::lister::ResetPaging();
+    luma::lister::RunOptions options;
+    options.screenRows = 25;
+    luma::lister::ApplyArguments({}, block, options);
+    options.searchSpec = luma::lister::BuildSearchSpec("");
+    auto listing = std::make_unique<luma::lister::DirectoryListing>();
+    const bool showHidden = block.On(luma::showHidden);
+    Require(luma::lister::ScanDirectory(options.searchSpec, showHidden, *listing) ==
+                luma::lister::ScanResult::ok,
+            "listing-scans-fixture");
+    if (!options.noSort)
+        luma::lister::SortEntries(listing->table, options.sortKey,
+                                  block.On(luma::directoriesFirst));
+    if (block[luma::listOrder] != 1)
+        luma::lister::ArrangeDownColumns(listing->table, options.columns);
+    const bool listed = luma::lister::WriteListing(*listing, options, block);
+    Require(listed, "listing-lists-fixture");
+
+    std::string screen;
+    const auto& model = luma::console::TheConsole().Model();
+    for (int row = 0; row < model.Rows(); ++row) screen += model.RowText(row) + "\n";
+    for (const FixtureEntry& e : FIXTURE) {
+        if (e.shortName == nullptr) continue;
+        Require(screen.find(e.shortName) != std::string::npos, "listing-shows-every-entry",
+                [&] { return std::string(e.shortName) + " missing from\n" + screen; });
+    }
+    return 0;
+}
