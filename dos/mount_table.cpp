@@ -26,6 +26,13 @@ constexpr std::array<std::string_view, 2> IMAGE_FILE_SYSTEMS = {"squashfs", "ero
 
 constexpr std::array<std::string_view, 2> RAM_FILE_SYSTEMS = {"tmpfs", "ramfs"};
 
+// The kernel's own file systems: never disks, whatever device numbers a
+// mount table line gives them.
+constexpr std::array<std::string_view, 20> KERNEL_FILE_SYSTEMS = {
+    "proc",      "sysfs",      "cgroup",     "cgroup2", "devpts",   "mqueue",  "debugfs",
+    "tracefs",   "securityfs", "pstore",     "bpf",     "configfs", "fusectl", "binfmt_misc",
+    "hugetlbfs", "autofs",     "rpc_pipefs", "nsfs",    "efivarfs", "devtmpfs"};
+
 // Where the system keeps RAM file systems of its own (/run, /dev/shm ...).
 constexpr std::array<std::string_view, 4> SYSTEM_TREES = {"/dev", "/run", "/sys", "/proc"};
 
@@ -120,6 +127,7 @@ bool IsNetworkFileSystem(std::string_view fsType) {
 }
 
 bool IsDiskLike(const MountEntry& mount) {
+    if (OneOf(KERNEL_FILE_SYSTEMS, mount.fsType)) return false;
     if (OneOf(BLOCK_FILE_SYSTEMS, mount.fsType) || IsNetworkFileSystem(mount.fsType)) return true;
     if (OneOf(RAM_FILE_SYSTEMS, mount.fsType)) {
         return std::none_of(SYSTEM_TREES.begin(), SYSTEM_TREES.end(),

@@ -98,8 +98,9 @@ void MakeFixture() {
     ::atexit([] {
         ::rmdir("\xE2\x94\x9C\xE2\x8C\x90");
         ::rmdir("SUB");
-        const std::string here = get_current_dir_name();
-        if (::chdir("/") == 0) ::rmdir(here.c_str());
+        char* here = ::get_current_dir_name();
+        if (here != nullptr && ::chdir("/") == 0) ::rmdir(here);
+        std::free(here);
     });
 }
 

@@ -52,12 +52,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 [&] { return std::string(1, d.letter) + " at " + std::to_string(i); });
         Require(devices.insert({d.deviceMajor, d.deviceMinor}).second, "drive-one-per-device",
                 [&] { return std::string(1, d.letter) + ": " + Show(d.mountPoint); });
-        Require(std::find(std::begin(PSEUDO_FILE_SYSTEMS), std::end(PSEUDO_FILE_SYSTEMS),
-                          d.fsType) == std::end(PSEUDO_FILE_SYSTEMS),
+        // C: is the host root, whatever is mounted there.
+        Require(i == 0 || std::find(std::begin(PSEUDO_FILE_SYSTEMS), std::end(PSEUDO_FILE_SYSTEMS),
+                                    d.fsType) == std::end(PSEUDO_FILE_SYSTEMS),
                 "drive-never-pseudo-file-system",
                 [&] { return std::string(1, d.letter) + ": " + Show(d.fsType); });
 
-        const std::string below = d.mountPoint + (d.mountPoint.ends_with('/') ? "" : "/") + "x";
+        const std::string below = d.mountPoint + (d.mountPoint == "/" ? "" : "/") + "x";
         const luma::dos::DriveInfo* owner = luma::dos::DriveOfHostPath(drives, below);
         Require(owner != nullptr && owner->mountPoint.size() >= d.mountPoint.size(),
                 "path-below-root-on-its-drive",

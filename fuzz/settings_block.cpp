@@ -77,8 +77,9 @@ void MakeFixture() {
     ::atexit([] {
         for (const FixtureEntry& e : FIXTURE) ::unlink(e.hostName);
         ::rmdir("SUB");
-        const std::string here = get_current_dir_name();
-        if (::chdir("/") == 0) ::rmdir(here.c_str());
+        char* here = ::get_current_dir_name();
+        if (here != nullptr && ::chdir("/") == 0) ::rmdir(here);
+        std::free(here);
     });
 }
 

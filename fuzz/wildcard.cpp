@@ -68,6 +68,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         mask = Spell(mask, "AB1~_\x80\x90.?*");
     }
     if (!luma::dos::IsValidShortName(name) && name != "." && name != "..") return 0;
+    // A blank or a control character ends a mask where DOS reads one.
+    for (const char c : mask)
+        if (static_cast<unsigned char>(c) <= ' ') return 0;
     const bool matches = luma::dos::MatchesMask(name, mask);
     Require(matches == ReferenceMatch(name, mask), "wildcard-agrees-with-dos-rules", [&] {
         return "name " + Show(name) + " mask " + Show(mask) + " matcher says " +

@@ -94,6 +94,18 @@ TEST(BuildDriveTable, StopsAtZ) {
     EXPECT_EQ(drives.back().mountPoint, "/mnt/d23");
 }
 
+TEST(BuildDriveTable, KernelFileSystemsAreNoDrivesWhateverTheirDevice) {
+    const std::vector<DriveInfo> drives =
+        BuildDriveTable(ParseMountInfo("1 0 8:1 / / rw - ext4 /dev/sda1 rw\n"
+                                       "2 1 11:0 / /sys rw - sysfs sysfs rw\n"
+                                       "3 1 8:7 / /proc rw - proc proc rw\n"
+                                       "4 1 8:9 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
+                                       "5 1 8:2 / /home rw - ext4 /dev/sda2 rw\n"),
+                        [](const std::string&) { return true; });
+    ASSERT_EQ(drives.size(), 2u);
+    EXPECT_EQ(drives[1].mountPoint, "/home");
+}
+
 TEST(BuildDriveTable, WithoutAMountTableCIsStillTheRoot) {
     std::vector<DriveInfo> drives = BuildDriveTable({}, [](const std::string&) { return true; });
     ASSERT_EQ(drives.size(), 1u);
