@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "common/cp437.h"
 #include "console/cp437.h"
 #include "console/terminal_writer.h"
 #include "fuzz/property.h"
@@ -146,7 +147,7 @@ void Check(std::string_view out, const Expected& expected, bool terminal) {
         Require(glyph < expected.glyphs.size(), "writer-glyphs-as-written",
                 [&] { return "more glyphs than written: " + Show(out); });
         const Written& w = expected.glyphs[glyph++];
-        const std::optional<std::uint8_t> shown = luma::console::Cp437FromCodePoint(cp.value);
+        const std::optional<std::uint8_t> shown = luma::Cp437FromGlyph(cp.value);
         Require(shown && *shown == (w.ch == 0 ? ' ' : w.ch), "writer-glyphs-as-written", [&] {
             return "glyph " + std::to_string(glyph - 1) + " written as byte " +
                    std::to_string(w.ch) + " shows as U+" + std::to_string(cp.value);

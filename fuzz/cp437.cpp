@@ -3,6 +3,7 @@
 // screen shows.
 #include <string>
 
+#include "common/cp437.h"
 #include "console/cp437.h"
 #include "dos/cp437.h"
 #include "fuzz/property.h"
@@ -16,7 +17,7 @@ using luma::fuzz::Show;
 std::string Upper(std::string_view cp437) {
     std::string upper;
     for (const char c : cp437)
-        upper += static_cast<char>(luma::dos::Cp437Upper(static_cast<unsigned char>(c)));
+        upper += static_cast<char>(luma::Cp437Upper(static_cast<unsigned char>(c)));
     return upper;
 }
 
@@ -27,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     // A DOS name becomes a host name and is read back as the DOS view reads
     // host names.
-    const std::string hostName = luma::dos::Cp437ToUtf8(text);
+    const std::string hostName = luma::Cp437ToUtf8(text);
     for (const auto invalid : {luma::dos::InvalidBytes::Lossy, luma::dos::InvalidBytes::Cp437}) {
         const luma::dos::Cp437Text back = luma::dos::Utf8ToCp437Upper(hostName, invalid);
         Require(back.lossless && back.text == Upper(text), "cp437-host-name-round-trip", [&] {
@@ -45,7 +46,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(cp.length != 0, "cp437-glyphs-are-utf8",
                 [&] { return Show(text) + " -> " + Show(glyphs); });
         const auto byte = static_cast<std::uint8_t>(text[i]);
-        const std::optional<std::uint8_t> back = luma::console::Cp437FromCodePoint(cp.value);
+        const std::optional<std::uint8_t> back = luma::Cp437FromGlyph(cp.value);
         Require(back && *back == (byte == 0 ? ' ' : byte), "cp437-glyph-round-trip", [&] {
             return "byte " + std::to_string(byte) + " shows as U+" + std::to_string(cp.value);
         });
