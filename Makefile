@@ -1,9 +1,9 @@
 # SPDX-License-Identifier: MIT
 # The two quick-start commands:
-#   make run    installs what is missing, builds, lists the current directory
+#   make run    installs what is missing, builds the two programs, lists the current directory
 #   make test   installs what is missing, builds, runs every test
 # (plus a sanitizer build of the unit tests and a short run of every fuzz
-# program over its corpus).
+# program over its corpus). A bare `make` prints them.
 #   make fuzz   runs every fuzz program for FUZZ_SECONDS each
 
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3
@@ -17,13 +17,52 @@ FUZZ_SECONDS ?= 60
 FUZZ_CHECK_SECONDS ?= 4
 JOBS ?= $(shell nproc)
 ARGS ?=
+PREFIX ?= /usr/local
+# A prefix given as ~/... (zsh passes PREFIX=~/.local on unexpanded).
+INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
+PACKAGE_BUILD := build-package
+# The manual page lint, the package test and the screenshot check.
+TEST_PACKAGES := groff-base mandoc man-db dpkg-dev lintian file python3-pil
+PACKAGE_PACKAGES := dpkg-dev lintian file
 
-.PHONY: run test build build-asan build-fuzz deps bench-deps fuzz-deps bench fuzz fuzz-check format clean
+.PHONY: help run programs test build build-asan build-fuzz install package deps test-deps \
+	package-deps bench-deps fuzz-deps bench fuzz fuzz-check format clean
+.DEFAULT_GOAL := help
 
-run: deps build
+help:
+	@echo "Lumalister: a colour directory lister (lumalst) and its setup program (lumaset)."
+	@echo
+	@echo "Quick start:"
+	@echo "  make run       installs what is missing, builds, lists the current directory"
+	@echo "  make test      installs what is missing, builds, runs every test"
+	@echo
+	@echo "Also:"
+	@echo "  make run ARGS=\"/S /2\"        list with switches"
+	@echo "  make install PREFIX=~/.local  install (default prefix /usr/local)"
+	@echo "  make package                  build the Debian package in $(PACKAGE_BUILD)/"
+	@echo "  make screenshots              render the README pictures into doc/images/"
+	@echo "  make bench                    run the benchmarks"
+	@echo "  make fuzz                     run every fuzz program for FUZZ_SECONDS each"
+
+run: deps programs
 	@$(BUILD)/bin/lumalst $(ARGS)
 
-test: deps build build-asan
+# Only what running and installing need: the two programs and the manual pages.
+programs:
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target lumalst lumaset luma_docs
+
+install: deps programs
+	cmake --install $(BUILD) --prefix "$(INSTALL_PREFIX)" --strip
+
+package: deps package-deps
+	cmake -S . -B $(PACKAGE_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release \
+		-DLUMA_ZSH_COMPLETION_DIR=share/zsh/vendor-completions
+	cmake --build $(PACKAGE_BUILD) -j $(JOBS) --target lumalst lumaset luma_docs
+	cd $(PACKAGE_BUILD) && cpack -G DEB
+	@ls $(PACKAGE_BUILD)/*.deb
+
+test: deps test-deps build build-asan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
 	$(MAKE) fuzz-check
@@ -54,6 +93,12 @@ bench: deps bench-deps
 deps:
 	@PACKAGES="$(PACKAGES)" tools/ensure-packages.sh
 
+test-deps:
+	@PACKAGES="$(TEST_PACKAGES)" tools/ensure-packages.sh
+
+package-deps:
+	@PACKAGES="$(PACKAGE_PACKAGES)" tools/ensure-packages.sh
+
 bench-deps:
 	@PACKAGES="$(BENCH_PACKAGES)" tools/ensure-packages.sh
 
@@ -64,4 +109,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

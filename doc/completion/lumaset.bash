@@ -1,0 +1,38 @@
+# SPDX-License-Identifier: MIT
+# bash completion for lumaset: its options, the setting names after --set
+# (as `lumaset --show` prints them), and lister files.
+_lumaset_settings() {
+    local lister
+    lister=$(command -v lumalst) || return
+    lumaset --show "$lister" 2>/dev/null | sed 's/=.*/=/'
+}
+_lumaset_listers() {
+    # Programs and other files; lumaset itself refuses what is no lister.
+    compgen -f -- "$1"
+    [[ $1 != */* ]] && compgen -c -- "$1" | grep -x 'lumalst.*'
+}
+_lumaset() {
+    local cur=${COMP_WORDS[COMP_CWORD]}
+    local first=${COMP_WORDS[1]}
+    COMPREPLY=()
+    if [[ $COMP_CWORD -eq 1 ]]; then
+        COMPREPLY=($(compgen -W "--show --set --help --version" -- "$cur"))
+        [[ $cur != -* ]] && COMPREPLY+=($(_lumaset_listers "$cur"))
+        return
+    fi
+    case $first in
+    --show) [[ $COMP_CWORD -eq 2 ]] && COMPREPLY=($(_lumaset_listers "$cur")) ;;
+    --set)
+        if [[ $cur == *=* ]]; then
+            return
+        fi
+        COMPREPLY=($(compgen -W "$(_lumaset_settings)" -- "$cur"))
+        if [[ ${#COMPREPLY[@]} -gt 0 ]]; then
+            compopt -o nospace
+        else
+            COMPREPLY=($(_lumaset_listers "$cur"))
+        fi
+        ;;
+    esac
+}
+complete -o filenames -F _lumaset lumaset
