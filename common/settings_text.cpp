@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <optional>
 
+#include "common/cp437.h"
+
 namespace luma {
 
 namespace {
@@ -209,7 +211,7 @@ SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k
 }
 
 SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::string_view name,
-                             std::string_view value, UpperCase upperCase) {
+                             std::string_view value, SettingRules rules) {
     const auto colon = value.rfind(':');
     if (colon == std::string_view::npos) return Quoted(name, value, "TEXT:COLOUR");
     auto text = Unescaped(value.substr(0, colon));
@@ -217,8 +219,8 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
     if (!text || text->size() > EXTENSION_TEXT_MAX)
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
-    if (upperCase)
-        for (char& c : *text) c = static_cast<char>(upperCase(static_cast<unsigned char>(c)));
+    if (rules == SettingRules::Editor)
+        for (char& c : *text) c = static_cast<char>(Cp437Upper(static_cast<std::uint8_t>(c)));
     block.SetExtensionText(index, *text);
     block.extensionColors[index] = *color;
     return {true, {}};
@@ -240,8 +242,7 @@ std::string SettingsText(const SettingsBlock& block) {
     return text;
 }
 
-SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules,
-                           UpperCase upperCase) {
+SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules) {
     const auto equals = assignment.find('=');
     if (equals == std::string_view::npos)
         return Refused(std::string(1, '\'') + std::string(assignment) + "' is not name=value");
@@ -250,7 +251,7 @@ SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, Se
     SettingsBlock changed = block;
     SettingResult result = Refused(std::string(name) + ": unknown setting");
     if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT)) {
-        result = ApplyExtension(changed, n - 1, name, value, upperCase);
+        result = ApplyExtension(changed, n - 1, name, value, rules);
     }
     for (const Field& field : FIELDS) {
         const std::size_t k = field.count > 1 ? NumberAfter(name, field.name, field.count)

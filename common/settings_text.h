@@ -25,22 +25,20 @@ std::string SettingsText(const SettingsBlock& block);
 
 enum class SettingRules {
     // What the setup program's editors allow: flags on or off, choice bytes
-    // within their buttons.
+    // within their buttons, extension texts in upper case (code page 437
+    // capitals, as the editor stores them).
     Editor,
     // Any byte value, for test fixtures that need odd blocks.
     AnyByte,
 };
 
 // Applies one `name=value` to `block`. On a refusal the block is unchanged
-// and the result holds a one-line reason. An extension text is put through
-// `upperCase` when one is given, as the editor's input line does.
+// and the result holds a one-line reason.
 struct SettingResult {
     bool applied = false;
     std::string reason;
 };
-using UpperCase = unsigned char (*)(unsigned char);
 SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment,
-                           SettingRules rules = SettingRules::Editor,
-                           UpperCase upperCase = nullptr);
+                           SettingRules rules = SettingRules::Editor);
 
 } // namespace luma

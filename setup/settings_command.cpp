@@ -4,7 +4,6 @@
 
 #include "common/settings_text.h"
 #include "common/version.h"
-#include "common/cp437.h"
 #include "setup/lister_file.h"
 #include "setup/lister_name.h"
 
@@ -55,8 +54,7 @@ CommandOutcome Set(const std::string& name, const std::vector<std::string>& assi
     if (auto failed = OpenNamed(file, name)) return *failed;
     SettingsBlock block = file.Block();
     for (const std::string& assignment : assignments) {
-        const SettingResult result =
-            ApplySetting(block, assignment, SettingRules::Editor, Cp437Upper);
+        const SettingResult result = ApplySetting(block, assignment, SettingRules::Editor);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
     const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));

@@ -94,11 +94,9 @@ TEST(SettingsText, EmptyFillerAndSpellings) {
     EXPECT_EQ(block[defaultColor], 30);
     ASSERT_TRUE(ApplySetting(block, "defaultColor=0XfF").applied);
     EXPECT_EQ(block[defaultColor], 0xFF);
-    ASSERT_TRUE(ApplySetting(block, "extension.29=mp3:0x0E").applied);
-    EXPECT_EQ(block.ExtensionText(28), "mp3"); // no upper-case function: as given
-    const UpperCase upper = [](unsigned char c) -> unsigned char { return c == 'p' ? 'P' : c; };
-    ASSERT_TRUE(ApplySetting(block, "extension.30=mp3:0x0E", SettingRules::Editor, upper).applied);
-    EXPECT_EQ(block.ExtensionText(29), "mP3");
+    // Upper-cased as the editor stores it; 0x82 is e acute, 0x90 its capital.
+    ASSERT_TRUE(ApplySetting(block, "extension.30=mp\\x82:0x0E").applied);
+    EXPECT_EQ(block.ExtensionText(29), "MP\x90");
     EXPECT_EQ(block.extensionColors[29], 0x0E);
 }
 
