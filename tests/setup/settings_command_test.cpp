@@ -103,6 +103,8 @@ TEST(SettingsCommand, ExtensionsUpperCasedAsTheEditorDoes) {
 
 TEST(SettingsCommand, RefusalsExitNonZeroWithOneLineAndLeaveTheFile) {
     std::vector<std::uint8_t> foreign(20000, 'x');
+    std::vector<std::uint8_t> tooShort = ListerImage(ShippedSettings());
+    tooShort.resize(SETTINGS_END - 1); // ends inside the block
     struct Case {
         const char* name;
         std::vector<std::uint8_t> bytes;
@@ -111,10 +113,7 @@ TEST(SettingsCommand, RefusalsExitNonZeroWithOneLineAndLeaveTheFile) {
     };
     const std::vector<Case> cases = {
         {"foreign", foreign, {"defaultColor=0x1E"}, "Not A Lumalister File!"},
-        {"short",
-         ListerImage(ShippedSettings(), SETTINGS_END - 1),
-         {"defaultColor=0x1E"},
-         "Not A Lumalister File!"},
+        {"short", tooShort, {"defaultColor=0x1E"}, "Not A Lumalister File!"},
         {"unknown",
          ListerImage(ShippedSettings()),
          {"defaultColor=0x1E", "colour=1"},
