@@ -137,8 +137,8 @@ void Console::PutRepeated(std::uint8_t ch, int count) {
     }
 }
 
-int Console::BindToFile(const std::string& path, bool append) {
-    return file_.Open(path, append);
+int Console::BindToFile(const std::string& path) {
+    return file_.Open(path);
 }
 
 void Console::CloseFile() {

@@ -79,9 +79,10 @@ class Console {
         Put(0x0A);
     }
 
-    // Rebinds the channel to a text file, appended to or created. Returns 0,
-    // or the run-time error number (2, 3, 4, 5) for the caller to end with.
-    int BindToFile(const std::string& path, bool append);
+    // Rebinds the channel to a text file, appended to or created (see
+    // FileChannel::Open). Returns 0, or the run-time error number (3, 4, 5)
+    // for the caller to end with.
+    int BindToFile(const std::string& path);
     bool BoundToFile() const { return file_.IsOpen(); }
     // Closes the file and binds the channel to the screen again; a failed
     // last write ends the run with run-time error 101.

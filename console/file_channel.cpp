@@ -1,16 +1,29 @@
 #include "console/file_channel.h"
 
+#include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 
 #include "common/dos_error.h"
 
 namespace luma::console {
 
-int FileChannel::Open(const std::string& path, bool append) {
+int FileChannel::Open(const std::string& path) {
     if (IsOpen()) Close();
-    const int flags = O_WRONLY | (append ? O_APPEND : O_CREAT | O_TRUNC);
+    // Appended to when it exists, created when not, never emptied. A link
+    // in the last place is not followed (it could lead anywhere, or create
+    // its target), and the open never waits (a FIFO without a reader would
+    // block forever).
+    const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), flags, 0666);
-    if (!opened.Ok()) return DosOpenError(opened.error, append);
+    if (!opened.Ok()) {
+        if (opened.error == ELOOP) return DOS_ACCESS_DENIED; // the name is a link
+        return DosOpenError(opened.error, false);
+    }
+    // Only a regular file takes the listing: a FIFO, socket or device is
+    // closed again untouched.
+    const sys::Result<struct stat> status = sys::FStat(opened.value.Get());
+    if (!status.Ok() || !S_ISREG(status.value.st_mode)) return DOS_ACCESS_DENIED;
     file_ = std::move(opened.value);
     failed_ = false;
     buffer_.clear();

@@ -17,10 +17,12 @@ class FileChannel {
     FileChannel& operator=(const FileChannel&) = delete;
     ~FileChannel() = default; // closes without reporting; call Close() to know
 
-    // Opens `path` for writing: appended to when `append`, otherwise created
-    // (an existing file is emptied). Returns 0, or the run-time error number
-    // 2, 3, 4 or 5 of the failure (its DOS error).
-    int Open(const std::string& path, bool append);
+    // Opens `path` for appending, creating it when it is not there; an
+    // existing file is never emptied. Returns 0, or the run-time error number
+    // of the failure (its DOS error): 3 when the directory is missing, 4 for
+    // too many open files, 5 when access is denied or `path` is anything but
+    // a regular file (a link, a FIFO, a socket, a device, a directory).
+    int Open(const std::string& path);
     bool IsOpen() const { return file_.IsOpen(); }
 
     void Put(std::uint8_t ch) {

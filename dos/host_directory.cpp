@@ -141,11 +141,13 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     sys::Result<sys::FileDescriptor> opened = sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
     if (!opened.Ok()) {
         result.error = opened.error == EACCES ? ReadError::Unreadable : ReadError::NotFound;
+        result.errorNumber = opened.error;
         return result;
     }
     DirStream dir(fdopendir(opened.value.Get()));
     if (dir.get() == nullptr) {
         result.error = ReadError::Unreadable;
+        result.errorNumber = errno;
         return result;
     }
     opened.value.Release(); // the stream owns it now

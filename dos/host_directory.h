@@ -47,6 +47,7 @@ struct HostDirectory {
     HostDirectory& operator=(const HostDirectory&) = delete;
 
     ReadError error = ReadError::None;
+    int errorNumber = 0;                   // the errno behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
     std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
     std::vector<char> names;               // every host name and its folded form, once

@@ -153,25 +153,13 @@ std::optional<std::uint8_t> GetFileAttributes(std::string_view dosPath) {
     return info->attribute;
 }
 
-std::optional<std::string> HostPathForNew(std::string_view dosPath) {
-    FullPath path = ParseFullPath(ExpandPath(dosPath));
-    const DriveInfo* drive = FindDrive(path.drive);
-    if (drive == nullptr || path.components.empty() || path.trailingBackslash) return std::nullopt;
-    const std::string& name = path.components.back();
-    if (name == "." || name == ".." || name.find_first_of("*?") != std::string::npos ||
-        std::any_of(name.begin(), name.end(),
-                    [](char c) { return static_cast<unsigned char>(c) < 0x20; })) {
-        return std::nullopt;
-    }
-    std::optional<std::string> dir =
-        ResolveComponents(*drive, path.components, path.components.size() - 1);
-    if (!dir) return std::nullopt;
-    HostDirectory listing = ReadHostDirectory(*dir, EntryDetail::NamesOnly);
-    if (listing.error == ReadError::NotFound) return std::nullopt;
-    if (const HostEntry* existing = MatchComponent(listing.entries, name)) {
-        return JoinHostPath(*dir, existing->hostName);
-    }
-    return JoinHostPath(*dir, Cp437ToUtf8(name));
+sys::Result<std::string> NameInWorkingDirectory(std::string_view dosName) {
+    // "." is the working directory even when it no longer has a path.
+    const HostDirectory listing = ReadHostDirectory(".", EntryDetail::NamesOnly);
+    if (listing.error != ReadError::None) return {{}, listing.errorNumber};
+    if (const HostEntry* existing = MatchComponent(listing.entries, dosName))
+        return {std::string(existing->hostName)};
+    return {Cp437ToUtf8(dosName)};
 }
 
 } // namespace luma::dos

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "common/system.h"
+
 namespace luma::dos {
 
 // A full DOS path in code page 437: the drive and that drive's current
@@ -32,10 +34,10 @@ std::optional<std::uint8_t> GetFileAttributes(std::string_view dosPath);
 // or its host name without regard to case; nullopt when not found.
 std::optional<std::string> HostPath(std::string_view dosPath);
 
-// The host path for a file to create or append to: the existing directory and
-// the last name (the existing entry when one matches it, else the name as
-// given). nullopt when the directory does not exist or the name is empty,
-// "." or "..", or holds a wildcard or a control character.
-std::optional<std::string> HostPathForNew(std::string_view dosPath);
+// The host name of the working directory's entry that a DOS name names (its
+// 8.3 name or its host name, without regard to case), else the name itself
+// in UTF-8: the file to append to or create there. The errno when the
+// working directory cannot be read.
+sys::Result<std::string> NameInWorkingDirectory(std::string_view dosName);
 
 } // namespace luma::dos

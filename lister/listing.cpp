@@ -3,9 +3,9 @@
 #include <cstring>
 #include <string>
 
+#include "common/dos_error.h"
 #include "console/runtime_error.h"
 #include "dos/path.h"
-#include "dos/search.h"
 #include "lister/console_output.h"
 #include "lister/entry_format.h"
 #include "lister/help_screen.h"
@@ -125,13 +125,9 @@ void WriteTotal(const SettingsBlock& settings, std::string_view figure, std::str
 } // namespace
 
 int OpenRedirectFile() {
-    std::string redirectPath = dos::ExpandPath("");
-    redirectPath += REDIRECT_FILE_NAME;
-    dos::DirectorySearch search;
-    const bool exists = search.FindFirst(redirectPath, dos::ATTR_ARCHIVE) == DOS_OK;
-    const auto hostPath = dos::HostPathForNew(redirectPath);
-    if (!hostPath) return DOS_PATH_NOT_FOUND;
-    return Output().BindToFile(*hostPath, exists);
+    const sys::Result<std::string> name = dos::NameInWorkingDirectory(REDIRECT_FILE_NAME);
+    if (!name.Ok()) return DosOpenError(name.error, false);
+    return Output().BindToFile(name.value);
 }
 
 void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,

@@ -20,8 +20,9 @@ inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
 using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
 
 // Binds the output channel to LUMALST.OUT in the current directory: appended
-// to when a search with attribute 0x20 finds it, else created. Returns 0 or
-// the run-time error number of a failed open.
+// to when it exists (hidden or not), else created; anything there that is
+// not a regular file is refused. Returns 0 or the run-time error number of a
+// failed open.
 int OpenRedirectFile();
 
 // Writes the listing of `listing` (opening the redirect file first when the

@@ -2,11 +2,16 @@
 
 #include <cerrno>
 #include <csignal>
+#include <cstring>
 #include <fstream>
+#include <functional>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <sstream>
 #include <sys/resource.h>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 #include "common/dos_error.h"
@@ -42,7 +47,7 @@ class FileChannelTest : public ::testing::Test {
 TEST_F(FileChannelTest, ConsoleChannelWritesPlainBytesWithCrLf) {
     Console& out = TheConsole();
     out.StartHeadless(25);
-    ASSERT_EQ(out.BindToFile(path_, false), 0);
+    ASSERT_EQ(out.BindToFile(path_), 0);
     EXPECT_TRUE(out.BoundToFile());
     out.SetAttribute(0x1E);
     out.Write("Path = C:\\");
@@ -57,29 +62,70 @@ TEST_F(FileChannelTest, ConsoleChannelWritesPlainBytesWithCrLf) {
     EXPECT_EQ(out.Model().RowText(24), std::string(80, ' '));
 }
 
-TEST_F(FileChannelTest, CreateEmptiesAndAppendAdds) {
+TEST_F(FileChannelTest, CreatesThenAppendsAndNeverEmpties) {
     FileChannel f;
-    ASSERT_EQ(f.Open(path_, false), 0);
+    ASSERT_EQ(f.Open(path_), 0);
     f.Write("one");
     f.LineEnd();
     ASSERT_TRUE(f.Close());
-    ASSERT_EQ(f.Open(path_, true), 0);
+    ASSERT_EQ(f.Open(path_), 0);
     f.Write("two");
     f.LineEnd();
     ASSERT_TRUE(f.Close());
     EXPECT_EQ(Contents(), "one\r\ntwo\r\n");
-    ASSERT_EQ(f.Open(path_, false), 0);
-    f.Write("new");
-    ASSERT_TRUE(f.Close());
-    EXPECT_EQ(Contents(), "new");
 }
 
-TEST_F(FileChannelTest, OpenFailuresGiveRunTimeErrors) {
-    FileChannel f;
-    EXPECT_EQ(f.Open(dir_ + "/missing/LUMALST.OUT", false), luma::DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(f.Open(dir_ + "/ABSENT.OUT", true), luma::DOS_FILE_NOT_FOUND);
-    EXPECT_EQ(f.Open(dir_, false), luma::DOS_ACCESS_DENIED); // a directory
-    EXPECT_FALSE(f.IsOpen());
+// Only a regular file is written: the open neither follows a link nor waits
+// for a FIFO's reader, and leaves everything else as it found it.
+TEST_F(FileChannelTest, AnythingButARegularFileIsAccessDenied) {
+    const std::string target = dir_ + "/TARGET";
+    struct Case {
+        const char* what;
+        std::function<bool()> make;
+        int code;
+    } cases[] = {
+        {"missing directory", [] { return true; }, luma::DOS_PATH_NOT_FOUND},
+        {"directory", [&] { return ::mkdir(path_.c_str(), 0755) == 0; }, luma::DOS_ACCESS_DENIED},
+        {"FIFO", [&] { return ::mkfifo(path_.c_str(), 0644) == 0; }, luma::DOS_ACCESS_DENIED},
+        {"dangling link", [&] { return ::symlink(target.c_str(), path_.c_str()) == 0; },
+         luma::DOS_ACCESS_DENIED},
+        {"link to a file",
+         [&] {
+             std::ofstream(target) << "keep";
+             return ::symlink(target.c_str(), path_.c_str()) == 0;
+         },
+         luma::DOS_ACCESS_DENIED},
+        {"socket",
+         [&] {
+             const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+             sockaddr_un address{};
+             address.sun_family = AF_UNIX;
+             std::strncpy(address.sun_path, path_.c_str(), sizeof address.sun_path - 1);
+             const bool bound =
+                 ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0;
+             ::close(s);
+             return bound;
+         },
+         luma::DOS_ACCESS_DENIED},
+    };
+    for (const Case& c : cases) {
+        ASSERT_TRUE(c.make()) << c.what;
+        const std::string path =
+            std::string(c.what) == "missing directory" ? dir_ + "/missing/LUMALST.OUT" : path_;
+        FileChannel f;
+        EXPECT_EQ(f.Open(path), c.code) << c.what;
+        EXPECT_FALSE(f.IsOpen()) << c.what;
+        // A dangling link's target is not created; a linked file keeps its text.
+        std::ifstream kept(target, std::ios::binary);
+        const std::string text{std::istreambuf_iterator<char>(kept), {}};
+        EXPECT_EQ(kept.is_open() ? text : "none",
+                  std::string(c.what) == "link to a file" ? "keep" : "none")
+            << c.what;
+        ::unlink(target.c_str());
+        ::unlink(path_.c_str());
+        ::rmdir(path_.c_str());
+    }
+    EXPECT_EQ(::access(target.c_str(), F_OK), -1);
 }
 
 TEST(RuntimeErrorText, NamesNumberAndReason) {
@@ -95,7 +141,7 @@ void WritePastTheLimit(const std::string& path) {
     ::setrlimit(RLIMIT_FSIZE, &limit);
     Console& out = TheConsole();
     out.StartHeadless(25);
-    if (out.BindToFile(path, false) != 0) std::_Exit(1);
+    if (out.BindToFile(path) != 0) std::_Exit(1);
     for (int i = 0; i < 20000; ++i) out.Put('x');
     out.CloseFile();
     std::_Exit(0); // not reached: the write failed
@@ -116,7 +162,7 @@ TEST_F(FileChannelTest, AChannelThatFailedWritesNoMore) {
     rlimit limit{10, saved.rlim_max};
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     FileChannel f;
-    ASSERT_EQ(f.Open(path_, false), 0);
+    ASSERT_EQ(f.Open(path_), 0);
     f.Write(std::string(100, 'a'));
     EXPECT_FALSE(f.Flush());
     f.Write("more");
@@ -128,7 +174,7 @@ TEST_F(FileChannelTest, AChannelThatFailedWritesNoMore) {
 
 TEST_F(FileChannelTest, AShortWriteOnAFullDiskFailsTheChannel) {
     FileChannel f;
-    ASSERT_EQ(f.Open(path_, false), 0);
+    ASSERT_EQ(f.Open(path_), 0);
     // The disk fills up: the write takes 5 bytes, the next one finds no room.
     sys::FaultScope full{{sys::Call::write, 0, 0, 5}, {sys::Call::write, 0, ENOSPC}};
     f.Write("0123456789");
@@ -140,7 +186,7 @@ TEST_F(FileChannelTest, AShortWriteOnAFullDiskFailsTheChannel) {
 
 TEST_F(FileChannelTest, AnInterruptedWriteGoesOn) {
     FileChannel f;
-    ASSERT_EQ(f.Open(path_, false), 0);
+    ASSERT_EQ(f.Open(path_), 0);
     sys::FaultScope interrupted{{sys::Call::write, 0, EINTR, 0, 3}};
     f.Write("all of it");
     EXPECT_TRUE(f.Close());
@@ -150,7 +196,7 @@ TEST_F(FileChannelTest, AnInterruptedWriteGoesOn) {
 TEST_F(FileChannelTest, OpenFailuresOfTheHostGiveTheirDosErrors) {
     FileChannel f;
     sys::FaultScope tooMany{{sys::Call::open, 0, EMFILE}};
-    EXPECT_EQ(f.Open(path_, false), luma::DOS_TOO_MANY_OPEN_FILES);
+    EXPECT_EQ(f.Open(path_), luma::DOS_TOO_MANY_OPEN_FILES);
     EXPECT_FALSE(f.IsOpen());
 }
 

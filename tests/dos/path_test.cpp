@@ -126,21 +126,21 @@ TEST_F(HostPathTest, FileAttributesOfAPath) {
     EXPECT_EQ(GetFileAttributes("."), ATTR_DIRECTORY);
 }
 
-TEST_F(HostPathTest, HostPathForNewUsesTheExistingEntryOrTheGivenName) {
+TEST_F(HostPathTest, NameInWorkingDirectoryIsTheExistingEntryOrTheGivenName) {
     tmp.File("lumalst.out");
-    tmp.Dir("Long Sub Dir");
+    tmp.File("Long File Name.txt");
     InDirectory in(tmp.path());
-    EXPECT_EQ(HostPathForNew("LUMALST.OUT"), tmp / "lumalst.out");
-    EXPECT_EQ(HostPathForNew("NEW.OUT"), tmp / "NEW.OUT");
-    EXPECT_EQ(HostPathForNew("LONGSU~1\\NEW.OUT"), tmp / "Long Sub Dir/NEW.OUT");
-    EXPECT_EQ(HostPathForNew("CAF\x90.TXT"), tmp / "CAF\xC3\x89.TXT");
-    EXPECT_EQ(HostPathForNew("NOSUCH\\NEW.OUT"), std::nullopt);
-    EXPECT_EQ(HostPathForNew("*.OUT"), std::nullopt);
-    EXPECT_EQ(HostPathForNew("NEW?.OUT"), std::nullopt);
-    EXPECT_EQ(HostPathForNew(std::string("NEW\0X.OUT", 9)), std::nullopt);
-    EXPECT_EQ(HostPathForNew("NEW\nX.OUT"), std::nullopt);
-    EXPECT_EQ(HostPathForNew("SUBDIR\\"), std::nullopt);
-    EXPECT_EQ(HostPathForNew("C:\\"), std::nullopt);
+    EXPECT_EQ(NameInWorkingDirectory("LUMALST.OUT").value, "lumalst.out");
+    EXPECT_EQ(NameInWorkingDirectory("NEW.OUT").value, "NEW.OUT");
+    EXPECT_EQ(NameInWorkingDirectory("LONGFI~1.TXT").value, "Long File Name.txt");
+    EXPECT_EQ(NameInWorkingDirectory("CAF\x90.TXT").value, "CAF\xC3\x89.TXT");
+    EXPECT_TRUE(NameInWorkingDirectory("NEW.OUT").Ok());
+}
+
+TEST_F(HostPathTest, NameInWorkingDirectoryGivesTheErrnoOfAFailedRead) {
+    InDirectory in(tmp.path());
+    sys::FaultScope faults{{sys::Call::open, 0, EMFILE, 0, 1}};
+    EXPECT_EQ(NameInWorkingDirectory("LUMALST.OUT").error, EMFILE);
 }
 
 } // namespace

@@ -122,7 +122,7 @@ std::string Contents(const std::string& path) {
 
 TEST_F(WriteMarkedTest, RedirectedOutputHasNoTildesAndNoColours) {
     std::string path = TempFile();
-    ASSERT_EQ(Output().BindToFile(path, false), 0);
+    ASSERT_EQ(Output().BindToFile(path), 0);
     WriteMarked("Lumalister ~3.00~", 0x0C, 0x0E, true);
     WriteMarked("", 0x0C, 0x0E, true);
     Output().CloseFile();
@@ -133,7 +133,7 @@ TEST_F(WriteMarkedTest, RedirectedOutputHasNoTildesAndNoColours) {
 
 void EndWithFile(const std::string& path) {
     Output().StartHeadless(25);
-    if (Output().BindToFile(path, true) != 0) std::_Exit(1);
+    if (Output().BindToFile(path) != 0) std::_Exit(1);
     HideCursor();
     SetColor(0x3E);
     Output().Write("tail");

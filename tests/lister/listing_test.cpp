@@ -7,9 +7,12 @@
 #include <signal.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
+#include "common/system.h"
 #include "console/console.h"
+#include "dos/path.h"
 #include "lister/console_output.h"
 #include "lister/paging.h"
 #include "lister/sort.h"
@@ -472,4 +475,88 @@ TEST_F(RedirectTest, FullDiskIsARuntimeError) {
             _exit(0);
         },
         ::testing::ExitedWithCode(101), "Runtime error 101");
+}
+
+// A LUMALST.OUT that the DOS view shows as hidden is still the file to add
+// to: its text is kept, the listing follows it.
+TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
+    const std::filesystem::path file = dir_ / "LUMALST.OUT";
+    std::ofstream(file) << "earlier\r\n";
+    // Hidden through user.DOSATTRIB, which counts where the directory has it.
+    const char hidden[] = "0x22";
+    if (setxattr(dir_.c_str(), "user.DOSATTRIB", "0x10", 4, 0) != 0 ||
+        setxattr(file.c_str(), "user.DOSATTRIB", hidden, sizeof hidden - 1, 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here";
+    ASSERT_EQ(dos::GetFileAttributes("LUMALST.OUT").value_or(0) & ATTR_HIDDEN, ATTR_HIDDEN);
+    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    EXPECT_TRUE(List());
+    console::TheConsole().CloseFile();
+    EXPECT_EQ(Read(file), "earlier\r\n" + expected);
+}
+
+// Also in another case, under another name, it is the same file.
+TEST_F(RedirectTest, AnExistingFileInAnotherCaseIsAppendedTo) {
+    std::ofstream(dir_ / "lumalst.out") << "earlier\r\n";
+    EXPECT_TRUE(List());
+    console::TheConsole().CloseFile();
+    EXPECT_EQ(Read(dir_ / "lumalst.out").rfind("earlier\r\nPath = ", 0), 0u);
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
+}
+
+// Each way the file cannot be had is its run-time error, and nothing is
+// written anywhere: too many open files at either open is 4, a FIFO, a link
+// or a directory in its place is 5 (and a FIFO never blocks the run).
+TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
+    struct Case {
+        const char* what;
+        int skipOpens; // -1: no fault
+        const char* make;
+        int code;
+    } cases[] = {
+        {"EMFILE reading the directory", 0, "", 4},
+        {"EMFILE opening the file", 1, "", 4},
+        {"a FIFO", -1, "fifo", 5},
+        {"a dangling link", -1, "link", 5},
+        {"a directory", -1, "dir", 5},
+    };
+    for (const Case& c : cases) {
+        const std::filesystem::path file = dir_ / "LUMALST.OUT";
+        const std::string make = c.make;
+        if (make == "fifo") {
+            ASSERT_EQ(mkfifo(file.c_str(), 0644), 0);
+        }
+        if (make == "link") std::filesystem::create_symlink(dir_ / "ELSEWHERE", file);
+        if (make == "dir") std::filesystem::create_directory(file);
+        EXPECT_EXIT(
+            {
+                alarm(10); // a run that blocks fails the test instead of hanging it
+                if (c.skipOpens >= 0) sys::AddFault({sys::Call::open, c.skipOpens, EMFILE});
+                List();
+                _exit(0);
+            },
+            ::testing::ExitedWithCode(c.code), "Runtime error")
+            << c.what;
+        EXPECT_FALSE(std::filesystem::exists(dir_ / "ELSEWHERE")) << c.what;
+        if (make.empty()) {
+            EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
+        }
+        std::filesystem::remove(file);
+    }
+}
+
+// A working directory that was removed has nowhere to put the file: run-time
+// error 3, and no LUMALST.OUT appears anywhere else (not in the root, not in
+// the parent).
+TEST_F(RedirectTest, ARemovedWorkingDirectoryIsError3) {
+    const std::filesystem::path gone = dir_ / "GONE";
+    std::filesystem::create_directory(gone);
+    EXPECT_EXIT(
+        {
+            if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) _exit(99);
+            List();
+            _exit(0);
+        },
+        ::testing::ExitedWithCode(3), "Runtime error 3");
+    EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
+    EXPECT_FALSE(std::filesystem::exists("/LUMALST.OUT"));
 }
