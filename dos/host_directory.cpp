@@ -9,6 +9,7 @@
 #include "common/system.h"
 #include "dos/attributes.h"
 #include "dos/cp437.h"
+#include "dos/entry_status.h"
 #include "dos/local_time.h"
 
 namespace luma::dos {
@@ -31,18 +32,6 @@ class DirStream {
     DIR* dir_;
 };
 
-// user.DOSATTRIB of one path; supported is cleared when the file system
-// keeps no such attributes.
-std::optional<std::uint8_t> ReadDosAttrib(const char* path, bool& supported) {
-    char buffer[256];
-    const sys::Result<std::size_t> length = sys::GetXattr(path, DOSATTRIB, buffer, sizeof buffer);
-    if (!length.Ok()) {
-        if (length.error == ENOTSUP || length.error == ENOSYS) supported = false;
-        return std::nullopt;
-    }
-    return ParseDosAttrib(std::string_view(buffer, length.value));
-}
-
 // The per-entry reader of one directory: on only when the directory is
 // marked, with one path buffer for all its entries.
 class DosAttribReader {
@@ -53,6 +42,7 @@ class DosAttribReader {
         if (path_.empty() || path_.back() != '/') path_ += '/';
         prefix_ = path_.size();
     }
+    bool On() const { return on_; }
     std::optional<std::uint8_t> Read(const char* name) {
         if (!on_) return std::nullopt;
         path_.resize(prefix_);
@@ -67,27 +57,22 @@ class DosAttribReader {
 };
 
 // zone: where the date is converted; null leaves it 0.
-EntryInfo InfoFrom(const struct stat& st, bool brokenLink, std::string_view name,
-                   LocalTimeZone* zone) {
+EntryInfo InfoFrom(mode_t mode, std::int64_t size, std::time_t modified, bool brokenLink,
+                   std::string_view name, LocalTimeZone* zone) {
     EntryInfo info;
-    info.attribute = HostAttributes(st.st_mode, brokenLink, name);
-    if (zone != nullptr) info.dateTime = zone->Pack(st.st_mtime);
-    info.size = !brokenLink && S_ISREG(st.st_mode) ? static_cast<std::int64_t>(st.st_size) : 0;
+    info.attribute = HostAttributes(mode, brokenLink, name);
+    if (zone != nullptr) info.dateTime = zone->Pack(modified);
+    info.size = !brokenLink && S_ISREG(mode) ? size : 0;
     return info;
 }
 
-// stat with links followed; a link whose target is missing is described by
-// the link itself (broken). false when the entry is gone.
-bool StatFollowing(int dirFd, const char* path, struct stat& st, bool& broken) {
-    broken = false;
-    sys::Result<struct stat> found = sys::FStatAt(dirFd, path, 0);
-    if (!found.Ok()) {
-        found = sys::FStatAt(dirFd, path, AT_SYMLINK_NOFOLLOW);
-        if (!found.Ok()) return false;
-        broken = S_ISLNK(found.value.st_mode);
-    }
-    st = found.value;
-    return true;
+EntryInfo InfoFrom(const struct stat& st, bool brokenLink, std::string_view name,
+                   LocalTimeZone* zone) {
+    return InfoFrom(st.st_mode, st.st_size, st.st_mtime, brokenLink, name, zone);
+}
+
+bool IsProgram(mode_t mode) {
+    return S_ISREG(mode) && (mode & 0111) != 0;
 }
 
 bool MayBeProgram(unsigned char type) {
@@ -104,7 +89,6 @@ struct NameSpan {
     std::uint16_t hostSize = 0;
     std::uint16_t foldedSize = 0;
     bool lossless = true;
-    bool program = false;
 };
 
 } // namespace
@@ -136,7 +120,8 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     return info;
 }
 
-HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots) {
+HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots,
+                                const StatusPlan& plan) {
     HostDirectory result;
     sys::Result<sys::FileDescriptor> opened = sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
     if (!opened.Ok()) {
@@ -179,53 +164,75 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         }
     }
 
+    // The directory pass: every name, and which of them need a status read.
     std::vector<char>& text = result.names;
     std::vector<NameSpan> spans;
+    std::vector<bool> asked;
     text.reserve(16 * 1024);
     spans.reserve(256);
-    result.entries.reserve(256);
+    asked.reserve(256);
     while (dirent* entry = readdir(dir.get())) {
         const char* name = entry->d_name;
         if (IsDotOrDotDot(name)) continue;
         const std::size_t size = std::strlen(name);
-        HostEntry e;
+        asked.push_back(full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size})));
+        // The host name with its terminating NUL (the status reads need it),
+        // then its code page 437 form (never longer).
         NameSpan span;
-        const bool needInfo =
-            full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size}));
-        if (needInfo) {
-            struct stat st; // filled by fstatat
-            bool broken = false;
-            // Gone since readdir: not an entry any more.
-            if (!StatFollowing(dirFd, name, st, broken)) continue;
-            span.program = !broken && S_ISREG(st.st_mode) && (st.st_mode & 0111) != 0;
-            if (full) {
-                EntryInfo info = describe(name, size, st, broken);
-                e.attribute = info.attribute;
-                e.dateTime = info.dateTime;
-                e.size = info.size;
-            }
-        }
-        // The host name, then its code page 437 form (never longer).
         span.at = static_cast<std::uint32_t>(text.size());
         span.hostSize = static_cast<std::uint16_t>(size);
-        text.resize(text.size() + 2 * size);
+        text.resize(text.size() + 2 * size + 1);
         char* out = text.data() + span.at;
-        std::memcpy(out, name, size);
+        std::memcpy(out, name, size + 1);
         span.foldedSize = static_cast<std::uint16_t>(
-            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size, span.lossless));
-        text.resize(span.at + size + span.foldedSize);
+            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, span.lossless));
+        text.resize(span.at + size + 1 + span.foldedSize);
         spans.push_back(span);
-        result.entries.push_back(e);
     }
 
-    // names no longer grows: the views can be made.
-    const std::size_t count = spans.size();
-    std::vector<ShortNameSource> sources(count);
-    for (std::size_t i = 0; i < count; ++i) {
-        const NameSpan& s = spans[i];
-        const char* at = text.data() + s.at;
-        sources[i] = {{at, s.hostSize}, {at + s.hostSize, s.foldedSize}, s.lossless, s.program};
+    // names no longer grows: the status reads can take their names from it.
+    std::size_t askedCount = 0;
+    std::vector<const char*> statusNames(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        if (!asked[i]) continue;
+        statusNames[i] = text.data() + spans[i].at;
+        ++askedCount;
     }
+    if (plan.afterDirectoryPass) plan.afterDirectoryPass();
+    std::vector<EntryStatus> statuses(spans.size());
+    const int workers =
+        plan.workers > 0 ? plan.workers : StatusWorkers(askedCount, ProcessorsAvailable());
+    ReadEntryStatuses({dirFd, hostDir, dosAttrib.On()}, statusNames, statuses, workers);
+
+    // In directory order, without the entries that went since the directory pass.
+    std::vector<ShortNameSource> sources;
+    sources.reserve(spans.size());
+    result.entries.reserve(spans.size());
+    for (std::size_t i = 0; i < spans.size(); ++i) {
+        const EntryStatus& status = statuses[i];
+        if (status.state == EntryState::gone) continue;
+        const NameSpan& span = spans[i];
+        const char* at = text.data() + span.at;
+        const std::string_view hostName(at, span.hostSize);
+        const bool broken = status.state == EntryState::brokenLink;
+        HostEntry e;
+        if (full) {
+            EntryInfo info =
+                InfoFrom(status.mode, status.size, status.modified, broken, hostName, zone);
+            if (status.dosAttrib != NO_DOSATTRIB)
+                info.attribute =
+                    WithDosAttrib(info.attribute, static_cast<std::uint8_t>(status.dosAttrib));
+            e.attribute = info.attribute;
+            e.dateTime = info.dateTime;
+            e.size = info.size;
+        }
+        result.entries.push_back(e);
+        const bool program = status.state == EntryState::present && IsProgram(status.mode);
+        sources.push_back(
+            {hostName, {at + span.hostSize + 1, span.foldedSize}, span.lossless, program});
+    }
+
+    const std::size_t count = sources.size();
     std::vector<ShortName> shortNames(count);
     AssignShortNames(sources, shortNames);
     for (std::size_t i = 0; i < count; ++i) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,14 +54,23 @@ struct HostDirectory {
     std::vector<char> names;               // every host name and its folded form, once
 };
 
-// One pass of readdir over an open directory; in Full one fstatat per entry
-// relative to it (no paths built). An entry's user.DOSATTRIB is read only
-// when the directory itself carries user.DOSATTRIB (as the directories that
-// Samba and Wine manage do); elsewhere the host attributes alone apply, so a
-// plain directory costs no extended-attribute query per entry. Entries that
-// vanish while the directory is read are left out.
+// How a directory read spreads its status reads over threads; tests choose.
+struct StatusPlan {
+    int workers = 0; // 0: by the number of entries and the processors available
+    // Called between the directory pass and the status reads.
+    std::function<void()> afterDirectoryPass;
+};
+
+// One pass of readdir over an open directory, then (in Full and NoDates) one
+// fstatat per entry relative to it (no paths built), on worker threads for a
+// large directory; the entries keep the directory's order whichever thread
+// read them. An entry's user.DOSATTRIB is read only when the directory itself
+// carries user.DOSATTRIB (as the directories that Samba and Wine manage do);
+// elsewhere the host attributes alone apply, so a plain directory costs no
+// extended-attribute query per entry. Entries that vanish while the
+// directory is read are left out.
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
-                                DotEntries dots = DotEntries::Leave);
+                                DotEntries dots = DotEntries::Leave, const StatusPlan& plan = {});
 
 // The attributes, size and date of one host path (links followed); nullopt
 // when nothing is there. hostName decides the hidden bit; user.DOSATTRIB

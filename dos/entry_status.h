@@ -1,0 +1,74 @@
+// The status reads of a directory's entries (fstatat, and user.DOSATTRIB
+// where asked), after the directory itself has been read. They are most of
+// a listing's time, one system call each, so a large directory has them
+// spread over worker threads; each result goes into the entry's own slot, so
+// what comes out is the same whichever thread read what.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <sys/stat.h>
+
+namespace luma::dos {
+
+enum class EntryState : std::uint8_t {
+    notAsked,   // no name was given for the slot
+    gone,       // nothing there any more (deleted since the directory was read)
+    present,    // found; links followed
+    brokenLink, // a link whose target is missing, described by the link itself
+};
+
+inline constexpr std::int16_t NO_DOSATTRIB = -1;
+
+// One entry's slot: only what a listing needs of the status, so that a
+// directory of 100,000 entries keeps its slots small.
+struct EntryStatus {
+    std::int64_t size = 0;
+    std::int64_t modified = 0; // seconds since the epoch
+    std::uint32_t mode = 0;
+    std::int16_t dosAttrib = NO_DOSATTRIB; // the bits of user.DOSATTRIB when read and valid
+    EntryState state = EntryState::notAsked;
+};
+
+struct StatusReads {
+    int dirFd = -1;      // the names are relative to it
+    std::string hostDir; // the same directory by path, for user.DOSATTRIB
+    bool dosAttrib = false;
+};
+
+// Below this many entries no thread is started: starting one costs more
+// than the reads it would take over (measured, see bench/stat_probe.cpp).
+inline constexpr std::size_t ENTRIES_BEFORE_THREADS = 768;
+// Each further worker needs this many more entries to pay for itself.
+inline constexpr std::size_t ENTRIES_PER_WORKER = 768;
+// More workers than this gain nothing: the reads of one directory contend
+// in the kernel.
+inline constexpr int MOST_WORKERS = 6;
+
+// How many threads, the caller's own included, read `entries` statuses when
+// `processors` processors are available: 1 for small directories.
+int StatusWorkers(std::size_t entries, int processors);
+
+// The processors this process may run on (sched_getaffinity), at least 1.
+int ProcessorsAvailable();
+
+// Fills statuses[i] for every names[i] that is not null (the others are left
+// notAsked), on `workers` threads including the caller's; 1 or less reads
+// them all here. A thread that cannot be started leaves its share to the
+// others. statuses must be as long as names.
+void ReadEntryStatuses(const StatusReads& reads, std::span<const char* const> names,
+                       std::span<EntryStatus> statuses, int workers);
+
+// stat of path relative to dirFd with links followed; a link whose target is
+// missing is described by the link itself (broken). false when nothing is
+// there.
+bool StatFollowing(int dirFd, const char* path, struct stat& st, bool& broken);
+
+// user.DOSATTRIB of one path; supported is cleared when the file system
+// keeps no such attributes.
+std::optional<std::uint8_t> ReadDosAttrib(const char* path, bool& supported);
+
+} // namespace luma::dos

@@ -1,0 +1,270 @@
+// The directory reader with its status reads spread over threads must give
+// exactly what a one-thread read gives: the same entries, in the same
+// (directory) order, with the same names, aliases, attributes, sizes and
+// dates, whatever the names, whatever vanishes meanwhile.
+#include "dos/host_directory.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <functional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <sys/stat.h>
+#include <sys/xattr.h>
+#include <unistd.h>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "common/system.h"
+
+#include "dos/attributes.h"
+#include "dos/entry_status.h"
+#include "tests/dos/temp_dir.h"
+
+namespace luma::dos {
+namespace {
+
+using testing::TempDir;
+
+// Everything a read hands on, one line an entry, in the read's order.
+std::vector<std::string> Snapshot(const HostDirectory& read) {
+    std::vector<std::string> lines;
+    for (const HostEntry& e : read.entries) {
+        std::ostringstream line;
+        line << e.hostName << '|' << e.foldedName << '|' << e.shortName.view() << '|'
+             << int(e.attribute) << '|' << e.dateTime << '|' << e.size;
+        lines.push_back(line.str());
+    }
+    return lines;
+}
+
+HostDirectory Read(const std::string& dir, EntryDetail detail, int workers,
+                   std::function<void()> afterDirectoryPass = {}) {
+    StatusPlan plan;
+    plan.workers = workers;
+    plan.afterDirectoryPass = std::move(afterDirectoryPass);
+    return ReadHostDirectory(dir, detail, DotEntries::Describe, plan);
+}
+
+// The one-thread read of dir against reads on several threads (and on as
+// many as the reader itself picks), in every detail.
+void ExpectThreadsChangeNothing(const std::string& dir, std::size_t expectedEntries) {
+    for (EntryDetail detail : {EntryDetail::Full, EntryDetail::NoDates, EntryDetail::NamesOnly}) {
+        const HostDirectory alone = Read(dir, detail, 1);
+        ASSERT_EQ(alone.error, ReadError::None);
+        ASSERT_EQ(alone.entries.size(), expectedEntries);
+        const std::vector<std::string> expected = Snapshot(alone);
+        for (int workers : {0, 2, 3, 8, 16}) {
+            const HostDirectory spread = Read(dir, detail, workers);
+            EXPECT_EQ(Snapshot(spread), expected)
+                << workers << " workers, detail " << static_cast<int>(detail);
+        }
+    }
+}
+
+std::string Numbered(const char* prefix, int i, const char* suffix) {
+    std::string name = prefix;
+    name += std::to_string(i);
+    name += suffix;
+    return name;
+}
+
+TEST(StatusWorkers, NoThreadsForSmallDirectoriesAndNoMoreThanTheProcessors) {
+    struct Case {
+        std::size_t entries;
+        int processors;
+        int workers;
+    };
+    const Case cases[] = {
+        {0, 16, 1},
+        {ENTRIES_BEFORE_THREADS - 1, 16, 1},
+        {ENTRIES_BEFORE_THREADS, 16, 2},
+        {ENTRIES_BEFORE_THREADS, 1, 1},
+        {ENTRIES_BEFORE_THREADS + ENTRIES_PER_WORKER, 16, 3},
+        {100000, 16, MOST_WORKERS},
+        {100000, 3, 3},
+        {100000, 0, 1},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(StatusWorkers(c.entries, c.processors), c.workers)
+            << c.entries << " entries, " << c.processors << " processors";
+    }
+    EXPECT_GE(ProcessorsAvailable(), 1);
+}
+
+TEST(EntryStatuses, EverySlotFromItsOwnNameOnAnyNumberOfThreads) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 500; ++i) {
+        names.push_back(Numbered("f", i, ""));
+        if (i % 5 != 4) dir.File(names.back(), std::string(static_cast<std::size_t>(i), 'x'));
+    }
+    ASSERT_EQ(symlink("missing", (dir / "f499").c_str()), 0);
+    const sys::Result<sys::FileDescriptor> opened = sys::Open(dir.path().c_str(), O_RDONLY);
+    ASSERT_TRUE(opened.Ok());
+    std::vector<const char*> asked;
+    for (std::size_t i = 0; i < names.size(); ++i)
+        asked.push_back(i % 7 == 3 ? nullptr : names[i].c_str());
+
+    for (int workers : {1, 2, 5, 12}) {
+        std::vector<EntryStatus> statuses(names.size());
+        ReadEntryStatuses({opened.value.Get(), dir.path(), false}, asked, statuses, workers);
+        for (std::size_t i = 0; i < names.size(); ++i) {
+            const EntryStatus& s = statuses[i];
+            if (asked[i] == nullptr) {
+                EXPECT_EQ(s.state, EntryState::notAsked) << i;
+            } else if (i == 499) {
+                EXPECT_EQ(s.state, EntryState::brokenLink);
+            } else if (i % 5 == 4) {
+                EXPECT_EQ(s.state, EntryState::gone) << i;
+            } else {
+                ASSERT_EQ(s.state, EntryState::present) << i;
+                EXPECT_EQ(s.size, static_cast<std::int64_t>(i)) << workers << " workers";
+                EXPECT_TRUE(S_ISREG(s.mode));
+            }
+        }
+    }
+}
+
+TEST(ParallelDirectoryRead, HostileNamesGiveTheSameTable) {
+    TempDir dir;
+    const std::vector<std::string> hostile = {
+        "\n",
+        "line\nbreak.txt",
+        "\x1b[2J\x1b[31mred",
+        "bell\a.txt",
+        "\xff\xfe invalid",
+        "\xc3",
+        " leading blank",
+        "trailing blank ",
+        ".hidden",
+        "..double",
+        "...",
+        "a.b.c.d",
+        "x;y=z[1],+.txt",
+        "star*quest?.t*t",
+        "back\\slash",
+        "école.txt",
+        "ÉCOLE.TXT",
+        "日本語のファイル名.txt",
+        "Readme",
+        "README",
+        "readme",
+        std::string(255, 'L'),
+        std::string(254, 'e') + ".",
+        "-dash",
+        "%percent%",
+        "'quote\"",
+        "tab\there",
+    };
+    for (const std::string& name : hostile) dir.File(name);
+    // Many long names with one stem: aliases numbered past 9 and 99.
+    for (int i = 0; i < 150; ++i) dir.File(Numbered("Long shared stem ", i, ".document"));
+    // Programs without an extension of their own, plain and long.
+    for (int i = 0; i < 40; ++i) dir.File(Numbered("tool", i, ""), "#!", i % 2 ? 0755 : 0644);
+    dir.Dir("Sub Folder");
+    dir.Dir("\x1b]0;title\a");
+    ExpectThreadsChangeNothing(dir.path(), hostile.size() + 150 + 40 + 2);
+}
+
+TEST(ParallelDirectoryRead, UnreadableAndOddEntriesGiveTheSameTable) {
+    TempDir dir;
+    for (int i = 0; i < 300; ++i) dir.File(Numbered("PLAIN", i, ".DAT"), "data", 0644);
+    dir.File("NOACCESS.TXT", "secret", 0000);
+    dir.File("READONLY.TXT", "r", 0444);
+    dir.Dir("LOCKED");
+    dir.File("LOCKED/INSIDE.TXT");
+    ASSERT_EQ(chmod((dir / "LOCKED").c_str(), 0000), 0);
+    ASSERT_EQ(symlink("LOOP2", (dir / "LOOP1").c_str()), 0);
+    ASSERT_EQ(symlink("LOOP1", (dir / "LOOP2").c_str()), 0);
+    ASSERT_EQ(symlink("NOWHERE", (dir / "DANGLING").c_str()), 0);
+    ASSERT_EQ(symlink("LOCKED/INSIDE.TXT", (dir / "THROUGH").c_str()), 0);
+    ASSERT_EQ(symlink("LOCKED", (dir / "TODIR").c_str()), 0);
+    ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
+    ExpectThreadsChangeNothing(dir.path(), 300 + 2 + 1 + 6);
+    // The loops and the dangling link are there, as system entries.
+    const HostDirectory read = Read(dir.path(), EntryDetail::Full, 4);
+    int system = 0;
+    for (const HostEntry& e : read.entries) system += (e.attribute & ATTR_SYSTEM) != 0;
+    EXPECT_GE(system, 4); // LOOP1, LOOP2, DANGLING, PIPE (THROUGH too when not root)
+}
+
+TEST(ParallelDirectoryRead, EntriesDeletedDuringTheReadAreLeftOutInOrder) {
+    for (int workers : {1, 2, 4, 8}) {
+        TempDir dir;
+        std::set<std::string> deleted;
+        for (int i = 0; i < 2000; ++i) {
+            const std::string name =
+                i % 10 == 9 ? Numbered("Some long name ", i, ".text") : Numbered("F", i, ".DAT");
+            dir.File(name);
+            if (i % 3 == 0) deleted.insert(name);
+        }
+        const HostDirectory whileDeleting = Read(dir.path(), EntryDetail::Full, workers, [&] {
+            for (const std::string& name : deleted) ASSERT_EQ(unlink((dir / name).c_str()), 0);
+        });
+        ASSERT_EQ(whileDeleting.entries.size(), 2000 - deleted.size());
+        for (const HostEntry& e : whileDeleting.entries)
+            EXPECT_EQ(deleted.count(std::string(e.hostName)), 0u) << e.hostName;
+        // What a read of the directory as it is now gives, aliases included.
+        EXPECT_EQ(Snapshot(whileDeleting), Snapshot(Read(dir.path(), EntryDetail::Full, 1)))
+            << workers << " workers";
+    }
+}
+
+TEST(ParallelDirectoryRead, TwentyThousandEntriesGiveTheSameTable) {
+    TempDir dir;
+    for (int i = 0; i < 20000; ++i) {
+        if (i % 20 == 19)
+            dir.Dir(Numbered("Folder ", i, ""));
+        else if (i % 10 == 9)
+            dir.File(Numbered("Quite a long name ", i, ".markdown"));
+        else
+            dir.File(Numbered("F", i, ".TXT"), std::string(static_cast<std::size_t>(i % 97), 'x'));
+    }
+    ExpectThreadsChangeNothing(dir.path(), 20000);
+}
+
+TEST(ParallelDirectoryRead, DosAttribOfAMarkedDirectoryOnEveryThread) {
+    TempDir dir;
+    if (setxattr(dir.path().c_str(), "user.DOSATTRIB", "0x10", 4, 0) != 0)
+        GTEST_SKIP() << "no user extended attributes here: " << errno;
+    for (int i = 0; i < 1000; ++i) {
+        const std::string name = Numbered("F", i, ".DAT");
+        dir.File(name);
+        const char* value = i % 3 == 0 ? "0x22" : i % 3 == 1 ? "0x24" : "0x21";
+        ASSERT_EQ(setxattr((dir / name).c_str(), "user.DOSATTRIB", value, 4, 0), 0);
+    }
+    ExpectThreadsChangeNothing(dir.path(), 1000);
+    const HostDirectory read = Read(dir.path(), EntryDetail::Full, 6);
+    int hidden = 0, system = 0, readOnly = 0;
+    for (const HostEntry& e : read.entries) {
+        hidden += (e.attribute & ATTR_HIDDEN) != 0;
+        system += (e.attribute & ATTR_SYSTEM) != 0;
+        readOnly += (e.attribute & ATTR_READ_ONLY) != 0;
+    }
+    EXPECT_EQ(hidden, 334);
+    EXPECT_EQ(system, 333);
+    EXPECT_EQ(readOnly, 333);
+}
+
+TEST(ParallelDirectoryRead, NoDatesLeavesEveryDateZeroAndTheRestAsFull) {
+    TempDir dir;
+    for (int i = 0; i < 900; ++i) dir.File(Numbered("F", i, ".DAT"));
+    const HostDirectory full = Read(dir.path(), EntryDetail::Full, 3);
+    const HostDirectory noDates = Read(dir.path(), EntryDetail::NoDates, 3);
+    ASSERT_EQ(full.entries.size(), noDates.entries.size());
+    for (std::size_t i = 0; i < full.entries.size(); ++i) {
+        EXPECT_NE(full.entries[i].dateTime, 0u);
+        EXPECT_EQ(noDates.entries[i].dateTime, 0u);
+        EXPECT_EQ(noDates.entries[i].attribute, full.entries[i].attribute);
+        EXPECT_EQ(noDates.entries[i].shortName.view(), full.entries[i].shortName.view());
+    }
+    ASSERT_TRUE(noDates.self.has_value());
+    EXPECT_EQ(noDates.self->dateTime, 0u);
+    EXPECT_NE(full.self->dateTime, 0u);
+}
+
+} // namespace
+} // namespace luma::dos
