@@ -2,14 +2,15 @@
 # The two quick-start commands:
 #   make run    installs what is missing, builds the two programs, lists the current directory
 #   make test   installs what is missing, builds, runs every test
-# (plus a sanitizer build of the unit tests and a short run of every fuzz
-# program over its corpus). A bare `make` prints them.
+# (plus a sanitizer build of the unit tests, a ThreadSanitizer build of the
+# directory tests and a short run of every fuzz program over its corpus). A bare `make` prints them.
 #   make fuzz   runs every fuzz program for FUZZ_SECONDS each
 
 PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3
 BENCH_PACKAGES := libbenchmark-dev hyperfine time liburing-dev
 BUILD := build
 ASAN_BUILD := build-asan
+TSAN_BUILD := build-tsan
 FUZZ_BUILD := build-fuzz
 FUZZ_PACKAGES := clang libclang-rt-14-dev
 FUZZ_SECONDS ?= 60
@@ -25,7 +26,7 @@ PACKAGE_BUILD := build-package
 TEST_PACKAGES := groff-base mandoc man-db dpkg-dev lintian file python3-pil
 PACKAGE_PACKAGES := dpkg-dev lintian file
 
-.PHONY: help run programs test build build-asan build-fuzz install package deps test-deps \
+.PHONY: help run programs test build build-asan build-tsan build-fuzz install package deps test-deps \
 	package-deps bench-deps fuzz-deps bench fuzz fuzz-check format clean
 .DEFAULT_GOAL := help
 
@@ -62,9 +63,11 @@ package: deps package-deps
 	cd $(PACKAGE_BUILD) && cpack -G DEB
 	@ls $(PACKAGE_BUILD)/*.deb
 
-test: deps test-deps build build-asan
+test: deps test-deps build build-asan build-tsan
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 	cd $(ASAN_BUILD) && ctest --output-on-failure -j $(JOBS) -L unit
+	$(TSAN_BUILD)/bin/test_dos --gtest_brief=1
+	$(TSAN_BUILD)/bin/test_lister --gtest_brief=1
 	$(MAKE) fuzz-check
 
 build:
@@ -74,6 +77,11 @@ build:
 build-asan:
 	cmake -S . -B $(ASAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DLUMA_SANITIZE=ON
 	cmake --build $(ASAN_BUILD) -j $(JOBS)
+
+# The threaded directory reads and the tests over them (dos, lister).
+build-tsan:
+	cmake -S . -B $(TSAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMA_TSAN=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target test_dos test_lister
 
 build-fuzz:
 	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DLUMA_FUZZ=ON
@@ -109,4 +117,4 @@ format:
 	clang-format -i $$(git ls-files '*.cpp' '*.h')
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD) $(PACKAGE_BUILD)

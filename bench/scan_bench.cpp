@@ -1,11 +1,13 @@
 // Scan, sort and arrangement of the lister on directories of 100, 1,000 and
 // 2,500 entries (made by bench/make_dirs.py into the build's bench-data, or
 // $LUMA_BENCH_DATA when set).
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "lister/command_line.h"
 #include "lister/scan.h"
@@ -63,9 +65,11 @@ void SortOnly(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
     auto listing = std::make_unique<DirectoryListing>();
     ScanDirectory(BuildSearchSpec(Directory(state.range(0))), true, *listing);
-    const EntryTable scanned = listing->table;
+    EntryTable& table = listing->table;
+    const std::vector<const EntryRecord*> scanned(table.entries.data(),
+                                                  table.entries.data() + table.entryCount);
     for (auto _ : state) {
-        listing->table = scanned;
+        std::copy(scanned.begin(), scanned.end(), table.entries.data());
         SortEntries(listing->table, static_cast<SortKey>(state.range(1)), true);
         ArrangeDownColumns(listing->table, 4);
         benchmark::DoNotOptimize(listing->table.entries.data());
