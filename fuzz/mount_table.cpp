@@ -50,7 +50,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const luma::dos::DriveInfo& d = drives[i];
         Require(d.letter == static_cast<char>('C' + i), "drive-letters-consecutive",
                 [&] { return std::string(1, d.letter) + " at " + std::to_string(i); });
-        Require(devices.insert({d.deviceMajor, d.deviceMinor}).second, "drive-one-per-device",
+        // (C: without a mount at "/" stands for no device.)
+        const bool device = i > 0 || !d.fsType.empty();
+        Require(!device || devices.insert({d.deviceMajor, d.deviceMinor}).second,
+                "drive-one-per-device",
                 [&] { return std::string(1, d.letter) + ": " + Show(d.mountPoint); });
         // C: is the host root, whatever is mounted there.
         Require(i == 0 || std::find(std::begin(PSEUDO_FILE_SYSTEMS), std::end(PSEUDO_FILE_SYSTEMS),

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "console/cp437.h"
 #include "console/runtime_error.h"
 #include "dos/path.h"
 #include "lister/console_output.h"
@@ -103,7 +104,10 @@ void WriteEntry(const EntryRecord& entry, const RunOptions& options, const Setti
         Write({time, sizeof time});
     }
     if (options.columns == 2 || options.columns == 3) {
-        const std::string_view filler = settings.AttributeFillerText();
+        std::string_view filler = settings.AttributeFillerText();
+        // A control byte from the block would move the cursor instead of filling.
+        if (!filler.empty() && console::IsScreenControl(static_cast<std::uint8_t>(filler[0])))
+            filler = " ";
         char attributes[4];
         SetColor(settings[attributeColor]);
         WriteRightAligned(attributes, FormatAttributes(attributes, entry.attribute, filler),

@@ -219,6 +219,25 @@ TEST_F(ListingTest, TwoColumnsWithAnEmptyAttributeFiller) {
                   {"     ", ATTR}});
 }
 
+TEST_F(ListingTest, AControlByteAsAttributeFillerFillsWithABlank) {
+    SmallFixture();
+    options.columns = 2;
+    settings[attributeFiller] = 1;
+    auto screenWith = [&](std::uint8_t filler) {
+        console::TheConsole().StartHeadless(25, 1, false);
+        ResetPaging();
+        settings[attributeFiller + 1] = filler;
+        EXPECT_TRUE(List());
+        std::vector<console::Cell> cells(25 * console::SCREEN_COLUMNS);
+        console::TheConsole().ReadRows(1, 25, cells);
+        return cells;
+    };
+    const std::vector<console::Cell> blank = screenWith(' ');
+    for (const std::uint8_t control : {0x0A, 0x0D, 0x07, 0x08}) {
+        EXPECT_TRUE(screenWith(control) == blank) << "filler byte " << int{control};
+    }
+}
+
 TEST_F(ListingTest, ThreeColumns) {
     SmallFixture();
     options.columns = 3;
