@@ -6,7 +6,7 @@
 # directory tests and a short run of every fuzz program over its corpus). A bare `make` prints them.
 #   make fuzz   runs every fuzz program for FUZZ_SECONDS each
 
-PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3
+PACKAGES := cmake ninja-build g++ libgtest-dev libgmock-dev libncurses-dev tmux python3 ncurses-term
 BENCH_PACKAGES := libbenchmark-dev hyperfine time liburing-dev
 BUILD := build
 ASAN_BUILD := build-asan

@@ -19,15 +19,18 @@ int main(int argc, char** argv) {
         return std::fflush(stdout) == 0 && !std::ferror(stdout) ? outcome.status : 1;
     }
     luma::setup::ListerFile file;
+    luma::setup::RunEnd end;
     {
         std::string error;
         auto driver = luma::ui::NcursesDriver::open(&error);
         if (!driver) {
             std::fprintf(stderr, "lumaset: %s\n", error.c_str());
-            return 0;
+            return 1;
         }
-        luma::setup::RunSetup(*driver, file, command.file);
+        end = luma::setup::RunSetup(*driver, file, command.file);
     } // the driver restores the screen here
     file.Close();
-    return 0;
+    // The screen is back: the reason for an end that is not the user's.
+    if (!end.message.empty()) std::fprintf(stderr, "lumaset: %s\n", end.message.c_str());
+    return end.status;
 }

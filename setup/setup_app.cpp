@@ -17,8 +17,17 @@ namespace luma::setup {
 SetupApp::SetupApp(ui::Driver& driver, ListerFile& file)
     : Application(driver, SetupStatusDefs()), file_(file) {
     const int w = width();
-    insert(std::make_unique<TitleLine>(ui::Rect(0, 0, w, 1), FirstTitleText(), 0x71, 0x74));
-    insert(std::make_unique<TitleLine>(ui::Rect(0, 1, w, 2), SecondTitleText(), 0x70, 0x70));
+    firstTitle_ =
+        insert(std::make_unique<TitleLine>(ui::Rect(0, 0, w, 1), FirstTitleText(), 0x71, 0x74));
+    secondTitle_ =
+        insert(std::make_unique<TitleLine>(ui::Rect(0, 1, w, 2), SecondTitleText(), 0x70, 0x70));
+    setMinimumSize(MINIMUM_SCREEN, "Please make the terminal at least 80 x 25");
+}
+
+void SetupApp::resize(ui::Point size) {
+    Application::resize(size);
+    firstTitle_->setBounds({0, 0, size.x, 1});
+    secondTitle_->setBounds({0, 1, size.x, 2});
 }
 
 SetupApp::~SetupApp() = default;
@@ -146,11 +155,16 @@ void SetupApp::EditSlot(int slot) {
     dialog->show();
 }
 
-int RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument) {
+RunEnd RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument) {
+    const ui::Point size = driver.size();
+    if (size.x < MINIMUM_SCREEN.x || size.y < MINIMUM_SCREEN.y)
+        return {1, "the terminal is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
+                       "; it must be at least 80 x 25"};
     SetupApp app(driver, file);
     if (app.Start(argument)) app.run();
     app.ReleaseOptions();
-    return 0;
+    if (app.inputGone()) return {1, "the terminal is gone; changes not saved are lost"};
+    return {};
 }
 
 } // namespace luma::setup

@@ -18,6 +18,7 @@ class ExtensionsEditor;
 class DefaultColorsDialog;
 class ColorPreview;
 class OptionsDialog;
+class TitleLine;
 
 class SetupApp : public ui::Application {
   public:
@@ -32,6 +33,8 @@ class SetupApp : public ui::Application {
     // program is to end instead of running.
     bool Start(std::string_view argument);
     void handleEvent(ui::Event& ev) override;
+    // The title lines follow the screen's width.
+    void resize(ui::Point size) override;
     // The first shutdown step.
     void ReleaseOptions() { options_.reset(); }
 
@@ -56,6 +59,8 @@ class SetupApp : public ui::Application {
     void EditorClosed(ui::Window* window);
 
     ListerFile& file_;
+    TitleLine* firstTitle_ = nullptr;
+    TitleLine* secondTitle_ = nullptr;
     SettingsBlock block_;
     std::unique_ptr<OptionsRecord> options_;
     MenuDialog* menu_ = nullptr;
@@ -65,8 +70,18 @@ class SetupApp : public ui::Application {
     OptionsDialog* optionsDialog_ = nullptr;
 };
 
-// The whole run on a driver; always 0. The caller shuts the driver down
-// (restoring the screen) and then closes the file.
-int RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument);
+// The smallest screen the setup program is drawn on.
+inline constexpr ui::Point MINIMUM_SCREEN{80, 25};
+
+// How a run ended: status 0 for every end the user chose (or a start-up
+// message box closed); otherwise non-zero, with one line saying why.
+struct RunEnd {
+    int status = 0;
+    std::string message;
+};
+
+// The whole run on a driver. The caller shuts the driver down (restoring
+// the screen), closes the file and then reports the end.
+RunEnd RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument);
 
 } // namespace luma::setup

@@ -55,6 +55,10 @@ void Application::getEvent(Event& ev) {
             ev = Event{};
             return;
         }
+        if (tooSmall() && (ev.what & (EV_KEY_DOWN | EV_MOUSE))) {
+            ev = Event{};
+            return;
+        }
     }
     if (ev.what == EV_KEY_DOWN && statusLine_) {
         statusLine_->update(currentHelpCtx());
@@ -166,8 +170,26 @@ void Application::idle() {
     if (statusLine_) statusLine_->update(currentHelpCtx());
 }
 
+void Application::setMinimumSize(Point size, std::string notice) {
+    minimumSize_ = size;
+    smallNotice_ = std::move(notice);
+}
+
+bool Application::tooSmall() const {
+    return screen_.width() < minimumSize_.x || screen_.height() < minimumSize_.y;
+}
+
 void Application::redraw() {
     screen_.cursorVisible = false;
+    if (tooSmall()) {
+        for (int y = 0; y < screen_.height(); ++y)
+            for (int x = 0; x < screen_.width(); ++x) screen_.at(x, y) = Cell{};
+        for (int x = 0; x < screen_.width() && x < static_cast<int>(smallNotice_.size()); ++x)
+            screen_.at(x, 0).ch =
+                static_cast<std::uint8_t>(smallNotice_[static_cast<std::size_t>(x)]);
+        driver_.flush(screen_);
+        return;
+    }
     PaintView(*this, screen_);
     View* leaf = focusedLeaf();
     if (leaf && leaf != this && leaf->cursorShown() && leaf->extent().contains(leaf->cursor())) {

@@ -12,6 +12,7 @@
 #include <bitset>
 #include <deque>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace luma::ui {
@@ -68,6 +69,12 @@ class Application : public Group {
     // laid out again and centred windows re-centred.
     virtual void resize(Point size);
 
+    // Below this size the screen shows only a one-line notice (cut to the
+    // width) and keys and mouse events are ignored, so that nothing acts
+    // that cannot be seen; drawing comes back once the screen is big enough.
+    void setMinimumSize(Point size, std::string notice);
+    bool tooSmall() const;
+
     // Views waiting to be released (Group::destroy).
     void retire(std::unique_ptr<View> view);
     // The view that receives mouse moves and the release after a press it handled.
@@ -95,6 +102,8 @@ class Application : public Group {
     bool commandSetChanged_ = false;
     bool inputGone_ = false;
     View* mouseOwner_ = nullptr;
+    Point minimumSize_{0, 0};
+    std::string smallNotice_;
 };
 
 } // namespace luma::ui

@@ -1,6 +1,9 @@
 #include "ui/headless_driver.h"
 
+#include "ui/key_input.h"
 #include "ui/keys.h"
+
+#include <vector>
 
 namespace luma::ui {
 
@@ -41,6 +44,18 @@ HeadlessDriver& HeadlessDriver::key(std::uint16_t code) {
 
 HeadlessDriver& HeadlessDriver::type(std::string_view text) {
     for (char c : text) key(KeyForChar(static_cast<std::uint8_t>(c)));
+    return *this;
+}
+
+HeadlessDriver& HeadlessDriver::bytes(std::string_view input) {
+    std::vector<InputToken> tokens;
+    for (char c : input) tokens.push_back(InputToken::Byte(static_cast<std::uint8_t>(c)));
+    std::span<const InputToken> rest(tokens);
+    while (!rest.empty()) {
+        const KeyInput in = DecodeKeyInput(rest, true);
+        if (in.key != 0) key(in.key);
+        rest = rest.subspan(in.consumed ? in.consumed : 1);
+    }
     return *this;
 }
 

@@ -24,6 +24,9 @@ class HeadlessDriver : public Driver {
     HeadlessDriver& event(const Event& ev);
     HeadlessDriver& key(std::uint16_t code);
     HeadlessDriver& type(std::string_view text); // one key per character
+    // Bytes as a terminal sends them, decoded as the terminal driver does
+    // (sequences, Alt keys, UTF-8); bytes that make no key add no step.
+    HeadlessDriver& bytes(std::string_view input);
     HeadlessDriver& command(std::uint16_t c);
     HeadlessDriver& press(int x, int y);
     HeadlessDriver& move(int x, int y);

@@ -43,6 +43,37 @@ std::uint16_t KeyForChar(std::uint8_t ch) {
     return ch;
 }
 
+std::uint16_t AltKey(std::uint16_t key) {
+    const std::uint8_t ch = CharOf(key);
+    const std::uint8_t scan = static_cast<std::uint8_t>(key >> 8);
+    // The top row's digits, minus and equals have Alt codes of their own.
+    if (ch >= '1' && ch <= '9') return static_cast<std::uint16_t>((0x78 + ch - '1') << 8);
+    switch (ch) {
+    case '0': return 0x8100;
+    case '-': return 0x8200;
+    case '=': return 0x8300;
+    case 0x09: return 0xA500; // Tab
+    default: break;
+    }
+    if (ch != 0) return scan != 0 ? static_cast<std::uint16_t>(scan << 8) : 0;
+    switch (key) {
+    case KB_UP: return 0x9800;
+    case KB_DOWN: return 0xA000;
+    case KB_LEFT: return 0x9B00;
+    case KB_RIGHT: return 0x9D00;
+    case KB_HOME: return 0x9700;
+    case KB_END: return 0x9F00;
+    case KB_PGUP: return 0x9900;
+    case KB_PGDN: return 0xA100;
+    case KB_INS: return 0xA200;
+    case KB_DEL: return 0xA300;
+    default: break;
+    }
+    // F1..F10 give Alt+F1..Alt+F10 (0x6800..0x7100).
+    if (scan >= 0x3B && scan <= 0x44) return static_cast<std::uint16_t>((scan - 0x3B + 0x68) << 8);
+    return 0;
+}
+
 std::uint16_t CtrlToArrow(std::uint16_t key) {
     switch (CharOf(key)) {
     case 0x13: return KB_LEFT;  // Ctrl+S

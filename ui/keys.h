@@ -31,6 +31,11 @@ inline constexpr std::uint16_t KB_CTRL_X = 0x2D18;
 // code for ASCII (Ctrl+letter for 1..26), scan code 0 for other bytes.
 std::uint16_t KeyForChar(std::uint8_t ch);
 
+// The key code a PC keyboard gives for `key` with Alt held: the scan code
+// alone for characters (Alt+X is 0x2D00, Alt+1 0x7800), the Alt codes of the
+// cursor, editing and function keys; 0 for a key that has none.
+std::uint16_t AltKey(std::uint16_t key);
+
 // The WordStar diamond: Ctrl+S, Ctrl+D, Ctrl+E and Ctrl+X become Left, Right,
 // Up and Down; every other key comes back as it is.
 std::uint16_t CtrlToArrow(std::uint16_t key);

@@ -17,27 +17,13 @@
 
 using namespace luma;
 using namespace luma::setup;
+using luma::setup::testing::ListerImage;
 using luma::setup::testing::MakeReadOnly;
 using luma::setup::testing::MakeWritable;
 using luma::setup::testing::ReadFile;
 using luma::setup::testing::WriteFile;
 
 namespace {
-
-// A lister-like file: filler bytes, the signature and a block at their offsets.
-std::vector<std::uint8_t> ListerImage(const SettingsBlock& block, std::size_t size = 20000) {
-    // Built whole, then cut: a short image ends inside the block.
-    std::vector<std::uint8_t> bytes(std::max<std::size_t>(size, SETTINGS_END));
-    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
-    bytes[0] = 0x7F;
-    bytes[1] = 'E';
-    std::copy(SETTINGS_SIGNATURE.begin(), SETTINGS_SIGNATURE.end(),
-              bytes.begin() + SIGNATURE_OFFSET);
-    const auto b = block.Bytes();
-    std::copy(b.begin(), b.end(), bytes.begin() + SETTINGS_OFFSET);
-    bytes.resize(size);
-    return bytes;
-}
 
 // A block with everything a save must keep or normalise.
 SettingsBlock OddBlock() {

@@ -6,6 +6,7 @@
 #include "setup/setup_app.h"
 #include "ui/headless_driver.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <fcntl.h>
 #include <fstream>
@@ -35,14 +36,18 @@ inline std::vector<std::uint8_t> ReadFile(const std::string& path) {
     return {std::istreambuf_iterator<char>(in), {}};
 }
 
-// Filler bytes, the signature and the block at their offsets.
+// A lister-like file: filler bytes, the signature and the block at their
+// offsets. Built whole, then cut: a short image ends inside the block.
 inline std::vector<std::uint8_t> ListerImage(const SettingsBlock& block, std::size_t size = 20000) {
-    std::vector<std::uint8_t> bytes(size);
-    for (std::size_t i = 0; i < size; ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    std::vector<std::uint8_t> bytes(std::max<std::size_t>(size, SETTINGS_END));
+    for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7 + 3);
+    bytes[0] = 0x7F;
+    bytes[1] = 'E';
     std::copy(SETTINGS_SIGNATURE.begin(), SETTINGS_SIGNATURE.end(),
               bytes.begin() + SIGNATURE_OFFSET);
     const auto b = block.Bytes();
     std::copy(b.begin(), b.end(), bytes.begin() + SETTINGS_OFFSET);
+    bytes.resize(size);
     return bytes;
 }
 
