@@ -22,12 +22,12 @@ PREFIX ?= /usr/local
 # A prefix given as ~/... (zsh passes PREFIX=~/.local on unexpanded).
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 PACKAGE_BUILD := build-package
-# The manual page lint, the package test and the screenshot check.
-TEST_PACKAGES := groff-base mandoc man-db dpkg-dev lintian file python3-pil
+# The manual page lint and the package test.
+TEST_PACKAGES := groff-base mandoc man-db dpkg-dev lintian file
 PACKAGE_PACKAGES := dpkg-dev lintian file
 
-.PHONY: help run programs test build build-asan build-tsan build-fuzz install package deps test-deps \
-	package-deps bench-deps fuzz-deps bench fuzz fuzz-check format clean
+.PHONY: help run programs test build build-asan build-tsan build-fuzz install package screenshots \
+	deps test-deps package-deps bench-deps fuzz-deps bench fuzz fuzz-check format clean
 .DEFAULT_GOAL := help
 
 help:
@@ -100,6 +100,10 @@ bench: deps bench-deps
 
 deps:
 	@PACKAGES="$(PACKAGES)" tools/ensure-packages.sh
+
+screenshots: deps build
+	@PACKAGES="ansilove" tools/ensure-packages.sh
+	tools/screenshots.sh $(BUILD)/bin doc/images
 
 test-deps:
 	@PACKAGES="$(TEST_PACKAGES)" tools/ensure-packages.sh

@@ -80,4 +80,5 @@ def main():
         print(" ".join("%02X" % attr_of(rows, row, c) for c in range(a, b + 1)))
 
 
-main()
+if __name__ == "__main__":
+    main()
