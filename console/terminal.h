@@ -30,7 +30,7 @@ class TerminalSession {
     int Rows() const;
     // Whether the cursor is now hidden, so that restoration shows it and a
     // resumed job hides it again.
-    void NoteCursorHidden(bool hidden);
+    static void NoteCursorHidden(bool hidden);
 
     // Back to the mode found at start, cursor shown, default colours (the
     // caller may have sent those two already: writeSequence false). Safe to

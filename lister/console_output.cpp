@@ -2,8 +2,8 @@
 
 namespace luma::lister {
 
-void WriteMarked(std::string_view text, Attribute markedAttr, Attribute plainAttr, bool endLine) {
-    console::Console& out = Output();
+void WriteMarked(console::Console& out, std::string_view text, Attribute markedAttr,
+                 Attribute plainAttr, bool endLine) {
     // Runs between tildes alternate plain and marked; an empty run sets no
     // attribute, as no character of it is written.
     bool marked = false;
@@ -21,28 +21,13 @@ void WriteMarked(std::string_view text, Attribute markedAttr, Attribute plainAtt
     if (endLine) out.LineEnd();
 }
 
-void HideCursor() {
-    Output().HideCursor();
-}
-
-void ShowCursor() {
-    Output().ShowCursor();
-}
-
-Attribute StartupAttribute() {
-    return console::Console::StartupAttribute();
-}
-
-void RestoreStartupAttribute() {
-    Output().RestoreStartupAttribute();
-}
-
-void EndRun() {
-    console::Console& out = Output();
+int EndRun(console::Console& out) {
     out.CloseFile();
-    ShowCursor();
-    RestoreStartupAttribute();
-    out.Exit(0);
+    out.ShowCursor();
+    out.RestoreStartupAttribute();
+    const int code = out.End();
+    if (code != 0) out.ReportRuntimeError(code);
+    return code;
 }
 
 } // namespace luma::lister

@@ -8,6 +8,7 @@
 #include "lister/disk_utils.h"
 #include "lister/help_screen.h"
 #include "lister/paging.h"
+#include "lister/run.h"
 #include "lister/text_utils.h"
 
 namespace luma::lister {
@@ -23,41 +24,41 @@ constexpr std::size_t FIELD_WIDTH = 20;
 constexpr char UNKNOWN_TYPE[] = "Unknown Type  ";
 constexpr int PROMPT_AFTER_LINES = 20;
 
-void Write(std::string_view text) {
-    Output().Write(text);
+void Write(console::Console& out, std::string_view text) {
+    out.Write(text);
 }
-void LineEnd() {
-    Output().LineEnd();
+void LineEnd(console::Console& out) {
+    out.LineEnd();
 }
 
-void Rule() {
-    Output().PutRepeated(0xC4, RULE_LENGTH);
-    LineEnd();
+void Rule(console::Console& out) {
+    out.PutRepeated(0xC4, RULE_LENGTH);
+    LineEnd(out);
 }
 
 // A heading line in highText1Color over a rule in highText2Color; the lines
 // after it in normalTextColor.
-void Heading(const SettingsBlock& settings, std::string_view text) {
-    SetColor(settings[highText1Color]);
-    Write(text);
-    LineEnd();
-    SetColor(settings[highText2Color]);
-    Rule();
-    SetColor(settings[normalTextColor]);
+void Heading(console::Console& out, const SettingsBlock& settings, std::string_view text) {
+    SetColor(out, settings[highText1Color]);
+    Write(out, text);
+    LineEnd(out);
+    SetColor(out, settings[highText2Color]);
+    Rule(out);
+    SetColor(out, settings[normalTextColor]);
 }
 
 // A figure filled with blanks to 20, at least one blank after it.
-void Field(ByteTotal value) {
+void Field(console::Console& out, ByteTotal value) {
     const std::string text = GroupThousandsWide(value);
-    Write(text);
-    Output().PutRepeated(
-        ' ', text.size() < FIELD_WIDTH ? static_cast<int>(FIELD_WIDTH - text.size()) : 1);
+    Write(out, text);
+    out.PutRepeated(' ',
+                    text.size() < FIELD_WIDTH ? static_cast<int>(FIELD_WIDTH - text.size()) : 1);
 }
 
-void DriveLead(std::uint8_t drive, std::string_view typeText) {
-    Output().Put(static_cast<std::uint8_t>(drive + 64));
-    Write("   ");
-    Write(typeText);
+void DriveLead(console::Console& out, std::uint8_t drive, std::string_view typeText) {
+    out.Put(static_cast<std::uint8_t>(drive + 64));
+    Write(out, "   ");
+    Write(out, typeText);
 }
 
 } // namespace
@@ -78,66 +79,65 @@ DriveQueries HostDriveQueries() {
     return {DriveDeviceType, DiskFree, DiskSize};
 }
 
-void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
-                      const DriveQueries& drives) {
+Outcome WriteDriveReport(ListerRun& run, const DriveQueries& drives) {
+    console::Console& out = run.out;
+    const SettingsBlock& settings = run.settings;
+    int& lineCount = run.pager.lineCount;
     ByteTotal totalSize = 0;
     ByteTotal totalUsed = 0;
     ByteTotal totalFree = 0;
 
-    const auto startColor = Output().CurrentAttribute();
-    WriteMarked(TITLE_MARKED, startColor, startColor, true);
-    Write(MAKER_NOTICE);
-    LineEnd();
-    LineEnd();
+    const auto startColor = out.CurrentAttribute();
+    WriteMarked(out, TITLE_MARKED, startColor, startColor, true);
+    Write(out, MAKER_NOTICE);
+    LineEnd(out);
+    LineEnd(out);
     lineCount = 2;
 
-    Heading(settings, HEADING);
+    Heading(out, settings, HEADING);
 
     for (std::uint8_t drive = 3; drive <= 26; ++drive) {
         const std::string_view typeText = DriveTypeText(drives.deviceType(drive));
         const std::int64_t free = drives.diskFree(drive);
         if (free == DISK_NO_DRIVE) continue;
-        DriveLead(drive, typeText);
+        DriveLead(out, drive, typeText);
         if (typeText == UNKNOWN_TYPE) {
-            Write("     Not Calculated      Not Calculated      Not Calculated");
+            Write(out, "     Not Calculated      Not Calculated      Not Calculated");
         } else {
             const std::int64_t size = free == DISK_GIG_PLUS ? 0 : drives.diskSize(drive);
             // A size too large for the answers is shown like a free figure that is.
             if (free == DISK_GIG_PLUS || size == DISK_GIG_PLUS) {
-                Write("     1 Gig+              Not Calculated      Not Calculated");
+                Write(out, "     1 Gig+              Not Calculated      Not Calculated");
             } else {
                 const std::int64_t used = size - free;
                 totalFree += free;
                 totalSize += size;
                 totalUsed += used;
-                Write("     ");
-                Field(size);
-                Field(used);
-                Write(GroupThousands(free));
+                Write(out, "     ");
+                Field(out, size);
+                Field(out, used);
+                Write(out, GroupThousands(free));
             }
         }
-        LineEnd();
+        LineEnd(out);
         if (++lineCount > PROMPT_AFTER_LINES) {
+            if (PausePrompt(run, true) == PromptDecision::quit)
+                return out.Failed() ? Outcome::writeFailed : Outcome::quit;
             // The prompt leaves its line in 0x07; every drive line is in
             // normalTextColor.
-            PausePrompt(options, settings, true);
-            SetColor(settings[normalTextColor]);
+            SetColor(out, settings[normalTextColor]);
         }
     }
 
-    SetColor(settings[highText2Color]);
-    Rule();
-    Heading(settings, TOTALS_HEADING);
-    Output().PutRepeated(' ', 23);
-    Field(totalSize);
-    Field(totalUsed);
-    Write(GroupThousandsWide(totalFree));
-    LineEnd();
-}
-
-void DriveReport(const RunOptions& options, const SettingsBlock& settings) {
-    WriteDriveReport(options, settings, HostDriveQueries());
-    EndRun();
+    SetColor(out, settings[highText2Color]);
+    Rule(out);
+    Heading(out, settings, TOTALS_HEADING);
+    out.PutRepeated(' ', 23);
+    Field(out, totalSize);
+    Field(out, totalUsed);
+    Write(out, GroupThousandsWide(totalFree));
+    LineEnd(out);
+    return out.Failed() ? Outcome::writeFailed : Outcome::done;
 }
 
 } // namespace luma::lister

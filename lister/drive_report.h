@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "common/settings_block.h"
-#include "lister/run_options.h"
+#include "lister/run.h"
 
 namespace luma::lister {
 
@@ -26,10 +26,8 @@ DriveQueries HostDriveQueries();
 
 // Writes the report on the screen (never the redirect file), with the paging
 // prompt every 21 drive lines unless the run redirects.
-void WriteDriveReport(const RunOptions& options, const SettingsBlock& settings,
-                      const DriveQueries& drives);
-
-// The report for this machine's drives, then the end of the run (exit 0).
-[[noreturn]] void DriveReport(const RunOptions& options, const SettingsBlock& settings);
+// quit when the user stopped it at a prompt, writeFailed once the output
+// failed, else done.
+Outcome WriteDriveReport(ListerRun& run, const DriveQueries& drives);
 
 } // namespace luma::lister

@@ -37,12 +37,12 @@ std::span<const HelpLine> HelpLines() {
     return HELP_LINES;
 }
 
-void WriteHelpScreen() {
+void WriteHelpScreen(console::Console& out) {
     for (const HelpLine& line : HELP_LINES) {
         if (line.text.empty())
-            Output().LineEnd();
+            out.LineEnd();
         else
-            WriteMarked(line.text, line.marked, line.plain, true);
+            WriteMarked(out, line.text, line.marked, line.plain, true);
     }
 }
 

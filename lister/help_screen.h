@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "common/version.h"
+#include "console/console.h"
 
 namespace luma::lister {
 
@@ -24,6 +25,6 @@ struct HelpLine {
 std::span<const HelpLine> HelpLines();
 
 // Writes the help screen at the cursor, on the screen.
-void WriteHelpScreen();
+void WriteHelpScreen(console::Console& out);
 
 } // namespace luma::lister

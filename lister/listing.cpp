@@ -11,6 +11,7 @@
 #include "lister/entry_format.h"
 #include "lister/help_screen.h"
 #include "lister/paging.h"
+#include "lister/run.h"
 #include "lister/text_utils.h"
 
 namespace luma::lister {
@@ -27,68 +28,70 @@ constexpr std::size_t NAME_FIELD = 12;       // base, blank, extension
 constexpr std::size_t RIGHT_ALIGNED_MAX = 8; // room for the widest field
 static_assert(SIZE_FIELD <= RIGHT_ALIGNED_MAX && ATTRIBUTE_FIELD_3 <= RIGHT_ALIGNED_MAX);
 
-void Write(std::string_view text) {
-    Output().Write(text);
+void Write(console::Console& out, std::string_view text) {
+    out.Write(text);
 }
-void Blanks(std::size_t count) {
-    Output().PutRepeated(' ', static_cast<int>(count));
+void Blanks(console::Console& out, std::size_t count) {
+    out.PutRepeated(' ', static_cast<int>(count));
 }
-void LineEnd() {
-    Output().LineEnd();
+void LineEnd(console::Console& out) {
+    out.LineEnd();
 }
 
 // A text right-aligned with blanks in `width`, written in one step (a longer
 // text is written whole).
-void WriteRightAligned(const char* text, std::size_t length, std::size_t width) {
+void WriteRightAligned(console::Console& out, const char* text, std::size_t length,
+                       std::size_t width) {
     if (length >= width) {
-        Write({text, length});
+        Write(out, {text, length});
         return;
     }
     char field[RIGHT_ALIGNED_MAX];
     std::memcpy(field, "        ", RIGHT_ALIGNED_MAX);
     CopySmall(field + (width - length), text, length);
-    Write({field, width});
+    Write(out, {field, width});
 }
 
-void WriteHeading(const RunOptions& options, const SettingsBlock& settings) {
-    SetColor(settings[normalTextColor]);
-    Write("Path = ");
-    Write(options.searchSpec);
+void WriteHeading(console::Console& out, const RunOptions& options, const SettingsBlock& settings) {
+    SetColor(out, settings[normalTextColor]);
+    Write(out, "Path = ");
+    Write(out, options.searchSpec);
     if (options.searchSpec.size() < PATH_TITLE_ROOM)
-        Blanks(PATH_TITLE_ROOM - options.searchSpec.size());
-    WriteMarked(TITLE_MARKED, settings[highText2Color], settings[highText2Color], true);
+        Blanks(out, PATH_TITLE_ROOM - options.searchSpec.size());
+    WriteMarked(out, TITLE_MARKED, settings[highText2Color], settings[highText2Color], true);
 }
 
 } // namespace
 
-void SetEntryColor(const EntryRecord& entry, std::string_view extension,
+void SetEntryColor(console::Console& out, const EntryRecord& entry, std::string_view extension,
                    const SettingsBlock& settings, const ExtensionColorTable& extensionColors) {
-    SetColor(EntryColor(entry, extension, settings, extensionColors));
+    SetColor(out, EntryColor(entry, extension, settings, extensionColors));
 }
 
 namespace {
 
 // Each text of an entry is built in place and written in one step per
 // colour: nothing is allocated per entry.
-void WriteEntry(const EntryRecord& entry, const RunOptions& options, const SettingsBlock& settings,
-                const ExtensionColorTable& extensionColors) {
+void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOptions& options,
+                const SettingsBlock& settings, const ExtensionColorTable& extensionColors) {
     const EntryName name = SplitEntryName(entry.Name());
     char nameField[NAME_FIELD];
     PadInto(nameField, name.base, 8, ' ');
     nameField[8] = ' ';
     PadInto(nameField + 9, name.extension, 3, ' ');
-    SetEntryColor(entry, name.extension, settings, extensionColors);
-    Write({nameField, NAME_FIELD});
+    SetEntryColor(out, entry, name.extension, settings, extensionColors);
+    Write(out, {nameField, NAME_FIELD});
 
     const bool sixColumns = options.columns == 6;
     if (entry.IsDirectory()) {
-        SetColor(settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor]);
-        if (!sixColumns) Write(DIRECTORY_MARKER);
+        SetColor(out,
+                 settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor]);
+        if (!sixColumns) Write(out, DIRECTORY_MARKER);
     } else {
-        SetColor(settings[fileLengthColor]);
+        SetColor(out, settings[fileLengthColor]);
         if (!sixColumns) {
             char size[SIZE_TEXT_MAX];
-            WriteRightAligned(size, FormatSize(size, entry.size, settings.On(megabyteSizes)),
+            WriteRightAligned(out, size, FormatSize(size, entry.size, settings.On(megabyteSizes)),
                               SIZE_FIELD);
         }
     }
@@ -96,12 +99,12 @@ void WriteEntry(const EntryRecord& entry, const RunOptions& options, const Setti
     if (options.columns == 2) {
         char date[1 + DATE_TEXT_SIZE] = {' '};
         FormatDate(date + 1, entry.dateTime);
-        SetColor(settings[dateColor]);
-        Write({date, sizeof date});
+        SetColor(out, settings[dateColor]);
+        Write(out, {date, sizeof date});
         char time[1 + TIME_TEXT_SIZE] = {' '};
         FormatTime(time + 1, entry.dateTime);
-        SetColor(settings[timeColor]);
-        Write({time, sizeof time});
+        SetColor(out, settings[timeColor]);
+        Write(out, {time, sizeof time});
     }
     if (options.columns == 2 || options.columns == 3) {
         std::string_view filler = settings.AttributeFillerText();
@@ -109,70 +112,70 @@ void WriteEntry(const EntryRecord& entry, const RunOptions& options, const Setti
         if (!filler.empty() && console::IsScreenControl(static_cast<std::uint8_t>(filler[0])))
             filler = " ";
         char attributes[4];
-        SetColor(settings[attributeColor]);
-        WriteRightAligned(attributes, FormatAttributes(attributes, entry.attribute, filler),
+        SetColor(out, settings[attributeColor]);
+        WriteRightAligned(out, attributes, FormatAttributes(attributes, entry.attribute, filler),
                           options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3);
     }
 }
 
 // The bullet in highText2Color, the figure in highText1Color, the words in
 // normalTextColor.
-void WriteTotal(const SettingsBlock& settings, std::string_view figure, std::string_view words) {
-    SetColor(settings[highText2Color]);
-    Write(FOOTER_BULLET);
-    SetColor(settings[highText1Color]);
-    Write(figure);
-    SetColor(settings[normalTextColor]);
-    Write(words);
+void WriteTotal(console::Console& out, const SettingsBlock& settings, std::string_view figure,
+                std::string_view words) {
+    SetColor(out, settings[highText2Color]);
+    Write(out, FOOTER_BULLET);
+    SetColor(out, settings[highText1Color]);
+    Write(out, figure);
+    SetColor(out, settings[normalTextColor]);
+    Write(out, words);
 }
 
 } // namespace
 
-int OpenRedirectFile() {
+int OpenRedirectFile(console::Console& out) {
     const sys::Result<std::string> name = dos::NameInWorkingDirectory(REDIRECT_FILE_NAME);
     if (!name.Ok()) return DosOpenError(name.error, false);
-    return Output().BindToFile(name.value);
+    return out.BindToFile(name.value);
 }
 
-void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
-                 ByteTotal totalSize, std::int64_t diskFree) {
+void WriteFooter(console::Console& out, const DirectoryListing& listing,
+                 const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree) {
     const std::size_t count = listing.table.entryCount;
     if (settings.On(showTotals)) {
-        SetColor(settings[highText2Color]);
+        SetColor(out, settings[highText2Color]);
         if (count == 0) {
-            Write("No Files");
-            LineEnd();
+            Write(out, "No Files");
+            LineEnd(out);
         }
-        WriteTotal(settings, GroupThousands(static_cast<std::int64_t>(count)), " Files    ");
-        WriteTotal(settings, GroupThousandsWide(totalSize), " Bytes    ");
-        WriteTotal(settings,
+        WriteTotal(out, settings, GroupThousands(static_cast<std::int64_t>(count)), " Files    ");
+        WriteTotal(out, settings, GroupThousandsWide(totalSize), " Bytes    ");
+        WriteTotal(out, settings,
                    diskFree == DISK_GIG_PLUS ? std::string("1 Gig+") : GroupThousands(diskFree),
                    " Bytes Free");
-        SetColor(0x07);
-        LineEnd();
+        SetColor(out, 0x07);
+        LineEnd(out);
     }
     if (settings.On(showVolumeLabel)) {
-        SetColor(settings[highText2Color]);
-        Write(FOOTER_BULLET);
-        SetColor(settings[normalTextColor]);
-        Write("Label = ");
-        SetColor(settings[highText1Color]);
-        Write(listing.volumeLabel);
-        Blanks(6);
-        SetColor(0x07);
-        LineEnd();
+        SetColor(out, settings[highText2Color]);
+        Write(out, FOOTER_BULLET);
+        SetColor(out, settings[normalTextColor]);
+        Write(out, "Label = ");
+        SetColor(out, settings[highText1Color]);
+        Write(out, listing.volumeLabel);
+        Blanks(out, 6);
+        SetColor(out, 0x07);
+        LineEnd(out);
     }
 }
 
-bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
-                  SettingsBlock& settings, DiskFreeFunction diskFree) {
-    if (options.redirect) {
-        if (const int error = OpenRedirectFile(); error != 0) Output().RuntimeError(error);
-    } else if (settings.On(clearScreen)) {
-        Output().ClearScreen();
-    }
+Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFunction diskFree) {
+    console::Console& out = run.out;
+    const RunOptions& options = run.options;
+    const SettingsBlock& settings = run.settings;
+    int& lineCount = run.pager.lineCount;
+    if (!options.redirect && settings.On(clearScreen)) out.ClearScreen();
 
-    WriteHeading(options, settings);
+    WriteHeading(out, options, settings);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;
     // The drive whose letter starts searchSpec: A is 1.
@@ -180,52 +183,53 @@ bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
         options.searchSpec.empty() ? 0 : static_cast<unsigned char>(options.searchSpec[0]) - 64);
 
     if (table.entryCount == 0) {
-        WriteFooter(listing, settings, totalSize, diskFree(drive));
-        return false;
+        WriteFooter(out, listing, settings, totalSize, diskFree(drive));
+        return out.Failed() ? Outcome::writeFailed : Outcome::empty;
     }
 
-    SetColor(settings[boxBorderColor]);
-    Write(RuleLine(options.columns, TOP_JOINT));
-    LineEnd();
+    SetColor(out, settings[boxBorderColor]);
+    Write(out, RuleLine(options.columns, TOP_JOINT));
+    LineEnd(out);
     lineCount = 2;
     int column = 1;
 
     const ExtensionColorTable extensionColors(settings);
     for (std::size_t i = 0; i < table.entryCount; ++i) {
         const EntryRecord& entry = table[i];
-        WriteEntry(entry, options, settings, extensionColors);
+        WriteEntry(out, entry, options, settings, extensionColors);
         totalSize += entry.size;
-        SetColor(settings[boxBorderColor]);
+        SetColor(out, settings[boxBorderColor]);
         if (column < options.columns) {
             ++column;
-            Output().Put(COLUMN_BAR);
+            out.Put(COLUMN_BAR);
         } else {
             column = 1;
-            LineEnd();
+            LineEnd(out);
             ++lineCount;
         }
-        PageBreakCheck(options, settings);
+        if (!PageBreakCheck(run)) return out.Failed() ? Outcome::writeFailed : Outcome::quit;
     }
 
-    SetColor(settings[boxBorderColor]);
+    SetColor(out, settings[boxBorderColor]);
     if (column != 1) {
         if (options.columns != 2) {
             const std::size_t width = static_cast<std::size_t>(EntryWidth(options.columns));
             for (; column < options.columns; ++column) {
-                Blanks(width);
-                Output().Put(COLUMN_BAR);
+                Blanks(out, width);
+                out.Put(COLUMN_BAR);
             }
         }
-        LineEnd();
+        LineEnd(out);
     }
-    if (lineCount > options.screenRows - 6 && settings.On(pauseEachScreen))
-        PausePrompt(options, settings, true);
-    SetColor(settings[boxBorderColor]);
-    Write(RuleLine(options.columns, BOTTOM_JOINT));
-    LineEnd();
-    WriteFooter(listing, settings, totalSize, diskFree(drive));
-    FinalCapture();
-    return true;
+    if (lineCount > options.screenRows - 6 && settings.On(pauseEachScreen) &&
+        PausePrompt(run, true) == PromptDecision::quit)
+        return out.Failed() ? Outcome::writeFailed : Outcome::quit;
+    SetColor(out, settings[boxBorderColor]);
+    Write(out, RuleLine(options.columns, BOTTOM_JOINT));
+    LineEnd(out);
+    WriteFooter(out, listing, settings, totalSize, diskFree(drive));
+    FinalCapture(run);
+    return out.Failed() ? Outcome::writeFailed : Outcome::done;
 }
 
 } // namespace luma::lister

@@ -8,7 +8,7 @@
 #include "common/settings_block.h"
 #include "lister/disk_utils.h"
 #include "lister/entry_format.h"
-#include "lister/run_options.h"
+#include "lister/run.h"
 #include "lister/scan.h"
 #include "lister/text_utils.h"
 
@@ -19,26 +19,26 @@ inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
 // The free bytes of a drive (0 current, 1 A, ...), as DiskFree gives them.
 using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
 
-// Binds the output channel to LUMALST.OUT in the current directory: appended
-// to when it exists (hidden or not), else created; anything there that is
-// not a regular file is refused. Returns 0 or the run-time error number of a
-// failed open.
-int OpenRedirectFile();
+// Binds the output to LUMALST.OUT in the current directory: appended to
+// when it exists (hidden or not), else created; anything there that is not a
+// regular file is refused. Returns 0 or the run-time error number of a failed
+// open. main does this, once, after the scan, when the run redirects.
+int OpenRedirectFile(console::Console& out);
 
-// Writes the listing of `listing` (opening the redirect file first when the
-// run redirects; a failure there is a run-time error). Returns false when
-// there were no entries: the footer is written and the caller ends the run
-// without review mode.
-bool WriteListing(const DirectoryListing& listing, const RunOptions& options,
-                  SettingsBlock& settings, DiskFreeFunction diskFree = DiskFree);
+// Writes the listing of `listing` to the run's output. empty when there
+// were no entries (the footer is written; the caller ends the run without
+// review mode), quit when the user chose to stop at a prompt, writeFailed
+// once the output failed.
+Outcome WriteListing(ListerRun& run, const DirectoryListing& listing,
+                     DiskFreeFunction diskFree = DiskFree);
 
 // The footer lines: totals and volume label as the settings ask.
-void WriteFooter(const DirectoryListing& listing, const SettingsBlock& settings,
-                 ByteTotal totalSize, std::int64_t diskFree);
+void WriteFooter(console::Console& out, const DirectoryListing& listing,
+                 const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree);
 
 // The colour of an entry's name (by kind, then by the extension table)
 // becomes the current colour.
-void SetEntryColor(const EntryRecord& entry, std::string_view extension,
+void SetEntryColor(console::Console& out, const EntryRecord& entry, std::string_view extension,
                    const SettingsBlock& settings, const ExtensionColorTable& extensionColors);
 
 } // namespace luma::lister

@@ -1,4 +1,11 @@
-// lumalst: the colour directory lister.
+// lumalst: the colour directory lister. The run is put together here, and
+// only here does it end: every step returns how it went, and main turns that
+// into the exit code (0, 101, 2-5, 203; 255 comes from Ctrl-C).
+#include <cstdlib>
+#include <new>
+#include <string>
+
+#include "common/system.h"
 #include "console/console.h"
 #include "console/runtime_error.h"
 #include "lister/command_line.h"
@@ -6,8 +13,8 @@
 #include "lister/drive_report.h"
 #include "lister/help_screen.h"
 #include "lister/listing.h"
-#include "lister/paging.h"
 #include "lister/review.h"
+#include "lister/run.h"
 #include "lister/scan.h"
 #include "lister/screen_rows.h"
 #include "lister/settings_load.h"
@@ -17,31 +24,67 @@ using namespace luma;
 using namespace luma::lister;
 
 namespace {
+
 // Kept for the whole run: the records live until the program ends.
 constinit DirectoryListing listing;
+console::Console* runConsole = nullptr;
+
+int RuntimeErrorEnd(console::Console& out, int code) {
+    out.ReportRuntimeError(code);
+    return code;
+}
+
+// Lack of memory can strike anywhere; it ends the run at once, as run-time
+// error 203.
+void OnOutOfMemory() {
+    if (runConsole != nullptr) {
+        runConsole->ReportRuntimeError(console::ERROR_OUT_OF_MEMORY);
+    } else {
+        const std::string message =
+            console::RuntimeErrorMessage(console::ERROR_OUT_OF_MEMORY) + "\n";
+        sys::WriteAll(2, message.data(), message.size());
+    }
+    std::_Exit(console::ERROR_OUT_OF_MEMORY);
+}
+
+int Finish(ListerRun& run, Outcome outcome) {
+    if (outcome == Outcome::writeFailed) return RuntimeErrorEnd(run.out, console::ERROR_DISK_WRITE);
+    return EndRun(run.out);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    console::TheConsole().Start();
-    ResetPaging();
-    RunOptions options;
-    options.screenRows = ScreenRowCount();
-    HideCursor();
-    SettingsBlock settings = LoadSettings();
+    std::set_new_handler(OnOutOfMemory);
+    console::Console console;
+    runConsole = &console;
+    console.Start();
+    ListerRun run(console);
+    run.options.screenRows = ScreenRowCount(console);
+    console.HideCursor();
+    run.settings = LoadSettings();
 
-    switch (ParseCommandLine(argc, argv, settings, options)) {
-    case CommandAction::help: WriteHelpScreen(); EndRun();
-    case CommandAction::driveReport: DriveReport(options, settings);
+    switch (ParseCommandLine(argc, argv, run.settings, run.options)) {
+    case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
+    case CommandAction::driveReport: return Finish(run, WriteDriveReport(run, HostDriveQueries()));
     case CommandAction::list: break;
     }
 
+    const RunOptions& options = run.options;
+    const SettingsBlock& settings = run.settings;
     const bool arranged =
         ScanDirectory(options.searchSpec, settings.On(showHidden), listing, DatesNeeded(options)) ==
             ScanResult::ok &&
         (options.noSort ||
          SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
         (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
-    if (!arranged) Output().RuntimeError(console::ERROR_OUT_OF_MEMORY);
-    if (!WriteListing(listing, options, settings)) EndRun();
-    FinishRun(options, settings);
+    if (!arranged) return RuntimeErrorEnd(console, console::ERROR_OUT_OF_MEMORY);
+    // After the scan, so that a new LUMALST.OUT is not listed itself.
+    if (options.redirect) {
+        if (const int error = OpenRedirectFile(console); error != 0)
+            return RuntimeErrorEnd(console, error);
+    }
+    const Outcome listed = WriteListing(run, listing);
+    if (listed == Outcome::done) return FinishRun(run);
+    return Finish(run, listed);
 }

@@ -4,85 +4,79 @@
 
 #include "console/key_decoder.h"
 #include "lister/console_output.h"
+#include "lister/run.h"
 
 namespace luma::lister {
-
-int lineCount = 0;
-bool lineScroll = false;
-PageStore pageStore;
 
 namespace {
 
 // The rows of one page: the top 24, or all but the prompt line on a
 // smaller screen.
-int PageRowsOnScreen() {
-    return std::clamp(Output().Rows() - 1, 1, PAGE_ROWS);
+int PageRowsOnScreen(const console::Console& out) {
+    return std::clamp(out.Rows() - 1, 1, PAGE_ROWS);
 }
 
 constexpr int PROMPT_WIDTH = 79;
 
 } // namespace
 
-bool PageStore::Capture() {
+bool PageStore::Capture(const console::Console& out) {
     if (count_ >= PAGE_SLOTS) return false;
     Page& slot = slots_[static_cast<std::size_t>(count_)];
     slot.fill(console::Cell{});
-    Output().ReadRows(1, PageRowsOnScreen(), slot);
+    out.ReadRows(1, PageRowsOnScreen(out), slot);
     ++count_;
     return true;
 }
 
-void PageStore::Restore(int n) const {
+void PageStore::Restore(console::Console& out, int n) const {
     if (n < 1 || n > count_) return;
-    Output().WriteRows(1, PageRowsOnScreen(), Slot(n));
-}
-
-void ResetPaging() {
-    lineCount = 0;
-    lineScroll = false;
-    pageStore.Clear();
+    out.WriteRows(1, PageRowsOnScreen(out), Slot(n));
 }
 
 // Blanks the current line in 0x07 and leaves the cursor at its start.
-void BlankPromptLine() {
-    console::Console& out = Output();
-    int row = out.CursorRow();
+void BlankPromptLine(console::Console& out) {
+    const int row = out.CursorRow();
     out.MoveCursor(1, row);
-    SetColor(0x07);
+    SetColor(out, 0x07);
     out.PutRepeated(' ', PROMPT_WIDTH);
     out.MoveCursor(1, row);
 }
 
-void PausePrompt(const RunOptions& options, const SettingsBlock& settings, bool reset) {
-    console::Console& out = Output();
-    if (options.redirect || !out.Interactive()) return;
-    if (reset) lineCount = 0;
-    WriteMarked(PAUSE_PROMPT, settings[statusHighColor], settings[statusNormColor], false);
+PromptDecision PausePrompt(ListerRun& run, bool reset) {
+    console::Console& out = run.out;
+    if (out.Failed()) return PromptDecision::quit;
+    if (run.options.redirect || !out.Interactive()) return PromptDecision::nextPage;
+    if (reset) run.pager.lineCount = 0;
+    WriteMarked(out, PAUSE_PROMPT, run.settings[statusHighColor], run.settings[statusNormColor],
+                false);
     out.MoveCursor(1, out.CursorRow());
-    int key = out.ReadKey();
-    BlankPromptLine();
-    if (key == console::KEY_ESCAPE) EndRun();
-    lineScroll = false;
-    if (key == console::KEY_EXTENDED && out.ReadKey() == console::SCAN_DOWN) lineScroll = true;
+    const int key = out.ReadKey();
+    BlankPromptLine(out);
+    if (key == console::KEY_ESCAPE || out.Failed()) return PromptDecision::quit;
+    run.pager.lineScroll = key == console::KEY_EXTENDED && out.ReadKey() == console::SCAN_DOWN;
+    return run.pager.lineScroll ? PromptDecision::oneLine : PromptDecision::nextPage;
 }
 
-void PageBreakCheck(const RunOptions& options, const SettingsBlock& settings) {
-    bool pausing = settings.On(pauseEachScreen);
-    if (lineCount == options.screenRows - 1) {
-        if (pausing) PausePrompt(options, settings, true);
-        lineCount = 0;
-        CapturePage();
-    } else if (pausing && lineScroll && Output().CursorColumn() == 1) {
-        PausePrompt(options, settings, false);
+bool PageBreakCheck(ListerRun& run) {
+    const bool pausing = run.settings.On(pauseEachScreen);
+    Pager& pager = run.pager;
+    if (pager.lineCount == run.options.screenRows - 1) {
+        if (pausing && PausePrompt(run, true) == PromptDecision::quit) return false;
+        pager.lineCount = 0;
+        CapturePage(run);
+    } else if (pausing && pager.lineScroll && run.out.CursorColumn() == 1) {
+        if (PausePrompt(run, false) == PromptDecision::quit) return false;
     }
+    return !run.out.Failed();
 }
 
-void CapturePage() {
-    pageStore.Capture();
+void CapturePage(ListerRun& run) {
+    run.pager.pages.Capture(run.out);
 }
 
-void FinalCapture() {
-    if (pageStore.Count() > 0) CapturePage();
+void FinalCapture(ListerRun& run) {
+    if (run.pager.pages.Count() > 0) CapturePage(run);
 }
 
 } // namespace luma::lister

@@ -7,6 +7,7 @@
 
 #include "common/settings_block.h"
 #include "console/cell.h"
+#include "console/console.h"
 #include "lister/run_options.h"
 
 namespace luma::lister {
@@ -23,12 +24,12 @@ class PageStore {
   public:
     // Copies the top 24 rows of the screen into the next slot. False when
     // all slots are taken (nothing is written then).
-    bool Capture();
+    bool Capture(const console::Console& out);
     int Count() const { return count_; }
     // Slot n, 1-based, 1 <= n <= Count().
     const Page& Slot(int n) const { return slots_[static_cast<std::size_t>(n - 1)]; }
     // Writes slot n back to the top 24 rows of the screen.
-    void Restore(int n) const;
+    void Restore(console::Console& out, int n) const;
     void Clear() { count_ = 0; }
 
   private:
@@ -36,35 +37,44 @@ class PageStore {
     int count_ = 0;
 };
 
-// Lines written since the last page end. The listing sets it to 2 after
-// its heading and rule and adds 1 for every completed line; the drive report
-// likewise.
-extern int lineCount;
-// Set while the user, at the last prompt, chose to scroll one line.
-extern bool lineScroll;
-extern PageStore pageStore;
+// The paging state of one run.
+struct Pager {
+    // Lines written since the last page end. The listing sets it to 2 after
+    // its heading and rule and adds 1 for every completed line; the drive
+    // report likewise.
+    int lineCount = 0;
+    // Set while the user, at the last prompt, chose to scroll one line.
+    bool lineScroll = false;
+    PageStore pages;
+};
 
-// Back to the start of a run: lineCount 0, lineScroll false, no pages.
-void ResetPaging();
+struct ListerRun;
 
 inline constexpr char PAUSE_PROMPT[] =
     " Down Arrow = ~Scroll Line~      Any Other Key  = ~Scroll Page~      Escape = ~Exit~ ";
 
+enum class PromptDecision {
+    nextPage, // any other key (or no prompt at all)
+    oneLine,  // Down: the prompt again under the next line
+    quit,     // Escape, or the output failed: the run ends
+};
+
 // The paging prompt on the current line; waits for a key. Returns at once
-// when the listing goes to the redirect file or there is no keyboard.
-// Escape ends the run (exit code 0); Down Arrow sets lineScroll, any other
-// key clears it. reset sets lineCount to 0 first.
-void PausePrompt(const RunOptions& options, const SettingsBlock& settings, bool reset);
+// (nextPage) when the listing goes to the redirect file or there is no
+// keyboard, and quit when the output has failed. lineScroll follows the
+// decision; reset sets lineCount to 0 first.
+PromptDecision PausePrompt(ListerRun& run, bool reset);
 // Blanks the current line (79 blanks in 0x07), cursor back at its start.
-void BlankPromptLine();
+void BlankPromptLine(console::Console& out);
 // After each entry of the listing: a page end when lineCount reaches
 // screenRows - 1 (prompt when pausing, lineCount 0, the screen kept), else
-// the prompt under each new line in scroll-one-line mode.
-void PageBreakCheck(const RunOptions& options, const SettingsBlock& settings);
+// the prompt under each new line in scroll-one-line mode. False when the run
+// is to end here (quit at the prompt, or a failed write).
+bool PageBreakCheck(ListerRun& run);
 // Keeps the top 24 rows of the screen in the next slot (see PageStore).
-void CapturePage();
+void CapturePage(ListerRun& run);
 // After the listing's footer: the last screen is kept too, when any page end
 // came before.
-void FinalCapture();
+void FinalCapture(ListerRun& run);
 
 } // namespace luma::lister

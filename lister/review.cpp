@@ -1,18 +1,12 @@
 #include "lister/review.h"
 
 #include "console/key_decoder.h"
-#include "dos/clock.h"
 #include "lister/console_output.h"
 #include "lister/paging.h"
+#include "lister/run.h"
 
 namespace luma::lister {
 namespace {
-
-ClockFunction reviewClock = nullptr;
-
-std::uint32_t Now() {
-    return reviewClock ? reviewClock() : dos::TimeOfDaySeconds();
-}
 
 constexpr int NUMBER_COLUMN = 58;
 // The keyboard is looked at this often while the countdown runs.
@@ -20,17 +14,14 @@ constexpr int POLL_MS = 50;
 
 } // namespace
 
-void SetReviewClock(ClockFunction clock) {
-    reviewClock = clock;
-}
-
 int ReviewTimeoutSeconds(std::uint8_t reviewTimeout) {
     return reviewTimeout <= 3 ? 4 + 2 * reviewTimeout : 0;
 }
 
-bool ReviewWanted(const RunOptions& options, const SettingsBlock& settings) {
-    return options.screenRows < 26 && pageStore.Count() > 0 && settings.On(reviewMode) &&
-           !options.redirect && Output().Interactive();
+bool ReviewWanted(const ListerRun& run) {
+    return run.options.screenRows < 26 && run.pager.pages.Count() > 0 &&
+           run.settings.On(reviewMode) && !run.options.redirect && run.out.Interactive() &&
+           !run.out.Failed();
 }
 
 std::uint32_t ElapsedSeconds(std::uint32_t start, std::uint32_t now) {
@@ -49,29 +40,30 @@ std::string ReviewPromptText() {
            std::string(35, ' ') + "~";
 }
 
-ReviewEnd ReviewMode(const RunOptions& options, SettingsBlock& settings) {
-    (void)options;
-    console::Console& out = Output();
+ReviewEnd ReviewMode(ListerRun& run) {
+    console::Console& out = run.out;
+    SettingsBlock& settings = run.settings;
+    const PageStore& pages = run.pager.pages;
     const int timeout = ReviewTimeoutSeconds(settings[reviewTimeout]);
     const Attribute norm = settings[statusNormColor];
     const Attribute high = settings[statusHighColor];
-    int current = pageStore.Count();
+    int current = pages.Count();
 
-    WriteMarked(ReviewPromptText(), norm, high, false);
+    WriteMarked(out, ReviewPromptText(), norm, high, false);
     const int row = out.CursorRow();
-    std::uint32_t start = Now();
+    std::uint32_t start = run.clock();
     bool showCountdown = settings.On(autoReviewTimeout);
     int shown = -1; // the countdown now on screen
 
     for (;;) {
-        std::uint32_t elapsed = ElapsedSeconds(start, Now());
+        std::uint32_t elapsed = ElapsedSeconds(start, run.clock());
         if (showCountdown) {
             int remaining = elapsed >= static_cast<std::uint32_t>(timeout)
                                 ? 0
                                 : timeout - static_cast<int>(elapsed);
             if (remaining != shown) {
                 out.MoveCursor(NUMBER_COLUMN, row);
-                WriteMarked("Timeout in ~" + PromptNumber(remaining) + "~ seconds", high, norm,
+                WriteMarked(out, "Timeout in ~" + PromptNumber(remaining) + "~ seconds", high, norm,
                             false);
                 shown = remaining;
             }
@@ -79,36 +71,36 @@ ReviewEnd ReviewMode(const RunOptions& options, SettingsBlock& settings) {
         // At or past the time-out (a clock that jumped by more than a second
         // must not let the review run on forever).
         if (settings.On(autoReviewTimeout) && elapsed >= static_cast<std::uint32_t>(timeout)) {
-            BlankPromptLine();
+            BlankPromptLine(out);
             return ReviewEnd::timedOut;
         }
         if (!out.WaitForKey(POLL_MS)) continue;
 
-        start = Now();
+        start = run.clock();
         shown = -1;
         int key = out.ReadKey();
         int scan = key == console::KEY_EXTENDED ? out.ReadKey() : -1;
         if (scan == console::SCAN_UP || scan == console::SCAN_DOWN) {
             bool up = scan == console::SCAN_UP;
-            if (up ? current > 1 : current < pageStore.Count()) {
+            if (up ? current > 1 : current < pages.Count()) {
                 if (up) settings[autoReviewTimeout] = 1; // off for the rest of the run
                 current += up ? -1 : 1;
-                pageStore.Restore(current);
+                pages.Restore(out, current);
                 out.MoveCursor(NUMBER_COLUMN, row);
-                WriteMarked("Screen ~#" + PromptNumber(current) + "~            ", high, norm,
+                WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm,
                             false);
                 showCountdown = false;
             }
             continue;
         }
-        BlankPromptLine();
+        BlankPromptLine(out);
         return ReviewEnd::otherKey;
     }
 }
 
-void FinishRun(const RunOptions& options, SettingsBlock& settings) {
-    if (ReviewWanted(options, settings)) ReviewMode(options, settings);
-    EndRun();
+int FinishRun(ListerRun& run) {
+    if (ReviewWanted(run)) ReviewMode(run);
+    return EndRun(run.out);
 }
 
 } // namespace luma::lister

@@ -4,8 +4,8 @@
 
 namespace luma::lister {
 
-std::uint8_t ScreenRowCount() {
-    const int rows = Output().Rows();
+std::uint8_t ScreenRowCount(const console::Console& out) {
+    const int rows = out.Rows();
     if (rows <= 0) return 25;
     return static_cast<std::uint8_t>(rows > 255 ? 255 : rows);
 }

@@ -3,9 +3,11 @@
 
 #include <cstdint>
 
+#include "console/console.h"
+
 namespace luma::lister {
 
 // The console's rows (25 when the terminal does not say), at most 255.
-std::uint8_t ScreenRowCount();
+std::uint8_t ScreenRowCount(const console::Console& out);
 
 } // namespace luma::lister

@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include "common/system.h"
 #include "console/key_decoder.h"
+
+#include <cerrno>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace luma::console {
 namespace {
@@ -10,7 +15,7 @@ namespace {
 class HeadlessConsole : public ::testing::Test {
   protected:
     void SetUp() override { out.StartHeadless(25, 1); }
-    Console& out = TheConsole();
+    Console out;
 };
 
 TEST_F(HeadlessConsole, WritesGoIntoTheModelWithControls) {
@@ -90,7 +95,7 @@ TEST_F(HeadlessConsole, WriteRowsRepaintsModelAndTerminal) {
 // wrap and scroll: written in pieces they leave the same cells, cursor and
 // terminal bytes as byte-by-byte Put calls.
 TEST(HeadlessConsoleWrite, PiecesEqualSingleBytes) {
-    Console& out = TheConsole();
+    Console out;
     const std::uint8_t pool[] = {'A',  'z',  ' ',  '0',  '~',  0x0D, 0x0A, 0x07, 0x08, 0x00,
                                  0x1B, 0x7F, 0x80, 0xB3, 0xC4, 0xFF, 'q',  '.',  'M',  ' '};
     unsigned seed = 4321;
@@ -187,7 +192,7 @@ TEST_F(HeadlessConsole, ADryScriptReadsAsEscape) {
 }
 
 TEST(HeadlessConsoleStart, StartsOnTheLastRowByDefault) {
-    Console& out = TheConsole();
+    Console out;
     out.StartHeadless(43);
     EXPECT_EQ(out.Rows(), 43);
     EXPECT_EQ(out.CursorRow(), 43);
@@ -196,28 +201,29 @@ TEST(HeadlessConsoleStart, StartsOnTheLastRowByDefault) {
     EXPECT_FALSE(out.Interactive());
 }
 
-void ExitWithHook() {
-    Console& out = TheConsole();
-    out.StartHeadless(25);
-    out.SetExitHook([](int code) { std::fprintf(stderr, "hook %d", code); });
-    out.Exit(7);
-}
-
-TEST(HeadlessConsoleExit, ExitRunsTheHookAndExits) {
-    EXPECT_EXIT(ExitWithHook(), ::testing::ExitedWithCode(7), "hook 7");
-}
-
-void RunOutOfMemory() {
-    std::set_new_handler(nullptr);
-    TheConsole().StartHeadless(25);
-    std::new_handler handler = std::get_new_handler();
-    if (handler) handler();
-    std::_Exit(1);
-}
-
-TEST(HeadlessConsoleExit, LackOfMemoryIsRunTimeError203) {
-    EXPECT_EXIT(RunOutOfMemory(), ::testing::ExitedWithCode(203),
-                "Runtime error 203: out of memory");
+TEST(HeadlessConsoleEnd, EndSaysWhetherEveryWriteOfTheFileWentOut) {
+    char dir[] = "/tmp/lcXXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/LUMALST.OUT";
+    {
+        Console out;
+        ASSERT_EQ(out.BindToFile(path), 0);
+        out.Write("all of it");
+        EXPECT_EQ(out.End(), 0);
+    }
+    {
+        Console out;
+        ASSERT_EQ(out.BindToFile(path), 0);
+        out.Write("0123456789");
+        // The disk fills up: part of the write goes out, then no more.
+        sys::FaultScope full{{sys::Call::write, 0, 0, 4}, {sys::Call::write, 0, ENOSPC}};
+        EXPECT_FALSE(out.Flush());
+        EXPECT_TRUE(out.Failed());
+        out.Write("more");
+        EXPECT_EQ(out.End(), ERROR_DISK_WRITE);
+    }
+    ::unlink(path.c_str());
+    ::rmdir(dir);
 }
 
 } // namespace

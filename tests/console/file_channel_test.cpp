@@ -45,7 +45,7 @@ class FileChannelTest : public ::testing::Test {
 };
 
 TEST_F(FileChannelTest, ConsoleChannelWritesPlainBytesWithCrLf) {
-    Console& out = TheConsole();
+    Console out;
     out.StartHeadless(25);
     ASSERT_EQ(out.BindToFile(path_), 0);
     EXPECT_TRUE(out.BoundToFile());
@@ -134,22 +134,22 @@ TEST(RuntimeErrorText, NamesNumberAndReason) {
     EXPECT_EQ(RuntimeErrorMessage(3), "Runtime error 3: path not found");
 }
 
-// Writes far past a file-size limit through the console channel.
-void WritePastTheLimit(const std::string& path) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit limit{1000, 1000};
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    Console& out = TheConsole();
-    out.StartHeadless(25);
-    if (out.BindToFile(path) != 0) std::_Exit(1);
-    for (int i = 0; i < 20000; ++i) out.Put('x');
-    out.CloseFile();
-    std::_Exit(0); // not reached: the write failed
-}
-
+// Far past a file-size limit through the console: the output has failed,
+// the end says 101, and nothing more reached the file.
 TEST_F(FileChannelTest, AFailedWriteIsRunTimeError101AndNothingMoreIsWritten) {
-    EXPECT_EXIT(WritePastTheLimit(path_), ::testing::ExitedWithCode(101),
-                "Runtime error 101: disk write error");
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    ::getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit{1000, saved.rlim_max};
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    Console out;
+    ASSERT_EQ(out.BindToFile(path_), 0);
+    for (int i = 0; i < 80000; ++i) out.Put('x');
+    EXPECT_TRUE(out.Failed());
+    EXPECT_FALSE(out.CloseFile());
+    EXPECT_EQ(out.End(), ERROR_DISK_WRITE);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, SIG_DFL);
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_LE(st.st_size, 1000);

@@ -17,6 +17,12 @@
 namespace luma::console {
 namespace {
 
+// The end of a run in a child process: the console ended, then the exit.
+[[noreturn]] void EndAndExit(Console& out, int code) {
+    out.End();
+    std::_Exit(code);
+}
+
 class PseudoTerminal : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -98,13 +104,13 @@ class PseudoTerminal : public ::testing::Test {
 
 TEST_F(PseudoTerminal, RawModeKeepsSignals) {
     int status = RunChild([](int fd) {
-        Console& out = TheConsole();
+        Console out;
         if (!out.StartOnTerminal(fd)) std::_Exit(1);
         termios raw{};
         ::tcgetattr(fd, &raw);
         bool ok = (raw.c_lflag & ICANON) == 0 && (raw.c_lflag & ECHO) == 0 &&
                   (raw.c_lflag & ISIG) != 0 && (raw.c_iflag & ICRNL) == 0;
-        out.Exit(ok ? 0 : 2);
+        EndAndExit(out, ok ? 0 : 2);
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -114,7 +120,7 @@ TEST_F(PseudoTerminal, RawModeKeepsSignals) {
 
 TEST_F(PseudoTerminal, InterruptRestoresAndExits255) {
     int status = RunChild([](int fd) {
-        Console& out = TheConsole();
+        Console out;
         if (!out.StartOnTerminal(fd)) std::_Exit(1);
         out.HideCursor();
         out.Write("listing");
@@ -134,7 +140,7 @@ class TerminationSignal : public PseudoTerminal, public ::testing::WithParamInte
 TEST_P(TerminationSignal, RestoresAndEndsByTheSignal) {
     int sig = GetParam();
     int status = RunChild([sig](int fd) {
-        Console& out = TheConsole();
+        Console out;
         if (!out.StartOnTerminal(fd)) std::_Exit(1);
         out.HideCursor();
         out.Flush();
@@ -151,11 +157,12 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
 
 TEST_F(PseudoTerminal, RunTimeErrorRestoresAndReports) {
     int status = RunChild([](int fd) {
-        Console& out = TheConsole();
+        Console out;
         if (!out.StartOnTerminal(fd)) std::_Exit(1);
         out.HideCursor();
         out.Write("half a line");
-        out.RuntimeError(101);
+        out.ReportRuntimeError(101);
+        std::_Exit(101);
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 101);
@@ -168,10 +175,12 @@ TEST_F(PseudoTerminal, RunTimeErrorRestoresAndReports) {
 
 TEST_F(PseudoTerminal, AReturnFromMainRestoresToo) {
     int status = RunChild([](int fd) {
-        Console& out = TheConsole();
-        if (!out.StartOnTerminal(fd)) std::_Exit(1);
-        out.HideCursor();
-        std::exit(0); // as a return from main does
+        {
+            Console out;
+            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            out.HideCursor();
+        } // as a return from main ends the console
+        std::_Exit(0);
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -184,14 +193,14 @@ TEST_F(PseudoTerminal, AReturnFromMainRestoresToo) {
 TEST_F(PseudoTerminal, CursorReportPlacesTheModel) {
     int status = RunChild(
         [](int fd) {
-            Console& out = TheConsole();
+            Console out;
             if (!out.StartOnTerminal(fd)) std::_Exit(1);
             out.Write("one\r\ntwo\r\nthree");
             int row = out.CursorRow();
             const ScreenModel& m = out.Model();
             bool placed = m.RowText(4).starts_with("one") && m.RowText(6).starts_with("three") &&
                           m.RowText(24) == std::string(80, ' ');
-            out.Exit(placed ? row : 100);
+            EndAndExit(out, placed ? row : 100);
         },
         "\x1b[7;6R");
     ASSERT_TRUE(WIFEXITED(status));
@@ -201,13 +210,13 @@ TEST_F(PseudoTerminal, CursorReportPlacesTheModel) {
 TEST_F(PseudoTerminal, KeysTypedBeforeTheReportAreKept) {
     int status = RunChild(
         [](int fd) {
-            Console& out = TheConsole();
+            Console out;
             if (!out.StartOnTerminal(fd)) std::_Exit(1);
             int row = out.CursorRow();
             int a = out.ReadKey();
             int b = out.ReadKey();
             int c = out.ReadKey();
-            out.Exit(row == 3 && a == 'x' && b == 0 && c == 0x50 ? 0 : 1);
+            EndAndExit(out, row == 3 && a == 'x' && b == 0 && c == 0x50 ? 0 : 1);
         },
         "x\x1b[B\x1b[3;1R");
     ASSERT_TRUE(WIFEXITED(status));
@@ -216,11 +225,11 @@ TEST_F(PseudoTerminal, KeysTypedBeforeTheReportAreKept) {
 
 TEST_F(PseudoTerminal, NoReportMeansTheLastRow) {
     int status = RunChild([](int fd) {
-        Console& out = TheConsole();
+        Console out;
         if (!out.StartOnTerminal(fd)) std::_Exit(1);
         out.Write("a\r\nb");
         int row = out.CursorRow();
-        out.Exit(row == 25 && out.Model().RowText(23).starts_with("a") ? 0 : 1);
+        EndAndExit(out, row == 25 && out.Model().RowText(23).starts_with("a") ? 0 : 1);
     });
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
@@ -229,12 +238,12 @@ TEST_F(PseudoTerminal, NoReportMeansTheLastRow) {
 TEST_F(PseudoTerminal, EscapeAloneAndArrowKeys) {
     int status = RunChild(
         [](int fd) {
-            Console& out = TheConsole();
+            Console out;
             if (!out.StartOnTerminal(fd)) std::_Exit(1);
             out.CursorRow();
             int up0 = out.ReadKey(), up1 = out.ReadKey();
             int esc = out.ReadKey();
-            out.Exit(up0 == 0 && up1 == 0x48 && esc == 27 ? 0 : 1);
+            EndAndExit(out, up0 == 0 && up1 == 0x48 && esc == 27 ? 0 : 1);
         },
         "\x1b[1;1R\x1bOA\x1b");
     ASSERT_TRUE(WIFEXITED(status));
@@ -257,7 +266,7 @@ TEST(NoTerminal, PlainTextOnStandardOutput) {
         ::close(fds[0]);
         ::setsid(); // no controlling terminal from here on
         ::dup2(fds[1], STDOUT_FILENO);
-        Console& out = TheConsole();
+        Console out;
         out.Start();
         if (out.Mode() != ConsoleMode::plain || out.Interactive()) std::_Exit(1);
         out.HideCursor();
@@ -270,7 +279,7 @@ TEST(NoTerminal, PlainTextOnStandardOutput) {
         out.MoveCursor(58, 3);
         out.ClearScreen();
         if (out.ReadKey() != 27) std::_Exit(2);
-        out.Exit(0);
+        EndAndExit(out, 0);
     }
     ::close(fds[1]);
     std::string text;

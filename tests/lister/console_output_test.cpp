@@ -5,17 +5,24 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "common/system.h"
+
+#include <cerrno>
+
 namespace luma::lister {
 namespace {
 
 using console::Cell;
+
+// The console of these tests, headless.
+console::Console out;
 
 // The attributes of `n` cells from column `col` of `row` (0-based) as 'M'
 // for the marked attribute, 'P' for the plain one, '.' for anything else.
 std::string AttrPattern(int row, int col, int n, Attribute marked, Attribute plain) {
     std::string pattern;
     for (int c = col; c < col + n; ++c) {
-        Attribute a = Output().Model().At(c, row).attr;
+        Attribute a = out.Model().At(c, row).attr;
         pattern += a == marked ? 'M' : a == plain ? 'P' : '.';
     }
     return pattern;
@@ -24,8 +31,8 @@ std::string AttrPattern(int row, int col, int n, Attribute marked, Attribute pla
 class WriteMarkedTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Output().StartHeadless(25, 1);
-        SetColor(0x07);
+        out.StartHeadless(25, 1);
+        SetColor(out, 0x07);
     }
 };
 
@@ -41,13 +48,13 @@ class WriteMarkedCases : public WriteMarkedTest,
 
 TEST_P(WriteMarkedCases, CellsCarryTheMarkup) {
     const MarkedCase& c = GetParam();
-    WriteMarked(c.text, 0x0C, 0x0F, false);
+    WriteMarked(out, c.text, 0x0C, 0x0F, false);
     int n = static_cast<int>(c.shown.size());
-    EXPECT_EQ(Output().Model().RowText(0).substr(0, c.shown.size()), c.shown);
+    EXPECT_EQ(out.Model().RowText(0).substr(0, c.shown.size()), c.shown);
     EXPECT_EQ(AttrPattern(0, 0, n, 0x0C, 0x0F), c.pattern);
-    EXPECT_EQ(Output().CursorColumn(), n + 1);
+    EXPECT_EQ(out.CursorColumn(), n + 1);
     // Nothing beyond the text was touched.
-    EXPECT_EQ(Output().Model().At(n, 0), (Cell{' ', 0x07}));
+    EXPECT_EQ(out.Model().At(n, 0), (Cell{' ', 0x07}));
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -63,47 +70,47 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& param) { return std::string(param.param.name); });
 
 TEST_F(WriteMarkedTest, AttributeAfterwardsIsTheLastCharacters) {
-    WriteMarked("Lumalister ~3.00~", 0x0C, 0x0E, false);
-    EXPECT_EQ(Output().CurrentAttribute(), 0x0C);
-    WriteMarked("~a~b", 0x0C, 0x0E, false);
-    EXPECT_EQ(Output().CurrentAttribute(), 0x0E);
-    SetColor(0x5A);
-    WriteMarked("", 0x0C, 0x0E, false);
-    EXPECT_EQ(Output().CurrentAttribute(), 0x5A);
+    WriteMarked(out, "Lumalister ~3.00~", 0x0C, 0x0E, false);
+    EXPECT_EQ(out.CurrentAttribute(), 0x0C);
+    WriteMarked(out, "~a~b", 0x0C, 0x0E, false);
+    EXPECT_EQ(out.CurrentAttribute(), 0x0E);
+    SetColor(out, 0x5A);
+    WriteMarked(out, "", 0x0C, 0x0E, false);
+    EXPECT_EQ(out.CurrentAttribute(), 0x5A);
 }
 
 TEST_F(WriteMarkedTest, EmptyTextWithLineEndIsOnlyALineEnd) {
-    Output().MoveCursor(5, 3);
-    WriteMarked("", 0x0C, 0x0E, true);
-    EXPECT_EQ(Output().CursorRow(), 4);
-    EXPECT_EQ(Output().CursorColumn(), 1);
-    for (int r = 0; r < 25; ++r) EXPECT_EQ(Output().Model().RowText(r), std::string(80, ' '));
+    out.MoveCursor(5, 3);
+    WriteMarked(out, "", 0x0C, 0x0E, true);
+    EXPECT_EQ(out.CursorRow(), 4);
+    EXPECT_EQ(out.CursorColumn(), 1);
+    for (int r = 0; r < 25; ++r) EXPECT_EQ(out.Model().RowText(r), std::string(80, ' '));
 }
 
 TEST_F(WriteMarkedTest, LineEndInTheCurrentAttribute) {
-    Output().MoveCursor(1, 25);
-    WriteMarked("~x~", 0x4E, 0x07, true);
+    out.MoveCursor(1, 25);
+    WriteMarked(out, "~x~", 0x4E, 0x07, true);
     // The line that scrolled in took the attribute of the last character.
-    EXPECT_EQ(Output().Model().At(0, 23), (Cell{'x', 0x4E}));
-    EXPECT_EQ(Output().Model().At(40, 24), (Cell{' ', 0x4E}));
+    EXPECT_EQ(out.Model().At(0, 23), (Cell{'x', 0x4E}));
+    EXPECT_EQ(out.Model().At(40, 24), (Cell{' ', 0x4E}));
 }
 
 TEST_F(WriteMarkedTest, SetColorTakesAllEightBits) {
-    SetColor(0x8E);
-    EXPECT_EQ(Output().CurrentAttribute(), 0x8E);
-    Output().Put('b');
-    EXPECT_EQ(Output().Model().At(0, 0), (Cell{'b', 0x8E}));
-    SetColor(0x00);
-    Output().Put('c');
-    EXPECT_EQ(Output().Model().At(1, 0), (Cell{'c', 0x00}));
+    SetColor(out, 0x8E);
+    EXPECT_EQ(out.CurrentAttribute(), 0x8E);
+    out.Put('b');
+    EXPECT_EQ(out.Model().At(0, 0), (Cell{'b', 0x8E}));
+    SetColor(out, 0x00);
+    out.Put('c');
+    EXPECT_EQ(out.Model().At(1, 0), (Cell{'c', 0x00}));
 }
 
 TEST_F(WriteMarkedTest, StartupAttributeComesBack) {
-    EXPECT_EQ(StartupAttribute(), 0x07);
-    SetColor(0x3E);
-    RestoreStartupAttribute();
-    EXPECT_EQ(Output().CurrentAttribute(), 0x07);
-    EXPECT_NE(Output().PendingTerminalBytes().find("\x1b[0m"), std::string_view::npos);
+    EXPECT_EQ(console::Console::StartupAttribute(), 0x07);
+    SetColor(out, 0x3E);
+    out.RestoreStartupAttribute();
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
+    EXPECT_NE(out.PendingTerminalBytes().find("\x1b[0m"), std::string_view::npos);
 }
 
 std::string TempFile() {
@@ -122,33 +129,40 @@ std::string Contents(const std::string& path) {
 
 TEST_F(WriteMarkedTest, RedirectedOutputHasNoTildesAndNoColours) {
     std::string path = TempFile();
-    ASSERT_EQ(Output().BindToFile(path), 0);
-    WriteMarked("Lumalister ~3.00~", 0x0C, 0x0E, true);
-    WriteMarked("", 0x0C, 0x0E, true);
-    Output().CloseFile();
+    ASSERT_EQ(out.BindToFile(path), 0);
+    WriteMarked(out, "Lumalister ~3.00~", 0x0C, 0x0E, true);
+    WriteMarked(out, "", 0x0C, 0x0E, true);
+    out.CloseFile();
     EXPECT_EQ(Contents(path), "Lumalister 3.00\r\n\r\n");
-    EXPECT_EQ(Output().Model().RowText(0), std::string(80, ' '));
+    EXPECT_EQ(out.Model().RowText(0), std::string(80, ' '));
     ::unlink(path.c_str());
 }
 
-void EndWithFile(const std::string& path) {
-    Output().StartHeadless(25);
-    if (Output().BindToFile(path) != 0) std::_Exit(1);
-    HideCursor();
-    SetColor(0x3E);
-    Output().Write("tail");
-    Output().SetExitHook([](int code) {
-        std::fprintf(stderr, "end %d hidden=%d attr=%02X bound=%d", code,
-                     Output().CursorHidden() ? 1 : 0, Output().CurrentAttribute(),
-                     Output().BoundToFile() ? 1 : 0);
-    });
-    EndRun();
+TEST(EndRunTest, ClosesTheFileShowsTheCursorRestoresAndEnds0) {
+    std::string path = TempFile();
+    out.StartHeadless(25);
+    ASSERT_EQ(out.BindToFile(path), 0);
+    out.HideCursor();
+    SetColor(out, 0x3E);
+    out.Write("tail");
+    EXPECT_EQ(EndRun(out), 0);
+    EXPECT_FALSE(out.CursorHidden());
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
+    EXPECT_FALSE(out.BoundToFile());
+    EXPECT_EQ(Contents(path), "tail");
+    ::unlink(path.c_str());
 }
 
-TEST(EndRunTest, ClosesTheFileShowsTheCursorRestoresAndExits0) {
+TEST(EndRunTest, AShortWriteOfTheRedirectFileEndsWith101) {
     std::string path = TempFile();
-    EXPECT_EXIT(EndWithFile(path), ::testing::ExitedWithCode(0), "end 0 hidden=0 attr=07 bound=0");
-    EXPECT_EQ(Contents(path), "tail");
+    out.StartHeadless(25);
+    ASSERT_EQ(out.BindToFile(path), 0);
+    out.Write("Path = C:\\*.*");
+    sys::FaultScope full{{sys::Call::write, 0, 0, 3}, {sys::Call::write, 0, ENOSPC}};
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(EndRun(out), 101);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Runtime error 101: disk write error\n");
+    EXPECT_EQ(Contents(path), "Pat");
     ::unlink(path.c_str());
 }
 

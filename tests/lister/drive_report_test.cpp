@@ -70,43 +70,48 @@ const std::string RULE(76, '\xC4');
 class DriveReportTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        console::TheConsole().StartHeadless(50, 1, false);
-        ResetPaging();
+        out.StartHeadless(50, 1, false);
         settings = ShippedSettings();
-        SetColor(TITLE);
+        SetColor(out, TITLE);
     }
-    SettingsBlock settings;
-    RunOptions options;
+    console::Console out;
+    ListerRun run{out};
+    SettingsBlock& settings = run.settings;
+    RunOptions& options = run.options;
 };
 
 } // namespace
 
 TEST_F(DriveReportTest, FixtureDrives) {
-    WriteDriveReport(options, settings, {FixtureType, FixtureFree, FixtureSize});
-    ExpectRow(0, {{"Lumalister 3.00", TITLE}});
-    ExpectRow(1, {{"Copyright (c) 2026 The Lumalister developers", TITLE}});
-    ExpectRow(2, {});
-    ExpectRow(3,
+    WriteDriveReport(run, {FixtureType, FixtureFree, FixtureSize});
+    ExpectRow(out, 0, {{"Lumalister 3.00", TITLE}});
+    ExpectRow(out, 1, {{"Copyright (c) 2026 The Lumalister developers", TITLE}});
+    ExpectRow(out, 2, {});
+    ExpectRow(out, 3,
               {{"Drive/Type             Drive Size          Bytes Used          Bytes Free", H1}});
-    ExpectRow(4, {{RULE, H2}});
-    ExpectRow(5,
+    ExpectRow(out, 4, {{RULE, H2}});
+    ExpectRow(out, 5,
               {{"C   Hard Disk          1,000,000,000       750,000,000         250,000,000", N}});
     ExpectRow(
-        6, {{"D   Unknown Type       Not Calculated      Not Calculated      Not Calculated", N}});
+        out, 6,
+        {{"D   Unknown Type       Not Calculated      Not Calculated      Not Calculated", N}});
     ExpectRow(
-        7, {{"E   Hard Disk          1 Gig+              Not Calculated      Not Calculated", N}});
-    ExpectRow(8, {{"F   Optical Disk       700,000,000         700,000,000         0", N}});
-    ExpectRow(9, {{RULE, H2}});
-    ExpectRow(10, {{"Totals                 Size                Used                Free", H1}});
-    ExpectRow(11, {{RULE, H2}});
-    ExpectRow(12,
+        out, 7,
+        {{"E   Hard Disk          1 Gig+              Not Calculated      Not Calculated", N}});
+    ExpectRow(out, 8, {{"F   Optical Disk       700,000,000         700,000,000         0", N}});
+    ExpectRow(out, 9, {{RULE, H2}});
+    ExpectRow(out, 10,
+              {{"Totals                 Size                Used                Free", H1}});
+    ExpectRow(out, 11, {{RULE, H2}});
+    ExpectRow(out, 12,
               {{"                       1,700,000,000       1,450,000,000       250,000,000", N}});
-    ExpectBlankRowsFrom(13);
+    ExpectBlankRowsFrom(out, 13);
 }
 
 TEST_F(DriveReportTest, LongFiguresKeepOneBlank) {
-    WriteDriveReport(options, settings, {HardDisk, Zero, Huge});
-    ExpectRow(5, {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}});
+    WriteDriveReport(run, {HardDisk, Zero, Huge});
+    ExpectRow(out, 5,
+              {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}});
 }
 
 TEST_F(DriveReportTest, TypeTexts) {
@@ -123,20 +128,20 @@ TEST_F(DriveReportTest, TypeTexts) {
 
 TEST_F(DriveReportTest, PromptsAfterEvery21LinesUnlessRedirected) {
     // 24 drives: one prompt, after the 19th drive line.
-    console::TheConsole().StartHeadless(25, 1, true);
-    ResetPaging();
-    console::TheConsole().ScriptKeys({'x', 'y'});
-    WriteDriveReport(options, settings, {HardDisk, Hundred, Thousand});
-    ASSERT_TRUE(console::TheConsole().KeyWaiting());
-    EXPECT_EQ(console::TheConsole().ReadKey(), 'y');
-    EXPECT_FALSE(console::TheConsole().KeyWaiting());
+    out.StartHeadless(25, 1, true);
+    run.pager = Pager{};
+    out.ScriptKeys({'x', 'y'});
+    WriteDriveReport(run, {HardDisk, Hundred, Thousand});
+    ASSERT_TRUE(out.KeyWaiting());
+    EXPECT_EQ(out.ReadKey(), 'y');
+    EXPECT_FALSE(out.KeyWaiting());
 
-    console::TheConsole().StartHeadless(25, 1, true);
-    ResetPaging();
-    console::TheConsole().ScriptKeys({'x'});
+    out.StartHeadless(25, 1, true);
+    run.pager = Pager{};
+    out.ScriptKeys({'x'});
     options.redirect = true;
-    WriteDriveReport(options, settings, {HardDisk, Hundred, Thousand});
-    EXPECT_TRUE(console::TheConsole().KeyWaiting());
+    WriteDriveReport(run, {HardDisk, Hundred, Thousand});
+    EXPECT_TRUE(out.KeyWaiting());
 }
 
 // The prompt blanks its line in 0x07; the drive lines after it are still in

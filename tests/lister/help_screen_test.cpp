@@ -10,12 +10,13 @@ using namespace luma::lister;
 using namespace luma::lister::testing;
 
 TEST(HelpScreen, NineteenLinesInTheirColours) {
-    console::TheConsole().StartHeadless(25, 1, false);
-    WriteHelpScreen();
-    ExpectRow(0, {{"Lumalister ", 0x0E}, {"3.00", 0x0C}});
-    ExpectRow(1, {{MAKER_NOTICE, 0x0B}});
-    ExpectRow(2, {});
-    ExpectRow(3, {{"Available Options:", 0x0D}});
+    console::Console out;
+    out.StartHeadless(25, 1, false);
+    WriteHelpScreen(out);
+    ExpectRow(out, 0, {{"Lumalister ", 0x0E}, {"3.00", 0x0C}});
+    ExpectRow(out, 1, {{MAKER_NOTICE, 0x0B}});
+    ExpectRow(out, 2, {});
+    ExpectRow(out, 3, {{"Available Options:", 0x0D}});
     const char* options[] = {
         "/C = Clear the screen (Toggles)",
         "/D = Directories first (Toggles)",
@@ -35,10 +36,10 @@ TEST(HelpScreen, NineteenLinesInTheirColours) {
     };
     for (int i = 0; i < 15; ++i) {
         const std::string text = options[i];
-        ExpectRow(4 + i, {{"    " + text.substr(0, 2), 0x0C}, {text.substr(2), 0x0F}});
+        ExpectRow(out, 4 + i, {{"    " + text.substr(0, 2), 0x0C}, {text.substr(2), 0x0F}});
     }
-    ExpectBlankRowsFrom(19);
-    EXPECT_EQ(console::TheConsole().CursorRow(), 20);
+    ExpectBlankRowsFrom(out, 19);
+    EXPECT_EQ(out.CursorRow(), 20);
 }
 
 TEST(HelpScreen, NoticeFitsOnOneLine) {

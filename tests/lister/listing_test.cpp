@@ -1,5 +1,6 @@
 #include "lister/listing.h"
 
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
@@ -55,8 +56,7 @@ std::int64_t GigPlus(std::uint8_t) {
 class ListingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        console::TheConsole().StartHeadless(25, 1, false);
-        ResetPaging();
+        out.StartHeadless(25, 1, false);
         settings = ShippedSettings();
         settings[systemColor] = SYS;
         settings.extensionColors[10] = NOEXT; // the first empty entry
@@ -92,12 +92,21 @@ class ListingTest : public ::testing::Test {
     std::vector<Seg> Heading() const {
         return {{"Path = C:\\FIX\\*.*", N}, {Blanks(46), N}, {"Lumalister 3.00", H2}};
     }
-    bool List(DiskFreeFunction free = FreeBytes) {
-        return WriteListing(listing, options, settings, free);
+    // As main does it: the redirect file opened first when the run redirects.
+    Outcome List(DiskFreeFunction free = FreeBytes) {
+        if (options.redirect && !out.BoundToFile()) {
+            if (const int error = OpenRedirectFile(out); error != 0) {
+                ADD_FAILURE() << "redirect open failed: " << error;
+                return Outcome::writeFailed;
+            }
+        }
+        return WriteListing(run, listing, free);
     }
 
-    SettingsBlock settings;
-    RunOptions options;
+    console::Console out;
+    ListerRun run{out};
+    SettingsBlock& settings = run.settings;
+    RunOptions& options = run.options;
     DirectoryListing listing;
 };
 
@@ -117,106 +126,113 @@ const Seg DATE_TIME[] = {{" 07-04-95", DATE}, {" 13:05", TIME}};
 TEST_F(ListingTest, FourColumns) {
     Fixture();
     options.columns = 4;
-    EXPECT_TRUE(List());
-    ExpectRow(0, Heading());
-    ExpectRow(1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
-    ExpectRow(2, {{".           ", DIR},
-                  {" [DIR] ", DIR},
-                  {BAR, B},
-                  {"SUB         ", DIR},
-                  {" [DIR] ", DIR},
-                  {BAR, B},
-                  {"HIDDIR      ", HID},
-                  {" [DIR] ", HID},
-                  {BAR, B},
-                  {"HID      TXT", HID},
-                  {"     10", LEN}});
-    ExpectRow(3, {{"SYS      COM", SYS},
-                  {"     20", LEN},
-                  {BAR, B},
-                  {"PROG     EXE", EXE},
-                  {"   1234", LEN},
-                  {BAR, B},
-                  {"README      ", NOEXT},
-                  {"      0", LEN},
-                  {BAR, B},
-                  {"BIG      DAT", DEF},
-                  {"  1.0mb", LEN}});
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    ExpectRow(out, 2,
+              {{".           ", DIR},
+               {" [DIR] ", DIR},
+               {BAR, B},
+               {"SUB         ", DIR},
+               {" [DIR] ", DIR},
+               {BAR, B},
+               {"HIDDIR      ", HID},
+               {" [DIR] ", HID},
+               {BAR, B},
+               {"HID      TXT", HID},
+               {"     10", LEN}});
+    ExpectRow(out, 3,
+              {{"SYS      COM", SYS},
+               {"     20", LEN},
+               {BAR, B},
+               {"PROG     EXE", EXE},
+               {"   1234", LEN},
+               {BAR, B},
+               {"README      ", NOEXT},
+               {"      0", LEN},
+               {BAR, B},
+               {"BIG      DAT", DEF},
+               {"  1.0mb", LEN}});
     // 1000.0mb would push the line one column on: it is 1.0gb. The
     // unfinished line is filled up to the last column.
-    ExpectRow(4, {{"HUGE     DAT", DEF},
-                  {"  1.0gb", LEN},
-                  {BAR, B},
-                  {Blanks(19), B},
-                  {BAR, B},
-                  {Blanks(19), B},
-                  {BAR, B}});
-    ExpectRow(5, {{Rule({19, 19, 19, 19}, '\xC1'), B}});
-    ExpectRow(6, Totals("9", "1,049,577,264", "123,456,789"));
-    ExpectRow(7, Label("MYDISK      "));
-    ExpectBlankRowsFrom(8);
-    EXPECT_EQ(console::TheConsole().CursorRow(), 9);
-    EXPECT_EQ(console::TheConsole().CursorColumn(), 1);
+    ExpectRow(out, 4,
+              {{"HUGE     DAT", DEF},
+               {"  1.0gb", LEN},
+               {BAR, B},
+               {Blanks(19), B},
+               {BAR, B},
+               {Blanks(19), B},
+               {BAR, B}});
+    ExpectRow(out, 5, {{Rule({19, 19, 19, 19}, '\xC1'), B}});
+    ExpectRow(out, 6, Totals("9", "1,049,577,264", "123,456,789"));
+    ExpectRow(out, 7, Label("MYDISK      "));
+    ExpectBlankRowsFrom(out, 8);
+    EXPECT_EQ(out.CursorRow(), 9);
+    EXPECT_EQ(out.CursorColumn(), 1);
 }
 
 TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
     SmallFixture();
     options.columns = 2;
-    EXPECT_TRUE(List(NoDrive));
-    ExpectRow(0, Heading());
-    ExpectRow(1, {{Rule({39, 39}, '\xC2'), B}});
-    ExpectRow(2, {{".           ", DIR},
-                  {" [DIR] ", DIR},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {" ____", ATTR},
-                  {BAR, B},
-                  {"HIDDIR      ", HID},
-                  {" [DIR] ", HID},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {" __H_", ATTR}});
-    ExpectRow(3, {{"PROG     EXE", EXE},
-                  {"   1234", LEN},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {" AR__", ATTR},
-                  {BAR, B},
-                  {"SYS      COM", SYS},
-                  {"     20", LEN},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {" __HS", ATTR}});
+    EXPECT_EQ(Outcome::done, List(NoDrive));
+    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 1, {{Rule({39, 39}, '\xC2'), B}});
+    ExpectRow(out, 2,
+              {{".           ", DIR},
+               {" [DIR] ", DIR},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {" ____", ATTR},
+               {BAR, B},
+               {"HIDDIR      ", HID},
+               {" [DIR] ", HID},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {" __H_", ATTR}});
+    ExpectRow(out, 3,
+              {{"PROG     EXE", EXE},
+               {"   1234", LEN},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {" AR__", ATTR},
+               {BAR, B},
+               {"SYS      COM", SYS},
+               {"     20", LEN},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {" __HS", ATTR}});
     // Two columns: the unfinished line just ends.
-    ExpectRow(4, {{"README      ", NOEXT},
-                  {"      0", LEN},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {" A___", ATTR},
-                  {BAR, B}});
-    ExpectRow(5, {{Rule({39, 39}, '\xC1'), B}});
+    ExpectRow(out, 4,
+              {{"README      ", NOEXT},
+               {"      0", LEN},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {" A___", ATTR},
+               {BAR, B}});
+    ExpectRow(out, 5, {{Rule({39, 39}, '\xC1'), B}});
     // A drive query that fails shows -1.
-    ExpectRow(6, Totals("5", "1,254", "-1"));
-    ExpectRow(7, Label("MYDISK      "));
-    ExpectBlankRowsFrom(8);
+    ExpectRow(out, 6, Totals("5", "1,254", "-1"));
+    ExpectRow(out, 7, Label("MYDISK      "));
+    ExpectBlankRowsFrom(out, 8);
 }
 
 TEST_F(ListingTest, TwoColumnsWithAnEmptyAttributeFiller) {
     SmallFixture();
     options.columns = 2;
     settings[attributeFiller] = 0;
-    EXPECT_TRUE(List());
-    ExpectRow(3, {{"PROG     EXE", EXE},
-                  {"   1234", LEN},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {"     ", ATTR},
-                  {BAR, B},
-                  {"SYS      COM", SYS},
-                  {"     20", LEN},
-                  DATE_TIME[0],
-                  DATE_TIME[1],
-                  {"     ", ATTR}});
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 3,
+              {{"PROG     EXE", EXE},
+               {"   1234", LEN},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {"     ", ATTR},
+               {BAR, B},
+               {"SYS      COM", SYS},
+               {"     20", LEN},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {"     ", ATTR}});
 }
 
 TEST_F(ListingTest, AControlByteAsAttributeFillerFillsWithABlank) {
@@ -241,52 +257,55 @@ TEST_F(ListingTest, AControlByteAsAttributeFillerFillsWithABlank) {
 TEST_F(ListingTest, ThreeColumns) {
     SmallFixture();
     options.columns = 3;
-    EXPECT_TRUE(List(GigPlus));
-    ExpectRow(0, Heading());
-    ExpectRow(1, {{Rule({25, 25, 26}, '\xC2'), B}});
-    ExpectRow(2, {{".           ", DIR},
-                  {" [DIR] ", DIR},
-                  {"  ____", ATTR},
-                  {BAR, B},
-                  {"HIDDIR      ", HID},
-                  {" [DIR] ", HID},
-                  {"  __H_", ATTR},
-                  {BAR, B},
-                  {"PROG     EXE", EXE},
-                  {"   1234", LEN},
-                  {"  AR__", ATTR}});
+    EXPECT_EQ(Outcome::done, List(GigPlus));
+    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 1, {{Rule({25, 25, 26}, '\xC2'), B}});
+    ExpectRow(out, 2,
+              {{".           ", DIR},
+               {" [DIR] ", DIR},
+               {"  ____", ATTR},
+               {BAR, B},
+               {"HIDDIR      ", HID},
+               {" [DIR] ", HID},
+               {"  __H_", ATTR},
+               {BAR, B},
+               {"PROG     EXE", EXE},
+               {"   1234", LEN},
+               {"  AR__", ATTR}});
     // The last column is never filled.
-    ExpectRow(3, {{"SYS      COM", SYS},
-                  {"     20", LEN},
-                  {"  __HS", ATTR},
-                  {BAR, B},
-                  {"README      ", NOEXT},
-                  {"      0", LEN},
-                  {"  A___", ATTR},
-                  {BAR, B}});
-    ExpectRow(4, {{Rule({25, 25, 26}, '\xC1'), B}});
-    ExpectRow(5, Totals("5", "1,254", "1 Gig+"));
-    ExpectRow(6, Label("MYDISK      "));
-    ExpectBlankRowsFrom(7);
+    ExpectRow(out, 3,
+              {{"SYS      COM", SYS},
+               {"     20", LEN},
+               {"  __HS", ATTR},
+               {BAR, B},
+               {"README      ", NOEXT},
+               {"      0", LEN},
+               {"  A___", ATTR},
+               {BAR, B}});
+    ExpectRow(out, 4, {{Rule({25, 25, 26}, '\xC1'), B}});
+    ExpectRow(out, 5, Totals("5", "1,254", "1 Gig+"));
+    ExpectRow(out, 6, Label("MYDISK      "));
+    ExpectBlankRowsFrom(out, 7);
 }
 
 TEST_F(ListingTest, SixColumnsShowNamesOnly) {
     SmallFixture();
     options.columns = 6;
-    EXPECT_TRUE(List());
-    ExpectRow(1, {{Rule({12, 12, 12, 12, 12, 12}, '\xC2'), B}});
-    ExpectRow(2, {{".           ", DIR},
-                  {BAR, B},
-                  {"HIDDIR      ", HID},
-                  {BAR, B},
-                  {"PROG     EXE", EXE},
-                  {BAR, B},
-                  {"SYS      COM", SYS},
-                  {BAR, B},
-                  {"README      ", NOEXT},
-                  {BAR, B}});
-    ExpectRow(3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
-    ExpectRow(4, Totals("5", "1,254", "123,456,789"));
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 1, {{Rule({12, 12, 12, 12, 12, 12}, '\xC2'), B}});
+    ExpectRow(out, 2,
+              {{".           ", DIR},
+               {BAR, B},
+               {"HIDDIR      ", HID},
+               {BAR, B},
+               {"PROG     EXE", EXE},
+               {BAR, B},
+               {"SYS      COM", SYS},
+               {BAR, B},
+               {"README      ", NOEXT},
+               {BAR, B}});
+    ExpectRow(out, 3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
+    ExpectRow(out, 4, Totals("5", "1,254", "123,456,789"));
 }
 
 TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
@@ -295,16 +314,17 @@ TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
              {"TEN.DAT", ATTR_ARCHIVE, 10000000}});
     settings[megabyteSizes] = 1;
     options.columns = 4;
-    EXPECT_TRUE(List());
-    ExpectRow(2, {{"SEVEN    DAT", DEF},
-                  {"1234567", LEN},
-                  {BAR, B},
-                  {"BIG      DAT", DEF},
-                  {"1000000", LEN},
-                  {BAR, B},
-                  {"TEN      DAT", DEF},
-                  {"  9.5mb", LEN},
-                  {BAR, B}});
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 2,
+              {{"SEVEN    DAT", DEF},
+               {"1234567", LEN},
+               {BAR, B},
+               {"BIG      DAT", DEF},
+               {"1000000", LEN},
+               {BAR, B},
+               {"TEN      DAT", DEF},
+               {"  9.5mb", LEN},
+               {BAR, B}});
 }
 
 // Two sparse files of 2^62 bytes and one of INT64_MAX: the total is exact.
@@ -313,17 +333,18 @@ TEST_F(ListingTest, TotalsDoNotOverflow) {
              {"B.DAT", ATTR_ARCHIVE, std::int64_t{1} << 62},
              {"C.DAT", ATTR_ARCHIVE, INT64_MAX}});
     options.columns = 4;
-    EXPECT_TRUE(List());
-    ExpectRow(2, {{"A        DAT", DEF},
-                  {"  4.0eb", LEN},
-                  {BAR, B},
-                  {"B        DAT", DEF},
-                  {"  4.0eb", LEN},
-                  {BAR, B},
-                  {"C        DAT", DEF},
-                  {"  8.0eb", LEN},
-                  {BAR, B}});
-    ExpectRow(4, Totals("3", "18,446,744,073,709,551,615", "123,456,789"));
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 2,
+              {{"A        DAT", DEF},
+               {"  4.0eb", LEN},
+               {BAR, B},
+               {"B        DAT", DEF},
+               {"  4.0eb", LEN},
+               {BAR, B},
+               {"C        DAT", DEF},
+               {"  8.0eb", LEN},
+               {BAR, B}});
+    ExpectRow(out, 4, Totals("3", "18,446,744,073,709,551,615", "123,456,789"));
 }
 
 TEST_F(ListingTest, FiveEntriesInFourColumnsLeaveA60CharacterLine) {
@@ -334,27 +355,29 @@ TEST_F(ListingTest, FiveEntriesInFourColumnsLeaveA60CharacterLine) {
              {"E", ATTR_ARCHIVE, 1}});
     options.columns = 4;
     ArrangeDownColumns(listing.table, options.columns);
-    EXPECT_TRUE(List());
+    EXPECT_EQ(Outcome::done, List());
     const Seg one = {"      1", LEN};
-    ExpectRow(2, {{"A           ", NOEXT},
-                  one,
-                  {BAR, B},
-                  {"C           ", NOEXT},
-                  one,
-                  {BAR, B},
-                  {"D           ", NOEXT},
-                  one,
-                  {BAR, B},
-                  {"E           ", NOEXT},
-                  one});
-    ExpectRow(3, {{"B           ", NOEXT},
-                  one,
-                  {BAR, B},
-                  {Blanks(19), B},
-                  {BAR, B},
-                  {Blanks(19), B},
-                  {BAR, B}});
-    EXPECT_EQ(console::TheConsole().Model().RowText(3).find_last_not_of(' '), 59u);
+    ExpectRow(out, 2,
+              {{"A           ", NOEXT},
+               one,
+               {BAR, B},
+               {"C           ", NOEXT},
+               one,
+               {BAR, B},
+               {"D           ", NOEXT},
+               one,
+               {BAR, B},
+               {"E           ", NOEXT},
+               one});
+    ExpectRow(out, 3,
+              {{"B           ", NOEXT},
+               one,
+               {BAR, B},
+               {Blanks(19), B},
+               {BAR, B},
+               {Blanks(19), B},
+               {BAR, B}});
+    EXPECT_EQ(out.Model().RowText(3).find_last_not_of(' '), 59u);
 }
 
 TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
@@ -369,36 +392,36 @@ TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
         SmallFixture();
         List();
         ExpectRow(
-            0,
+            out, 0,
             {{"Path = " + options.searchSpec, N}, {Blanks(c.blanks), N}, {"Lumalister 3.00", H2}});
-        ExpectRow(1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+        ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
     }
     // Longer than 80 on screen: the title wraps.
     SetUp();
     options.searchSpec = "C:\\" + std::string(53, 'D') + "\\*.*";
     SmallFixture();
     List();
-    ExpectRow(0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.", H2}});
-    ExpectRow(1, {{"00", H2}});
-    ExpectRow(2, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    ExpectRow(out, 0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.", H2}});
+    ExpectRow(out, 1, {{"00", H2}});
+    ExpectRow(out, 2, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
 }
 
 TEST_F(ListingTest, EmptyListingWithTotals) {
-    EXPECT_FALSE(List());
-    ExpectRow(0, Heading());
-    ExpectRow(1, {{"No Files", H2}});
-    ExpectRow(2, Totals("0", "0", "123,456,789"));
-    ExpectRow(3, Label("MYDISK      "));
-    ExpectBlankRowsFrom(4);
+    EXPECT_EQ(Outcome::empty, List());
+    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 1, {{"No Files", H2}});
+    ExpectRow(out, 2, Totals("0", "0", "123,456,789"));
+    ExpectRow(out, 3, Label("MYDISK      "));
+    ExpectBlankRowsFrom(out, 4);
 }
 
 TEST_F(ListingTest, EmptyListingWithoutTotals) {
     settings[showTotals] = 1;
     listing.volumeLabel = "No Label";
-    EXPECT_FALSE(List());
-    ExpectRow(0, Heading());
-    ExpectRow(1, Label("No Label      "));
-    ExpectBlankRowsFrom(2);
+    EXPECT_EQ(Outcome::empty, List());
+    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 1, Label("No Label      "));
+    ExpectBlankRowsFrom(out, 2);
 }
 
 TEST_F(ListingTest, NoFooterLinesWhenBothAreOff) {
@@ -406,27 +429,17 @@ TEST_F(ListingTest, NoFooterLinesWhenBothAreOff) {
     settings[showTotals] = 1;
     settings[showVolumeLabel] = 1;
     options.columns = 6;
-    EXPECT_TRUE(List());
-    ExpectRow(3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
-    ExpectBlankRowsFrom(4);
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
+    ExpectBlankRowsFrom(out, 4);
 }
 
 TEST_F(ListingTest, ClearScreenFirst) {
-    console::TheConsole().Write("old text");
+    out.Write("old text");
     settings[clearScreen] = 0;
     SmallFixture();
     List();
-    ExpectRow(0, Heading());
-}
-
-namespace {
-bool dropPrivileges = false;
-} // namespace
-
-// The leak checker cannot inspect a process whose user was changed: it is
-// turned off in the child that drops to an ordinary user.
-extern "C" int __lsan_is_turned_off() {
-    return dropPrivileges ? 1 : 0;
+    ExpectRow(out, 0, Heading());
 }
 
 namespace {
@@ -452,15 +465,15 @@ class RedirectTest : public ListingTest {
 TEST_F(RedirectTest, FileHoldsThePlainListingAndIsAppendedTo) {
     const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     ASSERT_FALSE(expected.empty());
-    EXPECT_TRUE(List());
-    console::TheConsole().CloseFile();
+    EXPECT_EQ(Outcome::done, List());
+    out.CloseFile();
     EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
     // Nothing reached the screen.
-    ExpectBlankRowsFrom(0);
+    ExpectBlankRowsFrom(out, 0);
 
-    ResetPaging();
-    EXPECT_TRUE(List());
-    console::TheConsole().CloseFile();
+    run.pager = Pager{};
+    EXPECT_EQ(Outcome::done, List());
+    out.CloseFile();
     EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected + expected);
 }
 
@@ -468,32 +481,52 @@ TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
     std::filesystem::permissions(
         dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
                   std::filesystem::perms::others_read | std::filesystem::perms::others_exec);
-    EXPECT_EXIT(
-        {
-            // The superuser may write anywhere: drop to an ordinary user.
-            dropPrivileges = true;
-            if (geteuid() == 0 && (setegid(65534) != 0 || seteuid(65534) != 0)) _exit(99);
-            List();
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(5), "Runtime error 5");
+    // The superuser may write anywhere: an ordinary user for the open.
+    const bool root = geteuid() == 0;
+    if (root) {
+        ASSERT_EQ(setegid(65534), 0);
+        ASSERT_EQ(seteuid(65534), 0);
+    }
+    const int error = OpenRedirectFile(out);
+    if (root) {
+        ASSERT_EQ(seteuid(0), 0);
+        ASSERT_EQ(setegid(0), 0);
+    }
+    EXPECT_EQ(error, 5);
+    EXPECT_FALSE(out.BoundToFile());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
 }
 
 TEST_F(RedirectTest, FullDiskIsARuntimeError) {
-    EXPECT_EXIT(
-        {
-            // A file-size limit far below the listing: the write fails as on a
-            // full disk.
-            signal(SIGXFSZ, SIG_IGN);
-            rlimit limit{};
-            limit.rlim_cur = limit.rlim_max = 64;
-            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(99);
-            List();
-            console::TheConsole().CloseFile();
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(101), "Runtime error 101");
+    // A file-size limit far below the listing: the write fails as on a full
+    // disk, and the run ends with 101.
+    signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit limit{64, saved.rlim_max};
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const Outcome listed = List();
+    ::testing::internal::CaptureStderr();
+    const int code = EndRun(out);
+    const std::string reported = ::testing::internal::GetCapturedStderr();
+    setrlimit(RLIMIT_FSIZE, &saved);
+    signal(SIGXFSZ, SIG_DFL);
+    EXPECT_NE(listed, Outcome::quit);
+    EXPECT_EQ(code, 101);
+    EXPECT_EQ(reported, "Runtime error 101: disk write error\n");
+    EXPECT_LE(std::filesystem::file_size(dir_ / "LUMALST.OUT"), 64u);
+}
+
+TEST_F(RedirectTest, AShortWriteOfTheFileEndsTheRunWith101) {
+    // The disk fills up: a write of the file goes out in part, the next finds
+    // no room. However far the listing got, the run ends with 101.
+    while (!listing.table.Full()) Entries({{"FILLER.TXT", ATTR_ARCHIVE, 1}});
+    sys::FaultScope full{{sys::Call::write, 0, 0, 100}, {sys::Call::write, 0, ENOSPC}};
+    EXPECT_NE(List(), Outcome::quit);
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(EndRun(out), 101);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "Runtime error 101: disk write error\n");
+    EXPECT_EQ(std::filesystem::file_size(dir_ / "LUMALST.OUT"), 100u);
 }
 
 // A LUMALST.OUT that the DOS view shows as hidden is still the file to add

@@ -4,8 +4,14 @@
 #include <string>
 #include <vector>
 
+#include "common/system.h"
 #include "console/key_decoder.h"
 #include "lister/console_output.h"
+#include "lister/run.h"
+
+#include <cerrno>
+#include <stdlib.h>
+#include <unistd.h>
 
 namespace luma::lister {
 namespace {
@@ -23,10 +29,14 @@ struct Wait {
 };
 std::vector<Wait> waits;
 
+// The console and the run of these tests.
+console::Console out;
+ListerRun run{out};
+
 void RecordWait() {
-    const console::ScreenModel& m = Output().Model();
-    Wait w{lineCount, Output().CursorRow(), m.RowText(Output().CursorRow() - 1),
-           {},        m.RowText(0),         m.RowText(23)};
+    const console::ScreenModel& m = out.Model();
+    Wait w{run.pager.lineCount, out.CursorRow(), m.RowText(out.CursorRow() - 1), {},
+           m.RowText(0),        m.RowText(23)};
     for (int c = 0; c < 80; ++c) w.promptCells.push_back(m.At(c, w.row - 1));
     waits.push_back(w);
 }
@@ -39,40 +49,41 @@ std::string Trimmed(std::string s) {
 class PagingTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Output().StartHeadless(25);
-        Output().SetKeyWaitHook(RecordWait);
+        out.StartHeadless(25);
+        out.Keys().onScriptedRead = RecordWait;
         waits.clear();
-        ResetPaging();
+        run.pager = Pager{};
         settings = ShippedSettings();
+        options = RunOptions{};
         options.screenRows = 25;
     }
 
     // The listing's rhythm: heading and rule, then two entries a line, the
     // page break check after every entry.
     void List(int lines) {
-        Output().Write("HEADING");
-        Output().LineEnd();
-        Output().Write("RULE");
-        Output().LineEnd();
-        lineCount = 2;
+        out.Write("HEADING");
+        out.LineEnd();
+        out.Write("RULE");
+        out.LineEnd();
+        run.pager.lineCount = 2;
         for (int i = 1; i <= lines; ++i) {
-            Output().Write("LINE " + std::to_string(i));
-            PageBreakCheck(options, settings);
-            Output().Write(" second");
-            Output().LineEnd();
-            ++lineCount;
-            PageBreakCheck(options, settings);
+            out.Write("LINE " + std::to_string(i));
+            PageBreakCheck(run);
+            out.Write(" second");
+            out.LineEnd();
+            ++run.pager.lineCount;
+            PageBreakCheck(run);
         }
     }
 
-    SettingsBlock settings;
-    RunOptions options;
+    SettingsBlock& settings = run.settings;
+    RunOptions& options = run.options;
 };
 
 TEST_F(PagingTest, PromptTextAndColours) {
-    Output().ScriptKeys({'x'});
-    lineCount = 7;
-    PausePrompt(options, settings, true);
+    out.ScriptKeys({'x'});
+    run.pager.lineCount = 7;
+    PausePrompt(run, true);
     ASSERT_EQ(waits.size(), 1u);
     const Wait& w = waits[0];
     EXPECT_EQ(w.lineCount, 0);
@@ -90,11 +101,11 @@ TEST_F(PagingTest, PromptTextAndColours) {
     EXPECT_EQ(w.promptCells[79], (Cell{' ', 0x07})); // 79 characters only
     // During the wait the cursor stands in column 1 of the prompt line; after
     // it the line is blank in 0x07 and the cursor is back there.
-    EXPECT_EQ(Output().CursorColumn(), 1);
-    EXPECT_EQ(Output().CursorRow(), 25);
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(Output().Model().At(c, 24), (Cell{' ', 0x07}));
-    EXPECT_EQ(Output().CurrentAttribute(), 0x07);
-    EXPECT_FALSE(lineScroll);
+    EXPECT_EQ(out.CursorColumn(), 1);
+    EXPECT_EQ(out.CursorRow(), 25);
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(out.Model().At(c, 24), (Cell{' ', 0x07}));
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
+    EXPECT_FALSE(run.pager.lineScroll);
 }
 
 TEST_F(PagingTest, KeysChooseLineOrPage) {
@@ -107,60 +118,74 @@ TEST_F(PagingTest, KeysChooseLineOrPage) {
                  {{13}, false},
                  {{0, console::SCAN_PAGE_DOWN}, false}};
     for (const Case& c : cases) {
-        for (int k : c.keys) Output().ScriptKeys({k});
-        lineScroll = !c.scroll;
-        lineCount = 9;
-        PausePrompt(options, settings, false);
-        EXPECT_EQ(lineScroll, c.scroll) << c.keys.back();
-        EXPECT_EQ(lineCount, 9);             // no reset asked for
-        EXPECT_FALSE(Output().KeyWaiting()); // the scan code was read too
+        for (int k : c.keys) out.ScriptKeys({k});
+        run.pager.lineScroll = !c.scroll;
+        run.pager.lineCount = 9;
+        PausePrompt(run, false);
+        EXPECT_EQ(run.pager.lineScroll, c.scroll) << c.keys.back();
+        EXPECT_EQ(run.pager.lineCount, 9); // no reset asked for
+        EXPECT_FALSE(out.KeyWaiting());    // the scan code was read too
     }
 }
 
 TEST_F(PagingTest, NoPromptWhenRedirectedOrWithoutKeyboard) {
-    Output().ScriptKeys({'x'});
+    out.ScriptKeys({'x'});
     options.redirect = true;
-    lineCount = 5;
-    PausePrompt(options, settings, true);
+    run.pager.lineCount = 5;
+    PausePrompt(run, true);
     EXPECT_TRUE(waits.empty());
-    EXPECT_EQ(lineCount, 5);
-    EXPECT_TRUE(Output().KeyWaiting());
+    EXPECT_EQ(run.pager.lineCount, 5);
+    EXPECT_TRUE(out.KeyWaiting());
 
-    Output().StartHeadless(25, 0, false);
+    out.StartHeadless(25, 0, false);
     options.redirect = false;
-    PausePrompt(options, settings, true);
-    EXPECT_EQ(Output().Model().RowText(24), std::string(80, ' '));
+    PausePrompt(run, true);
+    EXPECT_EQ(out.Model().RowText(24), std::string(80, ' '));
 }
 
-void EscapeAtPrompt() {
-    Output().StartHeadless(25);
-    Output().HideCursor();
-    Output().ScriptKeys({27});
-    Output().SetExitHook([](int code) {
-        std::fprintf(stderr, "exit %d hidden=%d attr=%02X [%s]", code,
-                     Output().CursorHidden() ? 1 : 0, Output().CurrentAttribute(),
-                     Trimmed(Output().Model().RowText(24)).c_str());
-    });
-    RunOptions options;
-    PausePrompt(options, ShippedSettings(), true);
-    std::_Exit(3);
+TEST_F(PagingTest, EscapeAtThePromptQuitsTheRun) {
+    out.HideCursor();
+    out.ScriptKeys({27});
+    run.pager.lineScroll = true;
+    EXPECT_EQ(PausePrompt(run, true), PromptDecision::quit);
+    EXPECT_EQ(Trimmed(out.Model().RowText(24)), "");
+    EXPECT_TRUE(run.pager.lineScroll); // the run ends as it was
+    // The end of the run is main's: cursor back, start-up attribute.
+    EXPECT_EQ(EndRun(out), 0);
+    EXPECT_FALSE(out.CursorHidden());
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
 }
 
-TEST(PausePromptEscape, EndsTheRunWithExitCode0) {
-    EXPECT_EXIT(EscapeAtPrompt(), ::testing::ExitedWithCode(0), "exit 0 hidden=0 attr=07 \\[\\]");
+TEST_F(PagingTest, AFailedOutputQuitsWithoutWaiting) {
+    char dir[] = "/tmp/lpXXXXXX";
+    ASSERT_NE(::mkdtemp(dir), nullptr);
+    const std::string path = std::string(dir) + "/LUMALST.OUT";
+    ASSERT_EQ(out.BindToFile(path), 0);
+    out.Write("x");
+    {
+        sys::FaultScope broken{{sys::Call::write, 0, EIO}};
+        EXPECT_FALSE(out.Flush());
+    }
+    out.ScriptKeys({'x'});
+    EXPECT_EQ(PausePrompt(run, true), PromptDecision::quit);
+    EXPECT_FALSE(PageBreakCheck(run));
+    EXPECT_TRUE(waits.empty());
+    out.CloseFile();
+    ::unlink(path.c_str());
+    ::rmdir(dir);
 }
 
 TEST_F(PagingTest, PagesAreKeptAtEveryPageEndWithoutPausing) {
     settings[pauseEachScreen] = 1; // off
     List(21);
-    EXPECT_EQ(pageStore.Count(), 0);
+    EXPECT_EQ(run.pager.pages.Count(), 0);
     List(0); // nothing
-    ResetPaging();
-    Output().StartHeadless(25);
+    run.pager = Pager{};
+    out.StartHeadless(25);
     List(22);
-    ASSERT_EQ(pageStore.Count(), 1);
+    ASSERT_EQ(run.pager.pages.Count(), 1);
     EXPECT_TRUE(waits.empty());
-    const Page& first = pageStore.Slot(1);
+    const Page& first = run.pager.pages.Slot(1);
     auto row = [](const Page& p, int r) {
         std::string s;
         for (int c = 0; c < 80; ++c)
@@ -171,43 +196,43 @@ TEST_F(PagingTest, PagesAreKeptAtEveryPageEndWithoutPausing) {
     EXPECT_EQ(row(first, 1), "RULE");
     EXPECT_EQ(row(first, 2), "LINE 1 second");
     EXPECT_EQ(row(first, 23), "LINE 22 second");
-    EXPECT_EQ(lineCount, 0);
+    EXPECT_EQ(run.pager.lineCount, 0);
 
-    ResetPaging();
-    Output().StartHeadless(25);
+    run.pager = Pager{};
+    out.StartHeadless(25);
     List(22 + 24);
-    ASSERT_EQ(pageStore.Count(), 2);
-    EXPECT_EQ(row(pageStore.Slot(2), 0), "LINE 23 second");
-    EXPECT_EQ(row(pageStore.Slot(2), 23), "LINE 46 second");
+    ASSERT_EQ(run.pager.pages.Count(), 2);
+    EXPECT_EQ(row(run.pager.pages.Slot(2), 0), "LINE 23 second");
+    EXPECT_EQ(row(run.pager.pages.Slot(2), 23), "LINE 46 second");
 }
 
 TEST_F(PagingTest, OnlyTheFirst14PagesAreKept) {
     settings[pauseEachScreen] = 1;
     List(22 + 24 * 15); // 16 page ends
-    EXPECT_EQ(pageStore.Count(), PAGE_SLOTS);
-    const Page& last = pageStore.Slot(14);
+    EXPECT_EQ(run.pager.pages.Count(), PAGE_SLOTS);
+    const Page& last = run.pager.pages.Slot(14);
     std::string top;
     for (int c = 0; c < 80; ++c) top += static_cast<char>(last[static_cast<std::size_t>(c)].ch);
     // Page 14's first line, not that of a later page.
     EXPECT_EQ(Trimmed(top), "LINE " + std::to_string(22 + 24 * 12 + 1) + " second");
-    FinalCapture();
-    EXPECT_EQ(pageStore.Count(), PAGE_SLOTS);
+    FinalCapture(run);
+    EXPECT_EQ(run.pager.pages.Count(), PAGE_SLOTS);
 }
 
 TEST_F(PagingTest, FinalCaptureOnlyAfterAPageEnd) {
     settings[pauseEachScreen] = 1;
     List(10);
-    FinalCapture();
-    EXPECT_EQ(pageStore.Count(), 0);
+    FinalCapture(run);
+    EXPECT_EQ(run.pager.pages.Count(), 0);
     List(30);
-    ASSERT_EQ(pageStore.Count(), 1);
-    Output().Write("FOOTER");
-    FinalCapture();
-    ASSERT_EQ(pageStore.Count(), 2);
+    ASSERT_EQ(run.pager.pages.Count(), 1);
+    out.Write("FOOTER");
+    FinalCapture(run);
+    ASSERT_EQ(run.pager.pages.Count(), 2);
 }
 
 TEST_F(PagingTest, PausingPromptsOnTheBottomRowAfter22Lines) {
-    for (int i = 0; i < 3; ++i) Output().ScriptKeys({'x'});
+    for (int i = 0; i < 3; ++i) out.ScriptKeys({'x'});
     List(22 + 24 * 2);
     ASSERT_EQ(waits.size(), 3u);
     for (const Wait& w : waits) {
@@ -220,16 +245,15 @@ TEST_F(PagingTest, PausingPromptsOnTheBottomRowAfter22Lines) {
     EXPECT_EQ(Trimmed(waits[1].topRow), "LINE 23 second");
     EXPECT_EQ(Trimmed(waits[1].row24), "LINE 46 second");
     // The pages were kept after the prompt was gone.
-    ASSERT_EQ(pageStore.Count(), 3);
-    EXPECT_EQ(pageStore.Slot(1)[23 * 80 + 5].ch, '2');
-    EXPECT_EQ(pageStore.Slot(3)[0].ch, 'L');
-    EXPECT_EQ(Output().Model().At(0, 24).ch, ' ');
+    ASSERT_EQ(run.pager.pages.Count(), 3);
+    EXPECT_EQ(run.pager.pages.Slot(1)[23 * 80 + 5].ch, '2');
+    EXPECT_EQ(run.pager.pages.Slot(3)[0].ch, 'L');
+    EXPECT_EQ(out.Model().At(0, 24).ch, ' ');
 }
 
 TEST_F(PagingTest, ScrollOneLineModePromptsUnderEachNewLine) {
     // Down at the page end, then Down twice more, then another key.
-    Output().ScriptKeys(
-        {0, console::SCAN_DOWN, 0, console::SCAN_DOWN, 0, console::SCAN_DOWN, 'x', 'y'});
+    out.ScriptKeys({0, console::SCAN_DOWN, 0, console::SCAN_DOWN, 0, console::SCAN_DOWN, 'x', 'y'});
     List(22 + 24);
     // An extended key is read in two steps: one prompt, two waits.
     std::vector<Wait> prompts;
@@ -247,19 +271,19 @@ TEST_F(PagingTest, ScrollOneLineModePromptsUnderEachNewLine) {
     for (const Wait& w : waits) EXPECT_EQ(w.row, 25);
     EXPECT_EQ(Trimmed(waits[1].row24), "LINE 23 second");
     EXPECT_EQ(Trimmed(waits[3].row24), "LINE 25 second");
-    EXPECT_EQ(pageStore.Count(), 2);
+    EXPECT_EQ(run.pager.pages.Count(), 2);
     EXPECT_EQ(Trimmed(waits[4].row24), "LINE 46 second");
 }
 
 TEST_F(PagingTest, TallScreensBreakEveryRowsLessOneLines) {
-    Output().StartHeadless(43);
+    out.StartHeadless(43);
     options.screenRows = 43;
     settings[pauseEachScreen] = 1;
     List(39);
-    EXPECT_EQ(pageStore.Count(), 0);
-    ResetPaging();
+    EXPECT_EQ(run.pager.pages.Count(), 0);
+    run.pager = Pager{};
     List(40); // heading, rule and 40 lines: 42 lines
-    EXPECT_EQ(pageStore.Count(), 1);
+    EXPECT_EQ(run.pager.pages.Count(), 1);
 }
 
 } // namespace

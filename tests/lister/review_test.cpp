@@ -7,6 +7,7 @@
 #include "console/key_decoder.h"
 #include "lister/console_output.h"
 #include "lister/paging.h"
+#include "lister/run.h"
 
 namespace luma::lister {
 namespace {
@@ -20,12 +21,16 @@ struct Tick {
     std::vector<int> keys;
 };
 std::vector<Tick> timeline;
+
+// The console and the run of these tests.
+console::Console out;
+ListerRun run{out};
 std::size_t tickIndex = 0;
 
 std::uint32_t FakeClock() {
     const Tick& t = timeline[std::min(tickIndex, timeline.size() - 1)];
     if (tickIndex < timeline.size()) {
-        for (int k : t.keys) Output().ScriptKeys({k});
+        for (int k : t.keys) out.ScriptKeys({k});
     }
     ++tickIndex;
     return t.time;
@@ -44,14 +49,14 @@ std::string Trimmed(std::string s) {
 }
 
 void RecordKeyWait() {
-    const console::ScreenModel& m = Output().Model();
+    const console::ScreenModel& m = out.Model();
     seen.push_back({Trimmed(m.RowText(0)), Trimmed(m.RowText(24).substr(57))});
 }
 
 // Every countdown number the terminal was sent, in order.
 std::vector<std::string> CountdownTexts() {
     std::vector<std::string> texts;
-    std::string_view bytes = Output().PendingTerminalBytes();
+    std::string_view bytes = out.PendingTerminalBytes();
     const std::string_view lead = "Timeout in ";
     for (std::size_t at = bytes.find(lead); at != std::string_view::npos;
          at = bytes.find(lead, at + 1)) {
@@ -64,41 +69,43 @@ std::vector<std::string> CountdownTexts() {
 class ReviewTest : public ::testing::Test {
   protected:
     void SetUp() override {
-        Output().StartHeadless(25);
-        Output().SetKeyWaitHook(RecordKeyWait);
-        ResetPaging();
+        out.StartHeadless(25);
+        out.Keys().onScriptedRead = RecordKeyWait;
+        run.pager = Pager{};
         seen.clear();
         timeline = {{1000, {}}};
         tickIndex = 0;
-        SetReviewClock(FakeClock);
+        run.clock = FakeClock;
         settings = ShippedSettings();
+        options = RunOptions{};
         options.screenRows = 25;
         // Three kept pages, the third still on screen with the cursor on the
         // bottom row.
         for (int page = 1; page <= 3; ++page) {
             for (int line = 1; line <= 24; ++line) {
-                Output().Write("PAGE " + std::to_string(page) + " LINE " + std::to_string(line));
-                Output().LineEnd();
+                out.Write("PAGE " + std::to_string(page) + " LINE " + std::to_string(line));
+                out.LineEnd();
             }
-            CapturePage();
+            CapturePage(run);
         }
     }
-    void TearDown() override { SetReviewClock(nullptr); }
+    void TearDown() override { run.clock = dos::TimeOfDaySeconds; }
 
-    SettingsBlock settings;
-    RunOptions options;
+    SettingsBlock& settings = run.settings;
+    RunOptions& options = run.options;
 };
 
 TEST_F(ReviewTest, PromptTextAndColours) {
     settings[autoReviewTimeout] = 1; // off: no countdown
-    Output().ScriptKeys({'x'});
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    out.ScriptKeys({'x'});
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey);
     ASSERT_FALSE(seen.empty());
     // The prompt as it stood during the wait is gone now; draw it again to
     // look at its cells.
-    Output().StartHeadless(25);
-    WriteMarked(ReviewPromptText(), settings[statusNormColor], settings[statusHighColor], false);
-    const console::ScreenModel& m = Output().Model();
+    out.StartHeadless(25);
+    WriteMarked(out, ReviewPromptText(), settings[statusNormColor], settings[statusHighColor],
+                false);
+    const console::ScreenModel& m = out.Model();
     EXPECT_EQ(m.RowText(24).substr(0, 79), "\x18Up/\x19"
                                            "Down = Review     Any Other Key = Exit " +
                                                std::string(35, ' '));
@@ -116,19 +123,19 @@ TEST_F(ReviewTest, PromptTextAndColours) {
 TEST_F(ReviewTest, AnotherKeyEndsAndBlanksThePromptLine) {
     settings[autoReviewTimeout] = 1;
     for (std::vector<int> keys : {std::vector<int>{'H'}, {'P'}, {13}, {0, console::SCAN_LEFT}}) {
-        for (int k : keys) Output().ScriptKeys({k});
-        EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
-        EXPECT_FALSE(Output().KeyWaiting());
-        for (int c = 0; c < 80; ++c) EXPECT_EQ(Output().Model().At(c, 24), (Cell{' ', 0x07}));
-        EXPECT_EQ(Output().CursorColumn(), 1);
+        for (int k : keys) out.ScriptKeys({k});
+        EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey);
+        EXPECT_FALSE(out.KeyWaiting());
+        for (int c = 0; c < 80; ++c) EXPECT_EQ(out.Model().At(c, 24), (Cell{' ', 0x07}));
+        EXPECT_EQ(out.CursorColumn(), 1);
     }
 }
 
 TEST_F(ReviewTest, CountdownFromFourToTheTimeOut) {
     timeline = {{1000, {}}, {1000, {}}, {1001, {}}, {1002, {}}, {1003, {}}, {1004, {}}};
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::timedOut);
     EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "3 ", "2 ", "1 ", "0 "}));
-    for (int c = 0; c < 80; ++c) EXPECT_EQ(Output().Model().At(c, 24), (Cell{' ', 0x07}));
+    for (int c = 0; c < 80; ++c) EXPECT_EQ(out.Model().At(c, 24), (Cell{' ', 0x07}));
 }
 
 TEST_F(ReviewTest, CountdownCellsAtColumn58) {
@@ -136,15 +143,15 @@ TEST_F(ReviewTest, CountdownCellsAtColumn58) {
     timeline = {{500, {}}, {500, {}}, {500, {'q'}}};
     struct Snap {
         static void Take() {
-            const console::ScreenModel& m = Output().Model();
+            const console::ScreenModel& m = out.Model();
             std::string text = m.RowText(24).substr(57, 22);
             std::string pattern;
             for (int c = 57; c < 79; ++c) pattern += m.At(c, 24).attr == 0x3E ? 'H' : 'n';
             seen.push_back({text, pattern});
         }
     };
-    Output().SetKeyWaitHook(Snap::Take);
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    out.Keys().onScriptedRead = Snap::Take;
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey);
     ASSERT_EQ(seen.size(), 1u);
     EXPECT_EQ(seen[0].top, "Timeout in 10 seconds ");
     EXPECT_EQ(seen[0].status, "nnnnnnnnnnnHHnnnnnnnnn"); // the last cell: the prompt's blanks
@@ -152,22 +159,22 @@ TEST_F(ReviewTest, CountdownCellsAtColumn58) {
 
 TEST_F(ReviewTest, AReviewAcrossMidnightStillTimesOut) {
     timeline = {{86398, {}}, {86398, {}}, {86399, {}}, {0, {}}, {1, {}}, {2, {}}};
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::timedOut);
     EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "3 ", "2 ", "1 ", "0 "}));
 }
 
 TEST_F(ReviewTest, AClockThatJumpsPastTheTimeOutEndsIt) {
     timeline = {{100, {}}, {100, {}}, {107, {}}};
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::timedOut);
     EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "0 "}));
 }
 
 TEST_F(ReviewTest, UpAndDownPageThroughTheKeptScreens) {
     using console::SCAN_DOWN;
     using console::SCAN_UP;
-    Output().ScriptKeys(
+    out.ScriptKeys(
         {0, SCAN_UP, 0, SCAN_UP, 0, SCAN_UP, 0, SCAN_DOWN, 0, SCAN_DOWN, 0, SCAN_DOWN, 'h'});
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey);
     // The second read of each extended key sees the same screen: keep one.
     std::vector<Seen> steps;
     for (std::size_t i = 0; i < seen.size(); i += 2) steps.push_back(seen[i]);
@@ -187,17 +194,17 @@ TEST_F(ReviewTest, UpAndDownPageThroughTheKeptScreens) {
     // Paging back switched the time-out off for the rest of the run.
     EXPECT_FALSE(settings.On(autoReviewTimeout));
     // The restored page is whole, rows 1 to 24.
-    EXPECT_EQ(Trimmed(Output().Model().RowText(23)), "PAGE 3 LINE 24");
+    EXPECT_EQ(Trimmed(out.Model().RowText(23)), "PAGE 3 LINE 24");
 }
 
 TEST_F(ReviewTest, ScreenNumberCells) {
-    Output().ScriptKeys({0, console::SCAN_UP, 'x'});
-    ReviewMode(options, settings);
+    out.ScriptKeys({0, console::SCAN_UP, 'x'});
+    ReviewMode(run);
     // Draw the same text again on a fresh screen to check its attributes.
-    Output().StartHeadless(25);
-    Output().MoveCursor(58, 25);
-    WriteMarked("Screen ~#" + PromptNumber(2) + "~            ", 0x3E, 0x30, false);
-    const console::ScreenModel& m = Output().Model();
+    out.StartHeadless(25);
+    out.MoveCursor(58, 25);
+    WriteMarked(out, "Screen ~#" + PromptNumber(2) + "~            ", 0x3E, 0x30, false);
+    const console::ScreenModel& m = out.Model();
     EXPECT_EQ(m.RowText(24).substr(57, 22), "Screen #2             ");
     std::string pattern;
     for (int c = 57; c < 79; ++c) pattern += m.At(c, 24).attr == 0x3E ? 'H' : 'n';
@@ -205,10 +212,10 @@ TEST_F(ReviewTest, ScreenNumberCells) {
 }
 
 TEST_F(ReviewTest, UpAtTheFirstPageOnlyRestartsTheCountdown) {
-    ResetPaging();
-    CapturePage(); // one page only
+    run.pager = Pager{};
+    CapturePage(run); // one page only
     timeline = {{10, {}}, {10, {}}, {12, {0, console::SCAN_DOWN}}, {12, {}}, {12, {}}, {16, {}}};
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::timedOut);
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::timedOut);
     // Down at the last page restarts the countdown from 4.
     EXPECT_EQ(CountdownTexts(), (std::vector<std::string>{"4 ", "2 ", "4 ", "0 "}));
     EXPECT_TRUE(settings.On(autoReviewTimeout));
@@ -217,7 +224,7 @@ TEST_F(ReviewTest, UpAtTheFirstPageOnlyRestartsTheCountdown) {
 TEST_F(ReviewTest, WithoutAutoTimeoutThereIsNoCountdown) {
     settings[autoReviewTimeout] = 1;
     timeline = {{10, {}}, {10, {}}, {30, {}}, {60, {'x'}}};
-    EXPECT_EQ(ReviewMode(options, settings), ReviewEnd::otherKey);
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey);
     EXPECT_TRUE(CountdownTexts().empty());
 }
 
@@ -240,53 +247,57 @@ TEST(ReviewRules, ElapsedAcrossMidnight) {
 }
 
 TEST(ReviewRules, TheFourConditions) {
-    Output().StartHeadless(25);
-    ResetPaging();
-    SettingsBlock settings = ShippedSettings();
-    RunOptions options;
+    out.StartHeadless(25);
+    run.pager = Pager{};
+    SettingsBlock& settings = run.settings;
+    settings = ShippedSettings();
+    RunOptions& options = run.options;
+    options = RunOptions{};
     options.screenRows = 25;
-    EXPECT_FALSE(ReviewWanted(options, settings)); // no page kept
-    CapturePage();
-    EXPECT_TRUE(ReviewWanted(options, settings));
+    EXPECT_FALSE(ReviewWanted(run)); // no page kept
+    CapturePage(run);
+    EXPECT_TRUE(ReviewWanted(run));
     options.screenRows = 26;
-    EXPECT_FALSE(ReviewWanted(options, settings));
+    EXPECT_FALSE(ReviewWanted(run));
     options.screenRows = 24;
-    EXPECT_TRUE(ReviewWanted(options, settings));
+    EXPECT_TRUE(ReviewWanted(run));
     options.redirect = true;
-    EXPECT_FALSE(ReviewWanted(options, settings));
+    EXPECT_FALSE(ReviewWanted(run));
     options.redirect = false;
     settings[reviewMode] = 1;
-    EXPECT_FALSE(ReviewWanted(options, settings));
+    EXPECT_FALSE(ReviewWanted(run));
     settings[reviewMode] = 0;
-    Output().StartHeadless(25, 0, false); // no keyboard: plain output
-    EXPECT_FALSE(ReviewWanted(options, settings));
+    out.StartHeadless(25, 0, false); // no keyboard: plain output
+    EXPECT_FALSE(ReviewWanted(run));
 }
 
-void FinishWithReview(bool withPage) {
-    Output().StartHeadless(25);
-    ResetPaging();
-    if (withPage) CapturePage();
-    Output().HideCursor();
-    Output().ScriptKeys({'x'});
-    Output().SetExitHook([](int code) {
-        std::fprintf(stderr, "exit %d hidden=%d attr=%02X keyLeft=%d", code,
-                     Output().CursorHidden() ? 1 : 0, Output().CurrentAttribute(),
-                     Output().KeyWaiting() ? 1 : 0);
-    });
-    SettingsBlock settings = ShippedSettings();
-    settings[autoReviewTimeout] = 1;
-    RunOptions options;
-    FinishRun(options, settings);
+// The end of a listing run with kept pages: review until a key, then the
+// common end (cursor shown, start-up attribute, exit code 0).
+int FinishWithReview(bool withPage) {
+    out.StartHeadless(25);
+    run.pager = Pager{};
+    run.clock = dos::TimeOfDaySeconds;
+    if (withPage) CapturePage(run);
+    out.HideCursor();
+    out.ScriptKeys({'x'});
+    run.settings = ShippedSettings();
+    run.settings[autoReviewTimeout] = 1;
+    run.options = RunOptions{};
+    return FinishRun(run);
 }
 
 TEST(FinishRunTest, ReviewThenTheEndOfTheRun) {
-    EXPECT_EXIT(FinishWithReview(true), ::testing::ExitedWithCode(0),
-                "exit 0 hidden=0 attr=07 keyLeft=0");
+    EXPECT_EQ(FinishWithReview(true), 0);
+    EXPECT_FALSE(out.CursorHidden());
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
+    EXPECT_FALSE(out.KeyWaiting()); // the review read the key
 }
 
 TEST(FinishRunTest, NoPagesNoReview) {
-    EXPECT_EXIT(FinishWithReview(false), ::testing::ExitedWithCode(0),
-                "exit 0 hidden=0 attr=07 keyLeft=1");
+    EXPECT_EQ(FinishWithReview(false), 0);
+    EXPECT_FALSE(out.CursorHidden());
+    EXPECT_EQ(out.CurrentAttribute(), 0x07);
+    EXPECT_TRUE(out.KeyWaiting());
 }
 
 } // namespace

@@ -34,8 +34,8 @@ inline std::string Rule(std::initializer_list<int> runs, char joint) {
 
 // Every one of the 80 cells of `row` (0-based): the segments, then blanks in
 // 0x07 as the screen starts out.
-inline void ExpectRow(int row, const std::vector<Seg>& segments) {
-    const console::ScreenModel& model = console::TheConsole().Model();
+inline void ExpectRow(const console::Console& out, int row, const std::vector<Seg>& segments) {
+    const console::ScreenModel& model = out.Model();
     std::vector<console::Cell> expected;
     for (const Seg& s : segments)
         for (char c : s.text) expected.push_back({static_cast<std::uint8_t>(c), s.attr});
@@ -56,8 +56,8 @@ inline void ExpectRow(int row, const std::vector<Seg>& segments) {
     }
 }
 
-inline void ExpectBlankRowsFrom(int first) {
-    for (int row = first; row < console::TheConsole().Rows(); ++row) ExpectRow(row, {});
+inline void ExpectBlankRowsFrom(const console::Console& out, int first) {
+    for (int row = first; row < out.Rows(); ++row) ExpectRow(out, row, {});
 }
 
 } // namespace luma::lister::testing

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <string>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -34,9 +35,11 @@ std::string ReadFd(int fd) {
 constexpr uid_t SAME_USER = static_cast<uid_t>(-1);
 
 // In its own session, so that there is no controlling terminal; as `user`
-// (with the same number for its group) when one is given.
+// (with the same number for its group) when one is given; addressLimit, when
+// not 0, caps the child's address space (bytes).
 RunResult RunLister(const std::string& program, const std::vector<std::string>& args,
-                    const std::filesystem::path& cwd, uid_t user = SAME_USER) {
+                    const std::filesystem::path& cwd, uid_t user = SAME_USER,
+                    rlim_t addressLimit = 0) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -52,6 +55,10 @@ RunResult RunLister(const std::string& program, const std::vector<std::string>& 
             (setgroups(0, nullptr) != 0 || setgid(user) != 0 || setuid(user) != 0))
             _exit(96);
         if (chdir(cwd.c_str()) != 0) _exit(97);
+        if (addressLimit != 0) {
+            rlimit limit{addressLimit, addressLimit};
+            setrlimit(RLIMIT_AS, &limit);
+        }
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -217,4 +224,20 @@ TEST_F(ListerRun, AnExecuteOnlyCopyKeepsItsSettings) {
     const auto lines = Lines(run.out);
     ASSERT_GE(lines.size(), 3u) << run.out;
     EXPECT_EQ(lines[2], "A        TXT      1  A...|B        TXT      2  A...|");
+}
+
+// Whatever little memory there is, a run either works or ends with run-time
+// error 203 and its message: never a crash. Somewhere between too little to
+// start and enough to list, the 203 shows.
+TEST_F(ListerRun, LackOfMemoryIsRunTimeError203) {
+    bool sawOutOfMemory = false;
+    for (rlim_t limit = 1 << 21; limit < (rlim_t{64} << 20); limit += 1 << 18) {
+        const RunResult r = RunLister(lister_, {}, work_, SAME_USER, limit);
+        if (r.exitCode == 127) continue; // the loader could not even start it
+        ASSERT_TRUE(r.exitCode == 0 || r.exitCode == 203) << limit << ": " << r.exitCode << r.err;
+        if (r.exitCode == 0) break;
+        EXPECT_EQ(r.err, "Runtime error 203: out of memory\n") << limit;
+        sawOutOfMemory = true;
+    }
+    EXPECT_TRUE(sawOutOfMemory);
 }

@@ -1,0 +1,178 @@
+#include "console/screen.h"
+
+#include <algorithm>
+#include <cstring>
+
+#include "console/terminal.h"
+
+namespace luma::console {
+namespace {
+// How long a cursor position report may take.
+constexpr int REPORT_WAIT_MS = 200;
+} // namespace
+
+void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports) {
+    model_ = ScreenModel(rows);
+    writer_.Bind(fd, SinkKind::terminal);
+    keyboard_ = &reports;
+    rowKnown_ = false; // asked of the terminal when it first matters
+    cursorHidden_ = false;
+}
+
+void Screen::StartPlain(int fd) {
+    model_ = ScreenModel(25);
+    writer_.Bind(fd, SinkKind::plain);
+    keyboard_ = nullptr;
+    rowKnown_ = true;
+    cursorHidden_ = false;
+}
+
+void Screen::StartHeadless(int rows, int startRow) {
+    model_ = ScreenModel(rows);
+    if (startRow > 0) model_.MoveTo(0, startRow - 1);
+    writer_.Bind(-1, SinkKind::terminal);
+    writer_.DiscardPending();
+    keyboard_ = nullptr;
+    rowKnown_ = true;
+    cursorHidden_ = false;
+}
+
+// Runs of glyphs go to the model and the terminal in one step each; a run
+// of plain ASCII (the common case) is copied as it is.
+void Screen::Write(std::string_view cp437) {
+    const auto* p = reinterpret_cast<const std::uint8_t*>(cp437.data());
+    const auto* end = p + cp437.size();
+    while (p < end) {
+        const auto room =
+            static_cast<std::size_t>(std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p));
+        std::size_t n = room;
+        if (AllPlainAscii(p, room)) {
+            writer_.AsciiGlyphs(p, n, model_.CurrentAttribute());
+        } else {
+            if (IsScreenControl(*p)) {
+                Control(*p++);
+                continue;
+            }
+            n = 1;
+            while (n < room && !IsScreenControl(p[n])) ++n;
+            writer_.Glyphs(p, n, model_.CurrentAttribute());
+        }
+        if (model_.PutRun(p, static_cast<int>(n))) writer_.Wrap();
+        p += n;
+    }
+}
+
+void Screen::PutRepeated(std::uint8_t ch, int count) {
+    if (IsScreenControl(ch)) {
+        for (int i = 0; i < count; ++i) Put(ch);
+        return;
+    }
+    char run[SCREEN_COLUMNS];
+    std::memset(run, ch, sizeof run);
+    while (count > 0) {
+        const int n = std::min(count, SCREEN_COLUMNS);
+        Write({run, static_cast<std::size_t>(n)});
+        count -= n;
+    }
+}
+
+void Screen::Control(std::uint8_t ch) {
+    switch (ch) {
+    case 0x0D:
+        model_.CarriageReturn();
+        writer_.CarriageReturn();
+        break;
+    case 0x0A:
+        model_.LineFeed();
+        writer_.LineFeed();
+        break;
+    case 0x08:
+        model_.Backspace();
+        writer_.Backspace();
+        break;
+    default: writer_.Bell(); break;
+    }
+}
+
+void Screen::ClearScreen() {
+    model_.Clear();
+    writer_.Clear(model_.CurrentAttribute());
+    rowKnown_ = true;
+}
+
+int Screen::CursorRow() {
+    ResolveRow();
+    return model_.Row() + 1;
+}
+
+void Screen::MoveCursor(int column, int row) {
+    if (row - 1 != model_.Row()) ResolveRow();
+    const int oldRow = model_.Row();
+    model_.MoveTo(column - 1, row - 1);
+    if (model_.Row() == oldRow)
+        writer_.ColumnTo(model_.Column());
+    else
+        writer_.MoveTo(model_.Column(), model_.Row());
+}
+
+void Screen::HideCursor() {
+    writer_.CursorVisible(false);
+    cursorHidden_ = true;
+    TerminalSession::NoteCursorHidden(true);
+}
+
+void Screen::ShowCursor() {
+    writer_.CursorVisible(true);
+    cursorHidden_ = false;
+    TerminalSession::NoteCursorHidden(false);
+}
+
+void Screen::RestoreStartupAttribute() {
+    model_.SetAttribute(START_ATTRIBUTE);
+    writer_.ResetColors();
+}
+
+void Screen::ReadRows(int first, int count, std::span<Cell> out) const {
+    model_.ReadRows(first - 1, count, out);
+}
+
+void Screen::WriteRows(int first, int count, std::span<const Cell> in) {
+    ResolveRow();
+    model_.WriteRows(first - 1, count, in);
+    for (int r = first - 1; r < first - 1 + count && r < model_.Rows(); ++r) {
+        if (r < 0) continue;
+        writer_.MoveTo(0, r);
+        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+            const Cell& cell = model_.At(c, r);
+            writer_.Glyph(cell.ch, cell.attr);
+        }
+    }
+    writer_.MoveTo(model_.Column(), model_.Row());
+}
+
+// Until the terminal has told where its cursor is, the model stands on its
+// last row. The report, asked for the first time a row matters, shows how
+// far down the output really got: when the terminal has not reached its
+// bottom yet, the model's lines move up to where they really are.
+void Screen::ResolveRow() {
+    if (rowKnown_) return;
+    rowKnown_ = true;
+    if (keyboard_ == nullptr) return;
+    writer_.Control("\x1b[6n");
+    if (!writer_.Flush()) return;
+    const std::optional<int> reported = keyboard_->AwaitCursorReport(REPORT_WAIT_MS);
+    if (!reported) return;
+    const int realRow = *reported - 1;
+    const int last = model_.Rows() - 1;
+    if (model_.Row() == last && realRow >= 0 && realRow < last) {
+        model_.ScrollUp(last - realRow, START_ATTRIBUTE);
+        model_.MoveTo(model_.Column(), realRow);
+    }
+}
+
+void Screen::QueueRestore() {
+    writer_.ResetColors();
+    writer_.CursorVisible(true);
+}
+
+} // namespace luma::console

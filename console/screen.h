@@ -1,0 +1,98 @@
+// The lister's screen: the 80-column screen model and the terminal writer
+// kept in step, with the cursor and the current attribute. Every character
+// goes into the model and out to the writer (the terminal, plain standard
+// output, or nowhere when headless). A failed write is remembered, never
+// acted on here: the run looks at Failed() and ends itself.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string_view>
+
+#include "console/cell.h"
+#include "console/keyboard.h"
+#include "console/screen_model.h"
+#include "console/terminal_writer.h"
+
+namespace luma::console {
+
+class Screen {
+  public:
+    Screen() = default;
+    Screen(const Screen&) = delete;
+    Screen& operator=(const Screen&) = delete;
+
+    // A terminal on fd: `rows` rows, its cursor row asked of `reports` (its
+    // keyboard) the first time it matters.
+    void StartOnTerminal(int fd, int rows, Keyboard& reports);
+    // Plain text on fd: glyphs and line feeds only, 25 rows.
+    void StartPlain(int fd);
+    // No output at all: `rows` rows, the cursor on `startRow` (1-based, 0 for
+    // the last row). The terminal bytes are built all the same, for tests to
+    // read before a flush.
+    void StartHeadless(int rows, int startRow);
+
+    int Rows() const { return model_.Rows(); }
+    Attribute CurrentAttribute() const { return model_.CurrentAttribute(); }
+    void SetAttribute(Attribute a) { model_.SetAttribute(a); }
+
+    // Code page 437 bytes at the cursor in the current attribute; CR, LF,
+    // BEL and BS act as controls, every other byte shows as its glyph.
+    void Write(std::string_view cp437);
+    void Put(std::uint8_t ch) {
+        if (IsScreenControl(ch)) {
+            Control(ch);
+            return;
+        }
+        writer_.Glyph(ch, model_.CurrentAttribute());
+        if (model_.Put(ch)) writer_.Wrap();
+    }
+    // count copies of ch (written as runs where it is a glyph).
+    void PutRepeated(std::uint8_t ch, int count);
+
+    // The whole screen blank in the current attribute, cursor top left.
+    void ClearScreen();
+    // 1-based cursor position.
+    int CursorRow();
+    int CursorColumn() const { return model_.Column() + 1; }
+    // 1-based; clamped to the screen.
+    void MoveCursor(int column, int row);
+    void HideCursor();
+    void ShowCursor();
+    bool CursorHidden() const { return cursorHidden_; }
+    // The start-up attribute becomes current again; on a terminal its own
+    // default colours come back.
+    void RestoreStartupAttribute();
+
+    const ScreenModel& Model() const { return model_; }
+    // Rows [first, first + count), 1-based, as count * 80 cells.
+    void ReadRows(int first, int count, std::span<Cell> out) const;
+    // Writes rows back, on the model and the terminal alike; the cursor and
+    // the current attribute stay as they were.
+    void WriteRows(int first, int count, std::span<const Cell> in);
+
+    // The screen model learns the terminal's real cursor row from a cursor
+    // position report the first time it matters.
+    void ResolveRow();
+    // Writes out what is buffered; false once a write has failed.
+    bool Flush() { return writer_.Flush(); }
+    bool Failed() const { return writer_.Failed(); }
+    // The sequences that give the terminal back its colours and its cursor.
+    void QueueRestore();
+    // Raw bytes for the terminal only (a run-time error report).
+    void Control(std::string_view bytes) { writer_.Control(bytes); }
+
+    // The terminal bytes not yet written (tests of the writer).
+    std::string_view PendingTerminalBytes() const { return writer_.Pending(); }
+
+  private:
+    void Control(std::uint8_t ch);
+
+    ScreenModel model_;
+    TerminalWriter writer_;
+    Keyboard* keyboard_ = nullptr; // the terminal's, for cursor reports
+    bool rowKnown_ = true;
+    bool cursorHidden_ = false;
+};
+
+} // namespace luma::console
