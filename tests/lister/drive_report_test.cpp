@@ -147,11 +147,11 @@ TEST_F(DriveReportTest, PromptsAfterEvery21LinesUnlessRedirected) {
 // The prompt blanks its line in 0x07; the drive lines after it are still in
 // normalTextColor.
 TEST_F(DriveReportTest, DriveLinesAfterAPromptKeepNormalTextColor) {
-    console::TheConsole().StartHeadless(25, 1, true);
-    ResetPaging();
-    console::TheConsole().ScriptKeys({'x'});
-    WriteDriveReport(options, settings, {HardDisk, Hundred, Thousand});
-    const console::ScreenModel& model = console::TheConsole().Model();
+    out.StartHeadless(25, 1, true);
+    run.pager = Pager{};
+    out.ScriptKeys({'x'});
+    WriteDriveReport(run, {HardDisk, Hundred, Thousand});
+    const console::ScreenModel& model = out.Model();
     int driveRows = 0;
     for (int row = 0; row < model.Rows(); ++row) {
         if (model.RowText(row).find("   Hard Disk") != 1) continue;

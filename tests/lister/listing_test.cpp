@@ -520,7 +520,7 @@ TEST_F(RedirectTest, FullDiskIsARuntimeError) {
 TEST_F(RedirectTest, AShortWriteOfTheFileEndsTheRunWith101) {
     // The disk fills up: a write of the file goes out in part, the next finds
     // no room. However far the listing got, the run ends with 101.
-    while (!listing.table.Full()) Entries({{"FILLER.TXT", ATTR_ARCHIVE, 1}});
+    for (int i = 0; i < 2500; ++i) Entries({{"FILLER.TXT", ATTR_ARCHIVE, 1}});
     sys::FaultScope full{{sys::Call::write, 0, 0, 100}, {sys::Call::write, 0, ENOSPC}};
     EXPECT_NE(List(), Outcome::quit);
     ::testing::internal::CaptureStderr();
@@ -541,16 +541,16 @@ TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
         GTEST_SKIP() << "no user extended attributes here";
     ASSERT_EQ(dos::GetFileAttributes("LUMALST.OUT").value_or(0) & ATTR_HIDDEN, ATTR_HIDDEN);
     const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
-    EXPECT_TRUE(List());
-    console::TheConsole().CloseFile();
+    EXPECT_EQ(Outcome::done, List());
+    out.CloseFile();
     EXPECT_EQ(Read(file), "earlier\r\n" + expected);
 }
 
 // Also in another case, under another name, it is the same file.
 TEST_F(RedirectTest, AnExistingFileInAnotherCaseIsAppendedTo) {
     std::ofstream(dir_ / "lumalst.out") << "earlier\r\n";
-    EXPECT_TRUE(List());
-    console::TheConsole().CloseFile();
+    EXPECT_EQ(Outcome::done, List());
+    out.CloseFile();
     EXPECT_EQ(Read(dir_ / "lumalst.out").rfind("earlier\r\nPath = ", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
 }
@@ -579,15 +579,12 @@ TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
         }
         if (make == "link") std::filesystem::create_symlink(dir_ / "ELSEWHERE", file);
         if (make == "dir") std::filesystem::create_directory(file);
-        EXPECT_EXIT(
-            {
-                alarm(10); // a run that blocks fails the test instead of hanging it
-                if (c.skipOpens >= 0) sys::AddFault({sys::Call::open, c.skipOpens, EMFILE});
-                List();
-                _exit(0);
-            },
-            ::testing::ExitedWithCode(c.code), "Runtime error")
-            << c.what;
+        alarm(10); // an open that blocks fails the test instead of hanging it
+        if (c.skipOpens >= 0) sys::AddFault({sys::Call::open, c.skipOpens, EMFILE});
+        EXPECT_EQ(OpenRedirectFile(out), c.code) << c.what;
+        sys::ClearFaults();
+        alarm(0);
+        EXPECT_FALSE(out.BoundToFile()) << c.what;
         EXPECT_FALSE(std::filesystem::exists(dir_ / "ELSEWHERE")) << c.what;
         if (make.empty()) {
             EXPECT_FALSE(std::filesystem::exists(file)) << c.what;
@@ -602,13 +599,12 @@ TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
 TEST_F(RedirectTest, ARemovedWorkingDirectoryIsError3) {
     const std::filesystem::path gone = dir_ / "GONE";
     std::filesystem::create_directory(gone);
-    EXPECT_EXIT(
-        {
-            if (chdir(gone.c_str()) != 0 || rmdir(gone.c_str()) != 0) _exit(99);
-            List();
-            _exit(0);
-        },
-        ::testing::ExitedWithCode(3), "Runtime error 3");
+    ASSERT_EQ(chdir(gone.c_str()), 0);
+    ASSERT_EQ(rmdir(gone.c_str()), 0);
+    const int error = OpenRedirectFile(out);
+    ASSERT_EQ(chdir(dir_.c_str()), 0);
+    EXPECT_EQ(error, 3);
+    EXPECT_FALSE(out.BoundToFile());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
     EXPECT_FALSE(std::filesystem::exists("/LUMALST.OUT"));
 }

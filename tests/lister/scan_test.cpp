@@ -171,20 +171,19 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
         std::multiset<std::string> arranged;
         for (const std::string& name : Names(listing.table)) arranged.insert(name);
         EXPECT_EQ(arranged, std::multiset<std::string>(expected.begin(), expected.end()));
-        console::TheConsole().StartHeadless(25, 1, false);
-        ResetPaging();
-        RunOptions options;
-        options.searchSpec = cwd_ + sub + "\\*.*";
-        SettingsBlock settings = ShippedSettings();
-        WriteListing(listing, options, settings, [](std::uint8_t) { return std::int64_t{5}; });
+        console::Console out;
+        out.StartHeadless(25, 1, false);
+        ListerRun run(out);
+        run.options.searchSpec = cwd_ + sub + "\\*.*";
+        run.settings = ShippedSettings();
+        WriteListing(run, listing, [](std::uint8_t) { return std::int64_t{5}; });
         std::string totals = GroupThousands(static_cast<std::int64_t>(count + 2));
         totals += " Files    \xFE ";
         totals += GroupThousands(total);
         totals += " Bytes";
         bool found = false;
         for (int row = 0; row < 25; ++row)
-            found = found ||
-                    console::TheConsole().Model().RowText(row).find(totals) != std::string::npos;
+            found = found || out.Model().RowText(row).find(totals) != std::string::npos;
         EXPECT_TRUE(found) << totals;
     }
 }
