@@ -104,6 +104,11 @@ struct Refusal {
     const char* assignment;
     const char* reason;
 };
+// Test names carry the parameter: printed from its contents, so they are the
+// same in every build.
+void PrintTo(const Refusal& r, std::ostream* out) {
+    *out << ::testing::PrintToString(std::string(r.assignment));
+}
 
 class SettingRefusal : public ::testing::TestWithParam<Refusal> {};
 

@@ -2,6 +2,8 @@
 
 #include "common/utf8.h"
 
+#include "hex_bytes.h"
+
 #include <gtest/gtest.h>
 #include <vector>
 
@@ -12,6 +14,11 @@ struct GlyphCase {
     std::uint8_t byte;
     const char* utf8;
 };
+// Test names carry the parameter: printed from its contents, so they are the
+// same in every build.
+void PrintTo(const GlyphCase& c, std::ostream* out) {
+    *out << "byte " << static_cast<int>(c.byte) << " shows " << testing::HexBytes(c.utf8);
+}
 
 class Cp437GlyphTest : public ::testing::TestWithParam<GlyphCase> {};
 

@@ -1,5 +1,7 @@
 #include "console/key_decoder.h"
 
+#include "hex_bytes.h"
+
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
@@ -34,6 +36,12 @@ struct KeyCase {
     std::string bytes;
     std::vector<int> keys;
 };
+// Test names carry the parameter: printed from its contents, so they are the
+// same in every build.
+void PrintTo(const KeyCase& c, std::ostream* out) {
+    *out << c.name << ": " << testing::HexBytes(c.bytes) << " gives "
+         << ::testing::PrintToString(c.keys);
+}
 
 class KeyDecoderTest : public ::testing::TestWithParam<KeyCase> {};
 

@@ -17,6 +17,12 @@ struct SgrCase {
     Attribute attr;
     const char* sequence;
 };
+// Test names carry the parameter: printed from its contents, so they are the
+// same in every build.
+void PrintTo(const SgrCase& c, std::ostream* out) {
+    *out << "attribute " << static_cast<int>(c.attr) << " sets "
+         << ::testing::PrintToString(std::string(c.sequence));
+}
 
 class SgrTest : public ::testing::TestWithParam<SgrCase> {};
 

@@ -42,6 +42,11 @@ struct MarkedCase {
     std::string shown;   // the characters on screen
     std::string pattern; // their attributes
 };
+// Test names carry the parameter: printed from its contents, so they are the
+// same in every build.
+void PrintTo(const MarkedCase& c, std::ostream* out) {
+    *out << c.name << ": " << ::testing::PrintToString(c.text);
+}
 
 class WriteMarkedCases : public WriteMarkedTest,
                          public ::testing::WithParamInterface<MarkedCase> {};
