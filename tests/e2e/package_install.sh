@@ -10,6 +10,9 @@ if [ "$(id -u)" != 0 ]; then
     echo "skipped: installing a package needs root"
     exit $SKIPPED
 fi
+# One at a time on a machine: other work trees may run this test too.
+exec 9>/tmp/lumalister-package-test.lock
+flock 9
 if dpkg-query -W -f='${Status}' lumalister 2>/dev/null | grep -q "ok installed"; then
     echo "skipped: lumalister is installed on this machine; not replacing it"
     exit $SKIPPED
