@@ -124,6 +124,7 @@ std::optional<std::string> ResolveComponents(const DriveInfo& drive,
     std::string working;
     std::size_t consumed = 0;
     if (WorkingDirectoryPrefix(drive.letter, leading, working, consumed)) {
+        if (working.empty()) return std::nullopt; // the working directory was removed
         host = working;
         i = consumed;
     }

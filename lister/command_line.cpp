@@ -1,7 +1,9 @@
 #include "lister/command_line.h"
 
+#include <sys/stat.h>
 #include <vector>
 
+#include "dos/drives.h"
 #include "dos/path.h"
 #include "dos/search.h"
 
@@ -9,7 +11,6 @@ namespace luma::lister {
 
 namespace {
 
-constexpr std::size_t DIRECTORY_MAX = 67;
 constexpr std::size_t NAME_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 4; // the dot and 3 characters
 
@@ -54,8 +55,13 @@ bool ApplySwitch(char letter, SettingsBlock& block, RunOptions& options, ParsedA
 
 } // namespace
 
+bool HostEntryExistsOnThisHost(std::string_view path) {
+    struct stat status {};
+    return ::stat(std::string(path).c_str(), &status) == 0;
+}
+
 ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, SettingsBlock& block,
-                               RunOptions& options) {
+                               RunOptions& options, const HostEntryExists& exists) {
     options.sortKey = SortKey::name;
     options.noSort = false;
     options.columns = 4;
@@ -77,14 +83,25 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
     }
 
     ParsedArguments parsed;
-    for (std::string_view argument : arguments) {
-        argument = Cut(argument, ARGUMENT_MAX);
+    for (const std::string_view argument : arguments) {
         if (argument.empty()) continue; // DOS never passes an empty argument
-        if (argument.front() != '/') {
+        if (argument == "--help" || argument == "-h") {
+            parsed.action = CommandAction::help;
+            return parsed;
+        }
+        if (argument == "--version") {
+            parsed.action = CommandAction::version;
+            return parsed;
+        }
+        // An existing host path beginning with "/" is a path ("/" alone the
+        // root), not switches.
+        const bool hostPath = argument.front() == '/' && exists(argument);
+        if (argument.front() != '/' || hostPath) {
             parsed.pathAndMask.assign(argument);
+            parsed.hostPath = hostPath;
             continue;
         }
-        for (char letter : argument.substr(1)) {
+        for (char letter : Cut(argument, ARGUMENT_MAX).substr(1)) {
             if (!ApplySwitch(letter, block, options, parsed)) return parsed;
         }
     }
@@ -92,19 +109,30 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
 }
 
 std::string BuildSearchSpec(std::string_view pathAndMask) {
-    std::string path(Cut(dos::ExpandPath(pathAndMask), SEARCH_SPEC_MAX));
+    std::string path = dos::ExpandPath(pathAndMask);
     if (!path.empty() && path.back() != '\\') {
         const auto attributes = dos::GetFileAttributes(path);
         if (attributes && (*attributes & dos::ATTR_DIRECTORY) != 0) path += '\\';
     }
     const dos::PathParts parts = dos::SplitPath(path);
-    std::string searchSpec(Cut(parts.directory, DIRECTORY_MAX));
+    std::string searchSpec = parts.directory;
     const std::string_view name = Cut(parts.name, NAME_MAX);
     const std::string_view extension = Cut(parts.extension, EXTENSION_MAX);
     searchSpec += name.empty() ? std::string_view("*") : name;
     searchSpec += extension.empty() ? std::string_view(".*") : extension;
-    if (searchSpec.size() > SEARCH_SPEC_MAX) searchSpec.resize(SEARCH_SPEC_MAX);
     return searchSpec;
+}
+
+std::string BuildHostSearchSpec(std::string_view hostPath) {
+    std::string path = dos::DosPathOfHostPath(hostPath);
+    struct stat status {};
+    if (::stat(std::string(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+        if (path.back() != '\\') path += '\\';
+        return path + "*.*";
+    }
+    // The file's own 8.3 name is the mask: a name without an extension
+    // matches only names without one.
+    return path;
 }
 
 CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,
@@ -113,7 +141,8 @@ CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock&
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const ParsedArguments parsed = ApplyArguments(arguments, block, options);
     if (parsed.action == CommandAction::list)
-        options.searchSpec = BuildSearchSpec(parsed.pathAndMask);
+        options.searchSpec = parsed.hostPath ? BuildHostSearchSpec(parsed.pathAndMask)
+                                             : BuildSearchSpec(parsed.pathAndMask);
     return parsed.action;
 }
 

@@ -2,6 +2,7 @@
 // switches and the path and mask, in the order given.
 #pragma once
 
+#include <functional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,27 +12,39 @@
 
 namespace luma::lister {
 
+// Switch arguments are cut to this many characters; paths are used whole.
 inline constexpr std::size_t ARGUMENT_MAX = 79;
 
 // What the run does once the command line has been read.
 enum class CommandAction {
     list,        // scan and list options.searchSpec
-    help,        // /? was met: show the help screen
+    help,        // /?, --help or -h was met: show the help screen
     driveReport, // /I was met: later arguments were not read
+    version,     // --version was met: one line with the name and version
 };
 
 struct ParsedArguments {
     CommandAction action = CommandAction::list;
-    std::string pathAndMask; // the last path argument, cut to ARGUMENT_MAX
+    std::string pathAndMask; // the last path argument
+    bool hostPath = false;   // pathAndMask is an existing host path ("/usr/share")
 };
 
+// Whether an argument that begins with "/" names an existing host file or
+// directory (links followed), which makes it a path instead of switches.
+using HostEntryExists = std::function<bool(std::string_view path)>;
+bool HostEntryExistsOnThisHost(std::string_view path);
+
 // Sets options from the defaults of block, then applies each argument in turn;
-// the toggles change block. Stops at /I and at /?.
+// the toggles change block. Stops at /I, /?, --help, -h and --version.
 ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, SettingsBlock& block,
-                               RunOptions& options);
+                               RunOptions& options,
+                               const HostEntryExists& exists = HostEntryExistsOnThisHost);
 
 // The full path and mask to list, e.g. C:\WORK\*.*, from what the user gave.
 std::string BuildSearchSpec(std::string_view pathAndMask);
+// The same for an existing host path: a directory lists every entry, a file
+// that file alone.
+std::string BuildHostSearchSpec(std::string_view hostPath);
 
 // Both of the above over argv[1..argc-1]; searchSpec is built for a listing.
 CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,

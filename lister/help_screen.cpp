@@ -46,4 +46,9 @@ void WriteHelpScreen(console::Console& out) {
     }
 }
 
+void WriteVersionLine(console::Console& out) {
+    out.Write(VERSION_LINE);
+    out.LineEnd();
+}
+
 } // namespace luma::lister

@@ -27,4 +27,8 @@ std::span<const HelpLine> HelpLines();
 // Writes the help screen at the cursor, on the screen.
 void WriteHelpScreen(console::Console& out);
 
+// The answer to --version: the program's name and version on one line.
+inline constexpr char VERSION_LINE[] = "lumalst " LUMA_VERSION_TEXT;
+void WriteVersionLine(console::Console& out);
+
 } // namespace luma::lister

@@ -66,6 +66,7 @@ int main(int argc, char** argv) {
 
     switch (ParseCommandLine(argc, argv, run.settings, run.options)) {
     case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
+    case CommandAction::version: WriteVersionLine(console); return Finish(run, Outcome::done);
     case CommandAction::driveReport: return Finish(run, WriteDriveReport(run, HostDriveQueries()));
     case CommandAction::list: break;
     }

@@ -9,10 +9,8 @@ namespace luma::lister {
 
 enum class SortKey { name, extension, size, dateTime };
 
-inline constexpr std::size_t SEARCH_SPEC_MAX = 79;
-
 struct RunOptions {
-    std::string searchSpec; // at most SEARCH_SPEC_MAX characters, e.g. C:\WORK\*.*
+    std::string searchSpec; // the whole path and mask, e.g. C:\WORK\*.*
     SortKey sortKey = SortKey::name;
     bool noSort = false;
     int columns = 4; // 2, 3, 4 or 6

@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "dos/drives.h"
 #include "dos/path.h"
+#include "lister/scan.h"
 #include "temp_dir.h"
 
 using namespace luma;
@@ -21,17 +23,25 @@ struct Outcome {
     RunOptions options;
     SettingsBlock block;
     std::string path;
+    bool hostPath = false;
 };
 
-Outcome Apply(std::vector<std::string> args, SettingsBlock block = ShippedSettings()) {
+// No host path exists: every argument beginning with "/" is switches.
+bool NothingExists(std::string_view) {
+    return false;
+}
+
+Outcome Apply(std::vector<std::string> args, SettingsBlock block = ShippedSettings(),
+              const HostEntryExists& exists = NothingExists) {
     std::vector<std::string_view> views(args.begin(), args.end());
     Outcome out{CommandAction::list, {}, block, {}};
     out.options.searchSpec = "stale";
     out.options.columns = 3;
     out.options.redirect = true;
-    const ParsedArguments parsed = ApplyArguments(views, out.block, out.options);
+    const ParsedArguments parsed = ApplyArguments(views, out.block, out.options, exists);
     out.action = parsed.action;
     out.path = parsed.pathAndMask;
+    out.hostPath = parsed.hostPath;
     return out;
 }
 
@@ -143,6 +153,10 @@ TEST(CommandLine, DriveReportAndHelpEndTheReading) {
         {{"/?D"}, CommandAction::help, false, 0, ""},
         {{"X:\\", "/i", "Y:\\"}, CommandAction::driveReport, false, 0, "X:\\"},
         {{"/", "/R"}, CommandAction::list, true, 0, ""},
+        {{"/R", "--help", "/I"}, CommandAction::help, true, 0, ""},
+        {{"-h"}, CommandAction::help, false, 0, ""},
+        {{"/D", "--version", "/?"}, CommandAction::version, false, 1, ""},
+        {{"--versions"}, CommandAction::list, false, 0, "--versions"},
     };
     for (const auto& c : cases) {
         const Outcome out = Apply(c.args);
@@ -156,8 +170,9 @@ TEST(CommandLine, DriveReportAndHelpEndTheReading) {
 TEST(CommandLine, PathsAndTheArgumentCut) {
     EXPECT_EQ(Apply({"A:\\", "B:\\"}).path, "B:\\");
     EXPECT_EQ(Apply({"A:\\", "/D", "*.PAS"}).path, "*.PAS");
+    // A path is used whole; only switches are cut.
     const std::string longPath(100, 'p');
-    EXPECT_EQ(Apply({longPath}).path, std::string(79, 'p'));
+    EXPECT_EQ(Apply({longPath}).path, longPath);
     // A switch beyond the 79th character is never seen.
     std::string longSwitch = "/";
     longSwitch += std::string(77, 'x');
@@ -165,6 +180,55 @@ TEST(CommandLine, PathsAndTheArgumentCut) {
     const Outcome cut = Apply({longSwitch}, With({{directoriesFirst, 0}, {clearScreen, 1}}));
     EXPECT_EQ(cut.block[directoriesFirst], 1);
     EXPECT_EQ(cut.block[clearScreen], 1);
+}
+
+// An argument that begins with "/" is a path when it names an existing host
+// file or directory, here against a fixture root; anything else beginning
+// with "/" is switches.
+TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
+    luma::lister::testing::TempDirectory root;
+    std::filesystem::create_directories(root.Path() / "usr/share");
+    std::filesystem::create_directories(root.Path() / "etc");
+    std::ofstream(root.Path() / "etc/passwd") << "x";
+    const std::string base = root.Path().string();
+    const HostEntryExists inFixture = [&base](std::string_view path) {
+        return std::filesystem::exists(base + std::string(path));
+    };
+    struct Case {
+        std::vector<std::string> args;
+        std::string path;
+        bool hostPath;
+        bool redirect;
+        SortKey sortKey;
+    } cases[] = {
+        {{"/usr/share"}, "/usr/share", true, false, SortKey::name},
+        {{"/usr"}, "/usr", true, false, SortKey::name},
+        {{"/etc"}, "/etc", true, false, SortKey::name},
+        {{"/etc/passwd"}, "/etc/passwd", true, false, SortKey::name},
+        {{"/"}, "/", true, false, SortKey::name},
+        // Missing host paths stay switches: /usr/shore has S, R and last E.
+        {{"/usr/shore"}, "", false, true, SortKey::extension},
+        {{"/srv"}, "", false, true, SortKey::size},
+        {{"/S", "/R"}, "", false, true, SortKey::size},
+        {{"/DH"}, "", false, false, SortKey::name},
+        // A path after switches, and switches after a path.
+        {{"/E", "/usr/share"}, "/usr/share", true, false, SortKey::extension},
+        {{"/etc", "/S"}, "/etc", true, false, SortKey::size},
+        // The last path wins, host path or not.
+        {{"/etc", "*.PAS"}, "*.PAS", false, false, SortKey::name},
+        {{"*.PAS", "/etc"}, "/etc", true, false, SortKey::name},
+    };
+    for (const auto& c : cases) {
+        const Outcome out = Apply(c.args, ShippedSettings(), inFixture);
+        EXPECT_EQ(out.action, CommandAction::list) << c.args[0];
+        EXPECT_EQ(out.path, c.path) << c.args[0];
+        EXPECT_EQ(out.hostPath, c.hostPath) << c.args[0];
+        EXPECT_EQ(out.options.redirect, c.redirect) << c.args[0];
+        EXPECT_EQ(out.options.sortKey, c.sortKey) << c.args[0];
+    }
+    // On this host "/" always exists.
+    EXPECT_TRUE(HostEntryExistsOnThisHost("/"));
+    EXPECT_FALSE(HostEntryExistsOnThisHost("/no such directory here"));
 }
 
 namespace {
@@ -221,11 +285,64 @@ TEST_F(WorkingDirectory, ParseCommandLineBuildsTheSearchSpec) {
     EXPECT_EQ(block[directoriesFirst], 1);
 }
 
-TEST(SearchSpec, CutsToTheirLengths) {
-    // A drive that does not exist keeps the path as given, upper-cased.
+TEST(SearchSpec, DirectoriesAreWholeNamesAndExtensionsCut) {
+    // A drive that does not exist keeps the path as given, upper-cased, and
+    // whole however long.
     const std::string dir =
         "Z:\\AAAAAAAAAA\\BBBBBBBBBB\\CCCCCCCCCC\\DDDDDDDDDD\\EEEEEEEEEE\\FFFFFFFFFF\\";
     ASSERT_EQ(dir.size(), 69u);
-    EXPECT_EQ(BuildSearchSpec(dir + "name.extension"), dir.substr(0, 67) + "NAME.EXT");
+    EXPECT_EQ(BuildSearchSpec(dir + "name.extension"), dir + "NAME.EXT");
     EXPECT_EQ(BuildSearchSpec("Z:\\DIR\\ABCDEFGHIJKL"), "Z:\\DIR\\ABCDEFGH.*");
+}
+
+// A host path lists what it names: a directory every entry, a file itself.
+TEST_F(WorkingDirectory, HostPathsGiveTheirDosSearchSpecs) {
+    const std::string host = temp_.Path().string();
+    EXPECT_EQ(BuildHostSearchSpec(host), cwd_ + "*.*");
+    EXPECT_EQ(BuildHostSearchSpec(host + "/WORK"), cwd_ + "WORK\\*.*");
+    EXPECT_EQ(BuildHostSearchSpec(host + "//WORK/"), cwd_ + "WORK\\*.*");
+    EXPECT_EQ(BuildHostSearchSpec(host + "/WORK/../README"), cwd_ + "README");
+    EXPECT_EQ(BuildHostSearchSpec(host + "/A.PAS"), cwd_ + "A.PAS");
+    EXPECT_EQ(BuildHostSearchSpec("/"), "C:\\*.*");
+}
+
+// A working directory far deeper than 67 characters: every component is
+// kept, so the directory itself is listed and not its parent.
+TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
+    luma::lister::testing::TempDirectory root;
+    std::filesystem::path deep = root.Path();
+    for (int i = 0; i < 12; ++i) deep /= "LEVEL" + std::to_string(i);
+    std::filesystem::create_directories(deep);
+    std::ofstream(deep / "HERE.TXT") << "x";
+    std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(deep);
+    const std::string spec = BuildSearchSpec("");
+    std::filesystem::current_path(previous);
+    ASSERT_GE(spec.size(), 100u);
+    EXPECT_EQ(spec.substr(spec.size() - 12), "\\LEVEL11\\*.*");
+    EXPECT_EQ(spec, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
+    // The scan finds the directory's own entries, not its parent's.
+    DirectoryListing listing;
+    ASSERT_EQ(ScanDirectory(spec, true, listing), ScanResult::ok);
+    ASSERT_EQ(listing.table.entryCount, 3u);
+    EXPECT_EQ(listing.table[2].Name(), "HERE.TXT");
+}
+
+// A working directory that was removed: its own path still heads the
+// listing, but nothing is found there (not the root, not the parent).
+TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
+    luma::lister::testing::TempDirectory root;
+    std::ofstream(root.Path() / "PARENT.TXT") << "x";
+    const std::filesystem::path gone = root.Path() / "GONE";
+    std::filesystem::create_directory(gone);
+    const std::filesystem::path previous = std::filesystem::current_path();
+    std::filesystem::current_path(gone);
+    std::filesystem::remove(gone);
+    const std::string spec = BuildSearchSpec("");
+    DirectoryListing listing;
+    const ScanResult scanned = ScanDirectory(spec, true, listing);
+    std::filesystem::current_path(previous);
+    EXPECT_EQ(spec, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
+    EXPECT_EQ(scanned, ScanResult::ok);
+    EXPECT_EQ(listing.table.entryCount, 0u);
 }
