@@ -240,12 +240,14 @@ TEST_F(ListingTest, AControlByteAsAttributeFillerFillsWithABlank) {
     options.columns = 2;
     settings[attributeFiller] = 1;
     auto screenWith = [&](std::uint8_t filler) {
-        console::TheConsole().StartHeadless(25, 1, false);
-        ResetPaging();
+        out.StartHeadless(25, 1, false);
+        run.pager.lineCount = 0;
+        run.pager.lineScroll = false;
+        run.pager.pages.Clear();
         settings[attributeFiller + 1] = filler;
-        EXPECT_TRUE(List());
+        EXPECT_EQ(Outcome::done, List());
         std::vector<console::Cell> cells(25 * console::SCREEN_COLUMNS);
-        console::TheConsole().ReadRows(1, 25, cells);
+        out.ReadRows(1, 25, cells);
         return cells;
     };
     const std::vector<console::Cell> blank = screenWith(' ');
