@@ -44,8 +44,8 @@ struct MarkedCase {
 };
 // Test names carry the parameter: printed from its contents, so they are the
 // same in every build.
-void PrintTo(const MarkedCase& c, std::ostream* out) {
-    *out << c.name << ": " << ::testing::PrintToString(c.text);
+void PrintTo(const MarkedCase& c, std::ostream* stream) {
+    *stream << c.name << ": " << ::testing::PrintToString(c.text);
 }
 
 class WriteMarkedCases : public WriteMarkedTest,
