@@ -28,7 +28,7 @@ _lumaset() {
         fi
         COMPREPLY=($(compgen -W "$(_lumaset_settings)" -- "$cur"))
         if [[ ${#COMPREPLY[@]} -gt 0 ]]; then
-            compopt -o nospace
+            compopt -o nospace 2>/dev/null
         else
             COMPREPLY=($(_lumaset_listers "$cur"))
         fi
