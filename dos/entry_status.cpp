@@ -1,10 +1,11 @@
 #include "dos/entry_status.h"
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <fcntl.h>
 #include <memory>
+#include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <string_view>
@@ -17,21 +18,8 @@ namespace luma::dos {
 namespace {
 
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
-// Entries taken at a time from the shared counter: small enough that a
-// thread started late (or slowed by another process) leaves its share to
-// the others, large enough that the counter is rarely touched.
-constexpr std::size_t CHUNK = 32;
 // The workers need little stack; the default 8 MiB would only cost mappings.
 constexpr std::size_t WORKER_STACK = 256 * 1024;
-
-// The work of one directory's reads, shared by its threads: each takes the
-// next chunk of slots from `next` and writes only those slots.
-struct SharedReads {
-    const StatusReads& reads;
-    std::span<const char* const> names;
-    std::span<EntryStatus> statuses;
-    std::atomic<std::size_t> next{0};
-};
 
 void ReadOne(int dirFd, const char* name, std::string& path, std::size_t prefix, bool& dosAttrib,
              EntryStatus& status) {
@@ -52,7 +40,34 @@ void ReadOne(int dirFd, const char* name, std::string& path, std::size_t prefix,
     }
 }
 
-void ReadChunks(SharedReads& shared) {
+} // namespace
+
+class StatusWorker;
+
+struct StatusPipeline::Batch {
+    const char* names[BATCH];
+    EntryStatus statuses[BATCH];
+    std::size_t count = 0;
+};
+
+// What the threads share: the batches handed over so far, in order, of which
+// the first `taken` have been claimed. A batch belongs to the one thread that
+// claimed it; its slots are read again only after every worker has been joined.
+struct StatusPipeline::Shared {
+    explicit Shared(StatusReads r) : reads(std::move(r)) {}
+    const StatusReads reads;
+    std::mutex lock;
+    std::condition_variable handedOver;
+    std::vector<Batch*> queue; // guarded by lock
+    std::size_t taken = 0;     // guarded by lock
+    bool done = false;         // guarded by lock: no more batches will come
+    std::vector<std::unique_ptr<StatusWorker>> workers; // the feeding thread's alone
+};
+
+namespace {
+
+// Claims batches until none is left and none will come.
+void ReadBatches(StatusPipeline::Shared& shared) {
     const StatusReads& reads = shared.reads;
     bool dosAttrib = reads.dosAttrib; // cleared for this thread once the file system says no
     std::string path;
@@ -61,39 +76,45 @@ void ReadChunks(SharedReads& shared) {
         if (path.empty() || path.back() != '/') path += '/';
     }
     const std::size_t prefix = path.size();
-    const std::size_t count = shared.names.size();
     for (;;) {
-        const std::size_t from = shared.next.fetch_add(CHUNK, std::memory_order_relaxed);
-        if (from >= count) return;
-        const std::size_t to = std::min(count, from + CHUNK);
-        for (std::size_t i = from; i < to; ++i) {
-            if (shared.names[i] == nullptr) continue;
-            ReadOne(reads.dirFd, shared.names[i], path, prefix, dosAttrib, shared.statuses[i]);
+        StatusPipeline::Batch* batch;
+        {
+            std::unique_lock<std::mutex> guard(shared.lock);
+            shared.handedOver.wait(
+                guard, [&] { return shared.taken < shared.queue.size() || shared.done; });
+            if (shared.taken == shared.queue.size()) return;
+            batch = shared.queue[shared.taken++];
+        }
+        for (std::size_t i = 0; i < batch->count; ++i) {
+            if (batch->names[i] == nullptr) continue;
+            ReadOne(reads.dirFd, batch->names[i], path, prefix, dosAttrib, batch->statuses[i]);
         }
     }
 }
 
 void* WorkerMain(void* shared) {
-    ReadChunks(*static_cast<SharedReads*>(shared));
+    ReadBatches(*static_cast<StatusPipeline::Shared*>(shared));
     return nullptr;
 }
 
+} // namespace
+
 // One worker thread, joined when it goes; Started() is false when the
 // system refused it, and the other threads then do its share.
-class Worker {
+class StatusWorker {
   public:
-    explicit Worker(SharedReads& shared) {
+    explicit StatusWorker(StatusPipeline::Shared& shared) {
         pthread_attr_t attributes;
         if (pthread_attr_init(&attributes) != 0) return;
         pthread_attr_setstacksize(&attributes, WORKER_STACK);
         started_ = pthread_create(&thread_, &attributes, WorkerMain, &shared) == 0;
         pthread_attr_destroy(&attributes);
     }
-    ~Worker() {
+    ~StatusWorker() {
         if (started_) pthread_join(thread_, nullptr);
     }
-    Worker(const Worker&) = delete;
-    Worker& operator=(const Worker&) = delete;
+    StatusWorker(const StatusWorker&) = delete;
+    StatusWorker& operator=(const StatusWorker&) = delete;
     bool Started() const { return started_; }
 
   private:
@@ -101,7 +122,70 @@ class Worker {
     bool started_ = false;
 };
 
-} // namespace
+StatusPipeline::StatusPipeline(StatusReads reads, int workers, bool deferred)
+    : shared_(std::make_unique<Shared>(std::move(reads))), wanted_(workers), deferred_(deferred) {}
+
+StatusPipeline::~StatusPipeline() {
+    Finish();
+}
+
+void StatusPipeline::Add(const char* name) {
+    if (count_ % BATCH == 0) {
+        if (!deferred_ && !batches_.empty()) {
+            Publish();
+            StartWorkersFor(asked_);
+        }
+        batches_.push_back(std::make_unique<Batch>());
+    }
+    Batch& batch = *batches_.back();
+    batch.names[batch.count++] = name;
+    ++count_;
+    asked_ += name != nullptr;
+}
+
+// Hands every batch not yet handed over to the workers.
+void StatusPipeline::Publish() {
+    {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        for (std::size_t i = published_; i < batches_.size(); ++i)
+            shared_->queue.push_back(batches_[i].get());
+    }
+    published_ = batches_.size();
+    shared_->handedOver.notify_all();
+}
+
+void StatusPipeline::StartWorkersFor(std::size_t asked) {
+    if (wanted_ == 0 && asked < ENTRIES_BEFORE_THREADS) return;
+    if (wanted_ == 0 && processors_ == 0) processors_ = ProcessorsAvailable();
+    const int threads = wanted_ > 0 ? wanted_ : StatusWorkers(asked, processors_);
+    // The feeding thread is one of them once the directory pass is over.
+    std::vector<std::unique_ptr<StatusWorker>>& workers = shared_->workers;
+    while (!refused_ && static_cast<int>(workers.size()) + 1 < threads) {
+        workers.push_back(std::make_unique<StatusWorker>(*shared_));
+        if (!workers.back()->Started()) {
+            workers.pop_back();
+            refused_ = true;
+        }
+    }
+}
+
+void StatusPipeline::Finish() {
+    if (finished_) return;
+    finished_ = true;
+    Publish();
+    StartWorkersFor(asked_);
+    {
+        std::lock_guard<std::mutex> guard(shared_->lock);
+        shared_->done = true;
+    }
+    shared_->handedOver.notify_all();
+    ReadBatches(*shared_);
+    shared_->workers.clear(); // joins them: every slot is written now
+}
+
+const EntryStatus& StatusPipeline::operator[](std::size_t i) const {
+    return batches_[i / BATCH]->statuses[i % BATCH];
+}
 
 int StatusWorkers(std::size_t entries, int processors) {
     if (entries < ENTRIES_BEFORE_THREADS) return 1;
@@ -119,18 +203,10 @@ int ProcessorsAvailable() {
 
 void ReadEntryStatuses(const StatusReads& reads, std::span<const char* const> names,
                        std::span<EntryStatus> statuses, int workers) {
-    SharedReads shared{reads, names, statuses};
-    if (workers <= 1) {
-        ReadChunks(shared);
-        return;
-    }
-    // Started before the caller joins in; all are joined when they go.
-    const auto others = static_cast<std::size_t>(workers - 1);
-    std::unique_ptr<std::optional<Worker>[]> threads(new std::optional<Worker>[others]);
-    for (std::size_t i = 0; i < others; ++i) {
-        if (!threads[i].emplace(shared).Started()) break;
-    }
-    ReadChunks(shared);
+    StatusPipeline pipeline(reads, std::max(workers, 1), false);
+    for (const char* name : names) pipeline.Add(name);
+    pipeline.Finish();
+    for (std::size_t i = 0; i < names.size(); ++i) statuses[i] = pipeline[i];
 }
 
 bool StatFollowing(int dirFd, const char* path, struct stat& st, bool& broken) {

@@ -1,16 +1,19 @@
 // The status reads of a directory's entries (fstatat, and user.DOSATTRIB
-// where asked), after the directory itself has been read. They are most of
-// a listing's time, one system call each, so a large directory has them
-// spread over worker threads; each result goes into the entry's own slot, so
-// what comes out is the same whichever thread read what.
+// where asked). They are most of a listing's time, one system call each, so
+// in a large directory they run on worker threads while the directory is
+// still being read: the reader hands each name over as it finds it, workers
+// take them in batches, and each result goes into the entry's own slot, so
+// what comes out is the same whichever thread read what, and when.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <sys/stat.h>
+#include <vector>
 
 namespace luma::dos {
 
@@ -55,10 +58,52 @@ int StatusWorkers(std::size_t entries, int processors);
 // The processors this process may run on (sched_getaffinity), at least 1.
 int ProcessorsAvailable();
 
+// Status reads fed one name at a time, in directory order. Worker threads
+// are started as the count of names grows (StatusWorkers), or as many as
+// asked for; a thread that cannot be started leaves its share to the
+// others. Names must stay where they are until Finish.
+class StatusPipeline {
+  public:
+    static constexpr std::size_t BATCH = 128; // names handed to a worker at a time
+
+    // workers: 0 picks by the entry count; otherwise that many threads, the
+    // caller's included. deferred: nothing is read before Finish.
+    StatusPipeline(StatusReads reads, int workers, bool deferred);
+    ~StatusPipeline(); // finishes first when Finish was not called
+    StatusPipeline(const StatusPipeline&) = delete;
+    StatusPipeline& operator=(const StatusPipeline&) = delete;
+
+    // The next entry's name; null leaves its slot notAsked.
+    void Add(const char* name);
+    // Reads what is left (on the caller's thread too) and waits for the workers.
+    void Finish();
+
+    std::size_t Size() const { return count_; }
+    // After Finish.
+    const EntryStatus& operator[](std::size_t i) const;
+
+    struct Shared;
+    struct Batch;
+
+  private:
+    void Publish();
+    void StartWorkersFor(std::size_t asked);
+
+    std::unique_ptr<Shared> shared_;
+    std::vector<std::unique_ptr<Batch>> batches_;
+    std::size_t count_ = 0;
+    std::size_t asked_ = 0;
+    std::size_t published_ = 0; // batches handed over
+    int wanted_;
+    int processors_ = 0; // asked for once threads are considered
+    bool deferred_;
+    bool refused_ = false; // the system started no more threads
+    bool finished_ = false;
+};
+
 // Fills statuses[i] for every names[i] that is not null (the others are left
-// notAsked), on `workers` threads including the caller's; 1 or less reads
-// them all here. A thread that cannot be started leaves its share to the
-// others. statuses must be as long as names.
+// notAsked), on `workers` threads including the caller's. statuses must be as
+// long as names.
 void ReadEntryStatuses(const StatusReads& reads, std::span<const char* const> names,
                        std::span<EntryStatus> statuses, int workers);
 

@@ -83,9 +83,31 @@ bool IsDotOrDotDot(const char* name) {
     return name[0] == '.' && (name[1] == '\0' || (name[1] == '.' && name[2] == '\0'));
 }
 
+// Room for names in blocks that never move, so that a name can be handed to
+// the status reads while more are being added.
+class NameStore {
+  public:
+    explicit NameStore(std::vector<std::vector<char>>& blocks) : blocks_(blocks) {}
+    // At least `bytes` (at most a block) of room after what was kept so far.
+    char* Room(std::size_t bytes) {
+        if (blocks_.empty() || used_ + bytes > BLOCK) {
+            blocks_.emplace_back(BLOCK); // never resized: its names stay where they are
+            used_ = 0;
+        }
+        return blocks_.back().data() + used_;
+    }
+    // Keeps the first `bytes` of the last room given.
+    void Keep(std::size_t bytes) { used_ += bytes; }
+
+  private:
+    static constexpr std::size_t BLOCK = 64 * 1024; // far more than the longest name twice
+    std::vector<std::vector<char>>& blocks_;
+    std::size_t used_ = 0;
+};
+
 // Where one entry's text lies in HostDirectory::names.
 struct NameSpan {
-    std::uint32_t at = 0;
+    const char* at = nullptr;
     std::uint16_t hostSize = 0;
     std::uint16_t foldedSize = 0;
     bool lossless = true;
@@ -164,45 +186,33 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         }
     }
 
-    // The directory pass: every name, and which of them need a status read.
-    std::vector<char>& text = result.names;
+    // The directory pass: every name, handed to the status reads as it is
+    // found (workers read them meanwhile in a large directory).
+    StatusPipeline statuses({dirFd, hostDir, dosAttrib.On()}, plan.workers,
+                            static_cast<bool>(plan.afterDirectoryPass));
+    NameStore store(result.names);
     std::vector<NameSpan> spans;
-    std::vector<bool> asked;
-    text.reserve(16 * 1024);
     spans.reserve(256);
-    asked.reserve(256);
     while (dirent* entry = readdir(dir.get())) {
         const char* name = entry->d_name;
         if (IsDotOrDotDot(name)) continue;
         const std::size_t size = std::strlen(name);
-        asked.push_back(full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size})));
         // The host name with its terminating NUL (the status reads need it),
         // then its code page 437 form (never longer).
         NameSpan span;
-        span.at = static_cast<std::uint32_t>(text.size());
+        char* out = store.Room(2 * size + 1);
+        span.at = out;
         span.hostSize = static_cast<std::uint16_t>(size);
-        text.resize(text.size() + 2 * size + 1);
-        char* out = text.data() + span.at;
         std::memcpy(out, name, size + 1);
         span.foldedSize = static_cast<std::uint16_t>(
             Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, span.lossless));
-        text.resize(span.at + size + 1 + span.foldedSize);
+        store.Keep(size + 1 + span.foldedSize);
         spans.push_back(span);
-    }
-
-    // names no longer grows: the status reads can take their names from it.
-    std::size_t askedCount = 0;
-    std::vector<const char*> statusNames(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
-        if (!asked[i]) continue;
-        statusNames[i] = text.data() + spans[i].at;
-        ++askedCount;
+        const bool asked = full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size}));
+        statuses.Add(asked ? out : nullptr);
     }
     if (plan.afterDirectoryPass) plan.afterDirectoryPass();
-    std::vector<EntryStatus> statuses(spans.size());
-    const int workers =
-        plan.workers > 0 ? plan.workers : StatusWorkers(askedCount, ProcessorsAvailable());
-    ReadEntryStatuses({dirFd, hostDir, dosAttrib.On()}, statusNames, statuses, workers);
+    statuses.Finish();
 
     // In directory order, without the entries that went since the directory pass.
     std::vector<ShortNameSource> sources;
@@ -212,7 +222,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         const EntryStatus& status = statuses[i];
         if (status.state == EntryState::gone) continue;
         const NameSpan& span = spans[i];
-        const char* at = text.data() + span.at;
+        const char* at = span.at;
         const std::string_view hostName(at, span.hostSize);
         const bool broken = status.state == EntryState::brokenLink;
         HostEntry e;

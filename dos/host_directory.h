@@ -51,20 +51,22 @@ struct HostDirectory {
     int errorNumber = 0;                   // the errno behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
     std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
-    std::vector<char> names;               // every host name and its folded form, once
+    std::vector<std::vector<char>> names;  // blocks: every host name and its folded form
 };
 
 // How a directory read spreads its status reads over threads; tests choose.
 struct StatusPlan {
     int workers = 0; // 0: by the number of entries and the processors available
-    // Called between the directory pass and the status reads.
+    // Called between the directory pass and the status reads; when it is
+    // set, no status is read before it has run.
     std::function<void()> afterDirectoryPass;
 };
 
-// One pass of readdir over an open directory, then (in Full and NoDates) one
-// fstatat per entry relative to it (no paths built), on worker threads for a
-// large directory; the entries keep the directory's order whichever thread
-// read them. An entry's user.DOSATTRIB is read only when the directory itself
+// One pass of readdir over an open directory, and (in Full and NoDates) one
+// fstatat per entry relative to it (no paths built); in a large directory
+// the status reads run on worker threads while the directory is still being
+// read, and the entries keep the directory's order whichever thread read
+// them. An entry's user.DOSATTRIB is read only when the directory itself
 // carries user.DOSATTRIB (as the directories that Samba and Wine manage do);
 // elsewhere the host attributes alone apply, so a plain directory costs no
 // extended-attribute query per entry. Entries that vanish while the
