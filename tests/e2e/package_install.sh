@@ -33,6 +33,8 @@ check "dpkg -i installs it" [ $? = 0 ]
 check "man lumalst opens" grep -q "^LUMALST(1) .* LUMALST(1)$" \
     <<<"$(MANPAGER=cat MANWIDTH=80 man lumalst 2>&1)"
 check "man lumaset opens" grep -q "^LUMASET(1) .* LUMASET(1)$" <<<"$(MANPAGER=cat MANWIDTH=80 man lumaset 2>&1)"
+check "lumalst --version" [ "$(/usr/bin/lumalst --version)" = "lumalst 3.00" ]
+check "lumaset --version" [ "$(/usr/bin/lumaset --version)" = "lumaset 3.00" ]
 check "lumaset --show /usr/bin/lumalst prints the shipped settings" \
     [ "$(/usr/bin/lumaset --show /usr/bin/lumalst)" = "$("$BIN/lumaset" --show "$BIN/lumalst")" ]
 check "the programs are stripped" not grep -q "not stripped" <<<"$(file -L /usr/bin/lumals[et])"
