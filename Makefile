@@ -22,8 +22,8 @@ PREFIX ?= /usr/local
 # A prefix given as ~/... (zsh passes PREFIX=~/.local on unexpanded).
 INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 PACKAGE_BUILD := build-package
-# The manual page lint and the package test.
-TEST_PACKAGES := groff-base mandoc man-db dpkg-dev lintian file
+# The manual page lint, the package test and the zsh completion test.
+TEST_PACKAGES := groff-base mandoc man-db dpkg-dev lintian file zsh
 PACKAGE_PACKAGES := dpkg-dev lintian file
 
 .PHONY: help run programs test build build-asan build-tsan build-fuzz install package screenshots \
