@@ -9,6 +9,10 @@ namespace luma::console {
 
 void Console::Start() {
     if (terminal_.Open() && StartOnTerminal(terminal_.Fd())) return;
+    StartPlain();
+}
+
+void Console::StartPlain() {
     terminal_.Restore(false);
     mode_ = ConsoleMode::plain;
     interactive_ = false;

@@ -38,6 +38,12 @@ class Console {
     // On the controlling terminal when there is one, otherwise on standard
     // output as plain text. The current attribute is 0x07.
     void Start();
+    // Plain text on standard output (a pipe, a file): no prompts, no review,
+    // no colours.
+    void StartPlain();
+    // False: no colour sequences are written (NO_COLOR); cells, layout and
+    // prompts stay as they are.
+    void UseColors(bool colors) { screen_.UseColors(colors); }
     // On an open terminal descriptor (tests drive a pseudo-terminal). False
     // when it is not a terminal.
     bool StartOnTerminal(int fd);

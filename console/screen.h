@@ -33,6 +33,8 @@ class Screen {
     void StartHeadless(int rows, int startRow);
 
     int Rows() const { return model_.Rows(); }
+    // False: no colour sequences reach the terminal (see TerminalWriter).
+    void UseColors(bool colors) { writer_.UseColors(colors); }
     Attribute CurrentAttribute() const { return model_.CurrentAttribute(); }
     void SetAttribute(Attribute a) { model_.SetAttribute(a); }
 

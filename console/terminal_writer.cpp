@@ -43,7 +43,7 @@ void TerminalWriter::Clear(Attribute a) {
 
 void TerminalWriter::ResetColors() {
     if (kind_ != SinkKind::terminal) return;
-    Append(SGR_RESET);
+    if (colors_) Append(SGR_RESET);
     emitted_ = UNKNOWN;
 }
 

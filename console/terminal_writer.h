@@ -36,6 +36,9 @@ class TerminalWriter {
         emitted_ = UNKNOWN;
     }
     SinkKind Kind() const { return kind_; }
+    // Without colours (NO_COLOR) no colour sequence is ever written; the
+    // glyphs, cursor motion and erasing stay.
+    void UseColors(bool colors) { colors_ = colors; }
 
     // One glyph in attribute a.
     void Glyph(std::uint8_t ch, Attribute a) {
@@ -151,13 +154,14 @@ class TerminalWriter {
     void EmitSgr(Attribute a);
     // The colour sequence of a, with room for it already reserved.
     void AppendSgrFor(Attribute a) {
-        size_ += AppendSgr(data_.get() + size_, a);
+        if (colors_) size_ += AppendSgr(data_.get() + size_, a);
         emitted_ = a;
     }
 
     int fd_ = -1;
     SinkKind kind_ = SinkKind::none;
     int emitted_ = UNKNOWN; // attribute the terminal is now in
+    bool colors_ = true;
     bool failed_ = false;
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;

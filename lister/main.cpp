@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <new>
 #include <string>
+#include <unistd.h>
 
 #include "common/system.h"
 #include "console/console.h"
@@ -58,7 +59,15 @@ int main(int argc, char** argv) {
     std::set_new_handler(OnOutOfMemory);
     console::Console console;
     runConsole = &console;
-    console.Start();
+    // The listing goes where standard output goes: to the terminal's screen,
+    // or as plain text into a pipe or a file.
+    if (::isatty(STDOUT_FILENO))
+        console.Start();
+    else
+        console.StartPlain();
+    // no-color.org: set and not empty means no colour sequences.
+    const char* noColor = std::getenv("NO_COLOR");
+    console.UseColors(noColor == nullptr || *noColor == '\0');
     ListerRun run(console);
     run.options.screenRows = ScreenRowCount(console);
     console.HideCursor();

@@ -44,6 +44,32 @@ TEST_F(HeadlessConsole, TerminalBytesCarryColourOnlyOnChange) {
     EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[0;91;40mc\r\n");
 }
 
+// NO_COLOR: the same cells, cursor motion and prompts, and not one colour
+// sequence, not even the reset at the end.
+TEST_F(HeadlessConsole, WithoutColoursNoColourSequenceIsWritten) {
+    Console coloured;
+    coloured.StartHeadless(25, 1);
+    out.UseColors(false);
+    for (Console* c : {&out, &coloured}) {
+        c->SetAttribute(0x1E);
+        c->Write("one");
+        c->ClearScreen();
+        c->SetAttribute(0x8C);
+        c->Write("two");
+        c->MoveCursor(1, 3);
+        c->RestoreStartupAttribute();
+        c->Write("end");
+    }
+    const std::string_view plain = out.PendingTerminalBytes();
+    EXPECT_EQ(plain.find("m"), std::string_view::npos) << plain;
+    EXPECT_NE(plain.find("\x1b[2J"), std::string_view::npos);
+    EXPECT_NE(plain.find("\x1b[3;1H"), std::string_view::npos);
+    EXPECT_NE(coloured.PendingTerminalBytes().find("\x1b[0m"), std::string_view::npos);
+    for (int row = 0; row < 25; ++row)
+        for (int col = 0; col < 80; ++col)
+            ASSERT_EQ(out.Model().At(col, row), coloured.Model().At(col, row)) << row << " " << col;
+}
+
 TEST_F(HeadlessConsole, ALongLineWrapsOnTheTerminalToo) {
     out.PutRepeated('-', 81);
     EXPECT_EQ(out.CursorRow(), 2);
