@@ -1,9 +1,10 @@
 #!/bin/bash
 # The help screen in a real terminal: its lines and colours, the exit code,
-# the cursor shown again, and nothing going to a redirected standard output.
+# the cursor shown again; with standard output redirected, the help as plain
+# text in the file and nothing on the terminal.
 source "$(dirname "$0")/lib.sh"
 
-term_start 80 25 "'$BIN/lumalst' /? > '$WORK/stdout.txt'"
+term_start 80 25 "'$BIN/lumalst' /?"
 code=$(term_wait_exit)
 check "exit code 0" [ "$code" = 0 ]
 check "title line" [ "$(term_line 0)" = "Lumalister 3.00" ]
@@ -22,5 +23,12 @@ check "19 lines written" [ "$(term_text | sed '/^$/d' | wc -l)" = 18 ]
 check "cursor visible at exit" [ "$(term_cursor_visible)" = 1 ]
 check "terminal back in canonical mode" grep -qw icanon <(term_stty)
 check "terminal echo back on" grep -qw echo <(term_stty)
-check "redirected standard output stays empty" [ ! -s "$WORK/stdout.txt" ]
+_tmux kill-server
+
+term_start 80 25 "'$BIN/lumalst' /? > '$WORK/stdout.txt'"
+code=$(term_wait_exit)
+check "redirected: exit code 0" [ "$code" = 0 ]
+check "redirected: the terminal shows nothing" [ -z "$(term_text | tr -d ' \n')" ]
+check "redirected: the 19 lines in the file" [ "$(wc -l <"$WORK/stdout.txt")" = 19 ]
+check "redirected: plain text" bash -c "head -1 '$WORK/stdout.txt' | grep -qx 'Lumalister 3.00'"
 finish
