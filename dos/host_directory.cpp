@@ -124,11 +124,13 @@ std::string JoinHostPath(const std::string& dir, std::string_view name) {
     return path;
 }
 
-std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName) {
+std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
+                                       EntryDetail detail) {
     struct stat st {};
     bool broken = false;
     if (!StatFollowing(AT_FDCWD, hostPath.c_str(), st, broken)) return std::nullopt;
-    EntryInfo info = InfoFrom(st, broken, hostName, &LocalTimeZone::Current());
+    LocalTimeZone* zone = detail == EntryDetail::Full ? &LocalTimeZone::Current() : nullptr;
+    EntryInfo info = InfoFrom(st, broken, hostName, zone);
     std::size_t slash = hostPath.find_last_of('/');
     std::string parent = slash == std::string::npos ? "."
                          : slash == 0               ? "/"

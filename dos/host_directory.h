@@ -74,11 +74,12 @@ struct StatusPlan {
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::Leave, const StatusPlan& plan = {});
 
-// The attributes, size and date of one host path (links followed); nullopt
-// when nothing is there. hostName decides the hidden bit; user.DOSATTRIB
-// counts under the same rule as in a directory read (its directory carries
-// it too).
-std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName);
+// The attributes, size and date (none with NoDates) of one host path (links
+// followed); nullopt when nothing is there. hostName decides the hidden bit;
+// user.DOSATTRIB counts under the same rule as in a directory read (its
+// directory carries it too).
+std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
+                                       EntryDetail detail = EntryDetail::Full);
 
 // dir + "/" + name without doubling the separator.
 std::string JoinHostPath(const std::string& dir, std::string_view name);

@@ -147,7 +147,8 @@ std::optional<std::uint8_t> GetFileAttributes(std::string_view dosPath) {
     if (!host) return std::nullopt;
     if (path.components.empty()) return ATTR_DIRECTORY;
     std::string name = host->substr(host->rfind('/') + 1);
-    std::optional<EntryInfo> info = StatHostEntry(*host, name);
+    // Only the attributes are wanted: no date, so no time zone either.
+    std::optional<EntryInfo> info = StatHostEntry(*host, name, EntryDetail::NoDates);
     if (!info) return std::nullopt;
     // "X:\FILE\" names a directory; a file there is not found.
     if (path.trailingBackslash && (info->attribute & ATTR_DIRECTORY) == 0) return std::nullopt;

@@ -46,7 +46,7 @@ int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeM
         if (!label) return DOS_FILE_NOT_FOUND;
         std::string name = LabelSearchName(*label);
         if (!mask_.Matches(name)) return DOS_FILE_NOT_FOUND;
-        std::optional<EntryInfo> root = StatHostEntry(drive->mountPoint, "");
+        std::optional<EntryInfo> root = StatHostEntry(drive->mountPoint, "", detail);
         leading_.push_back({ATTR_VOLUME_LABEL, root ? root->dateTime : 0, 0, std::move(name)});
     } else {
         std::optional<std::string> hostDir = ResolveComponents(*drive, path.components, depth);

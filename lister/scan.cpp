@@ -37,7 +37,8 @@ ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, Directory
     std::string labelSpec = parts.directory;
     labelSpec += "*.*";
     // A failed search leaves the record's name empty.
-    search.FindFirst(labelSpec, dos::ATTR_VOLUME_LABEL);
+    // Only the label's name is shown, never its date.
+    search.FindFirst(labelSpec, dos::ATTR_VOLUME_LABEL, dos::EntryDetail::NoDates);
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
     int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,

@@ -268,3 +268,26 @@ TEST(ParallelDirectoryRead, NoDatesLeavesEveryDateZeroAndTheRestAsFull) {
 
 } // namespace
 } // namespace luma::dos
+
+namespace luma::dos {
+namespace {
+
+TEST(StatHostEntry, NoDatesGivesTheSameAttributesAndSizeDatedZero) {
+    TempDir dir;
+    dir.File("PLAIN.TXT", "12345", 0444);
+    dir.Dir("SUB");
+    ASSERT_EQ(symlink("NOWHERE", (dir / "DANGLING").c_str()), 0);
+    for (const char* name : {"PLAIN.TXT", "SUB", "DANGLING"}) {
+        const auto full = StatHostEntry(dir / name, name);
+        const auto noDates = StatHostEntry(dir / name, name, EntryDetail::NoDates);
+        ASSERT_TRUE(full && noDates) << name;
+        EXPECT_NE(full->dateTime, 0u) << name;
+        EXPECT_EQ(noDates->dateTime, 0u) << name;
+        EXPECT_EQ(noDates->attribute, full->attribute) << name;
+        EXPECT_EQ(noDates->size, full->size) << name;
+    }
+    EXPECT_FALSE(StatHostEntry(dir / "MISSING", "MISSING", EntryDetail::NoDates));
+}
+
+} // namespace
+} // namespace luma::dos

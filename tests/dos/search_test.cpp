@@ -364,6 +364,11 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     ASSERT_EQ(r.records.size(), 1u);
     EXPECT_EQ(r.records[0].name, "TEST LAB.EL1");
     EXPECT_EQ(r.records[0].attribute, ATTR_VOLUME_LABEL);
+    EXPECT_NE(r.records[0].dateTime, 0u);
+    // Without dates the same label, dated 0.
+    ASSERT_EQ(labelled.FindFirst("C:\\*.*", ATTR_VOLUME_LABEL, EntryDetail::NoDates), DOS_OK);
+    EXPECT_EQ(labelled.Found().name, "TEST LAB.EL1");
+    EXPECT_EQ(labelled.Found().dateTime, 0u);
     // The label is the drive's, whichever directory is named.
     if (CurrentDrive() == 'C') {
         EXPECT_EQ(SearchAll(labelled, "*.*", ATTR_VOLUME_LABEL).records.size(), 1u);
