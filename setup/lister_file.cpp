@@ -1,15 +1,127 @@
 #include "setup/lister_file.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <filesystem>
+#include <climits>
+#include <csignal>
+#include <cstdlib>
+#include <fcntl.h>
+
+#include "common/system.h"
 
 namespace luma::setup {
 
-ListerKind ClassifyListerFile(std::uint64_t size, const std::array<std::uint8_t, 2>& head,
-                              const std::array<std::uint8_t, SIGNATURE_SIZE>& signature) {
+namespace {
+
+constexpr std::size_t NEW_HEADER_POINTER = 0x3C; // e_lfanew of the DOS header
+
+// Opening never waits: a FIFO without a writer or a device must not hang.
+constexpr int OPEN_FLAGS = O_NONBLOCK | O_NOCTTY;
+
+bool HasNewHeader(const std::array<std::uint8_t, 4>& h) {
+    const bool pe = h[0] == 'P' && h[1] == 'E' && h[2] == 0 && h[3] == 0;
+    const bool ne = h[0] == 'N' && h[1] == 'E';
+    const bool le = h[0] == 'L' && (h[1] == 'E' || h[1] == 'X');
+    return pe || ne || le;
+}
+
+// The bytes that tell what the file is, on an open descriptor; false when
+// a read fails.
+bool ReadHead(int fd, std::uint64_t size, ListerHead& head) {
+    head = ListerHead{};
+    if (!sys::PReadFull(fd, head.dosHeader.data(), head.dosHeader.size(), 0).Ok()) return false;
+    if (!sys::PReadFull(fd, head.signature.data(), head.signature.size(), SIGNATURE_OFFSET).Ok())
+        return false;
+    const std::uint64_t at = NewHeaderOffset(head);
+    if (at + head.newHeader.size() <= size)
+        return sys::PReadFull(fd, head.newHeader.data(), head.newHeader.size(), at).Ok();
+    return true;
+}
+
+// What the open descriptor holds: its status and kind. False when it
+// cannot be read.
+bool Inspect(int fd, struct stat& st, ListerKind& kind) {
+    const sys::Result<struct stat> status = sys::FStat(fd);
+    if (!status.Ok()) return false;
+    st = status.value;
+    if (!S_ISREG(st.st_mode)) {
+        kind = ListerKind::Foreign;
+        return true;
+    }
+    const auto size = static_cast<std::uint64_t>(st.st_size);
+    ListerHead head;
+    if (size >= SETTINGS_END && !ReadHead(fd, size, head)) return false;
+    kind = ClassifyListerFile(size, head);
+    return true;
+}
+
+bool ReadBlockBytes(int fd, std::array<std::uint8_t, SETTINGS_SIZE>& bytes) {
+    const sys::Result<std::size_t> got =
+        sys::PReadFull(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET);
+    return got.Ok() && got.value == bytes.size();
+}
+
+SaveStatus OpenFailure(int error) {
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR: return SaveStatus::Gone;
+    case ELOOP: return SaveStatus::Replaced; // a link now stands in its place
+    case ETXTBSY: return SaveStatus::Busy;
+    case EACCES:
+    case EPERM:
+    case EROFS: return SaveStatus::ReadOnly;
+    default: return SaveStatus::WriteFailed;
+    }
+}
+
+// While saving, a write beyond the file-size limit is a failed write with
+// its error box, not the end of the program.
+class FileSizeSignalIgnored {
+  public:
+    FileSizeSignalIgnored() {
+        struct sigaction ignore {};
+        ignore.sa_handler = SIG_IGN;
+        sigemptyset(&ignore.sa_mask);
+        sigaction(SIGXFSZ, &ignore, &previous_);
+    }
+    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+    FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
+    FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
+
+  private:
+    struct sigaction previous_ {};
+};
+
+// After a failed write: the old bytes back where the file now differs (so
+// that a write which never started, or stopped at a file-size limit, has
+// only what it changed to undo), and whether the file then holds them.
+SaveStatus Restore(int fd, const std::array<std::uint8_t, SETTINGS_SIZE>& old) {
+    std::array<std::uint8_t, SETTINGS_SIZE> now{};
+    if (!ReadBlockBytes(fd, now)) return SaveStatus::Damaged;
+    const auto first = std::mismatch(now.begin(), now.end(), old.begin()).first - now.begin();
+    if (first == static_cast<std::ptrdiff_t>(now.size())) return SaveStatus::WriteFailed;
+    const auto end = now.rend() - std::mismatch(now.rbegin(), now.rend(), old.rbegin()).first;
+    const auto from = static_cast<std::size_t>(first);
+    const auto count = static_cast<std::size_t>(end - first);
+    if (!sys::PWriteAll(fd, old.data() + from, count, SETTINGS_OFFSET + from).Ok())
+        return SaveStatus::Damaged;
+    if (!sys::FSync(fd).Ok() || !ReadBlockBytes(fd, now) || now != old) return SaveStatus::Damaged;
+    return SaveStatus::WriteFailed;
+}
+
+} // namespace
+
+std::uint32_t NewHeaderOffset(const ListerHead& head) {
+    const auto* p = head.dosHeader.data() + NEW_HEADER_POINTER;
+    return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+           static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+ListerKind ClassifyListerFile(std::uint64_t size, const ListerHead& head) {
     if (size < SETTINGS_END) return ListerKind::TooShort;
-    if (signature == SETTINGS_SIGNATURE) return ListerKind::Lister;
-    if (head[0] == 'M' && head[1] == 'Z') return ListerKind::DosExecutable;
+    if (head.signature == SETTINGS_SIGNATURE) return ListerKind::Lister;
+    const bool mz = head.dosHeader[0] == 'M' && head.dosHeader[1] == 'Z';
+    if (mz && !HasNewHeader(head.newHeader)) return ListerKind::DosProgram;
     return ListerKind::Foreign;
 }
 
@@ -26,64 +138,64 @@ std::string_view OpenMessage(OpenStatus status) {
 std::string_view SaveMessage(SaveStatus status) {
     switch (status) {
     case SaveStatus::Saved: return "Configuration Saved!";
+    case SaveStatus::NotOpen: return "No File Is Open: Not Saved!";
     case SaveStatus::ReadOnly: return "File Is Read-Only: Not Saved!";
+    case SaveStatus::Busy: return "File Is In Use: Not Saved!";
+    case SaveStatus::Gone: return "File Is Gone: Not Saved!";
+    case SaveStatus::Replaced: return "File Was Replaced: Not Saved!";
+    case SaveStatus::Changed: return "Not A Lumalister File Now: Not Saved!";
     case SaveStatus::WriteFailed: return "Write Failed: Not Saved!";
+    case SaveStatus::Damaged: return "Write Failed: Settings May Be Damaged!";
     }
     return "";
 }
 
-namespace {
-bool WriteRefused(int error) {
-    return error == EACCES || error == EPERM || error == EROFS || error == ETXTBSY;
-}
-} // namespace
-
 OpenStatus ListerFile::Open(const std::string& hostPath) {
-    readOnly_ = false;
+    path_.clear();
     block_ = SettingsBlock{};
-    std::error_code ec;
-    const auto status = std::filesystem::status(hostPath, ec);
-    if (!ec && std::filesystem::is_directory(status)) return OpenStatus::NotALister;
-    if (!file_.Open(hostPath, BlockFile::Mode::ReadWrite)) {
-        if (!WriteRefused(file_.Error())) return OpenStatus::CannotOpen;
-        if (!file_.Open(hostPath, BlockFile::Mode::ReadOnly)) return OpenStatus::CannotOpen;
-        readOnly_ = true;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(hostPath, ec);
-    if (ec || !std::filesystem::is_regular_file(status)) {
-        file_.Close();
-        return OpenStatus::NotALister;
-    }
-    std::array<std::uint8_t, 2> head{};
-    std::array<std::uint8_t, SIGNATURE_SIZE> signature{};
-    if (size >= SETTINGS_END) {
-        file_.Seek(0);
-        file_.Read(head.data(), head.size());
-        file_.Seek(SIGNATURE_OFFSET);
-        file_.Read(signature.data(), signature.size());
-        if (file_.Failed()) {
-            file_.Close();
-            return OpenStatus::CannotRead;
-        }
-    }
-    if (!Accepted(ClassifyListerFile(size, head, signature))) {
-        file_.Close();
-        return OpenStatus::NotALister;
-    }
-    file_.Seek(SETTINGS_OFFSET);
-    block_ = ReadSettingsBlock(file_);
-    if (file_.Failed()) {
-        file_.Close();
-        block_ = SettingsBlock{};
-        return OpenStatus::CannotRead;
-    }
+    // Later saves open this very path without following links.
+    char* real = ::realpath(hostPath.c_str(), nullptr);
+    if (!real) return OpenStatus::CannotOpen;
+    std::string path(real);
+    std::free(real);
+    sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), O_RDONLY | OPEN_FLAGS);
+    if (!opened.Ok()) return OpenStatus::CannotOpen;
+    const int fd = opened.value.Get();
+    struct stat st {};
+    ListerKind kind = ListerKind::Foreign;
+    if (!Inspect(fd, st, kind)) return OpenStatus::CannotRead;
+    if (!Accepted(kind)) return OpenStatus::NotALister;
+    std::array<std::uint8_t, SETTINGS_SIZE> bytes{};
+    if (!ReadBlockBytes(fd, bytes)) return OpenStatus::CannotRead;
+    block_ = SettingsBlock::FromBytes(bytes.data());
+    path_ = std::move(path);
+    device_ = st.st_dev;
+    inode_ = st.st_ino;
+    kind_ = kind;
     return OpenStatus::Opened;
 }
 
 SaveStatus ListerFile::Write(const SettingsBlock& block) {
-    if (readOnly_) return SaveStatus::ReadOnly;
-    if (!file_.IsOpen() || !file_.Seek(SETTINGS_OFFSET)) return SaveStatus::WriteFailed;
-    return WriteSettingsBlock(file_, block) ? SaveStatus::Saved : SaveStatus::WriteFailed;
+    if (path_.empty()) return SaveStatus::NotOpen;
+    FileSizeSignalIgnored fileSizeLimit;
+    sys::Result<sys::FileDescriptor> opened =
+        sys::Open(path_.c_str(), O_RDWR | O_NOFOLLOW | OPEN_FLAGS);
+    if (!opened.Ok()) return OpenFailure(opened.error);
+    const int fd = opened.value.Get();
+    struct stat st {};
+    ListerKind kind = ListerKind::Foreign;
+    if (!Inspect(fd, st, kind)) return SaveStatus::WriteFailed;
+    if (!S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
+        return SaveStatus::Replaced;
+    if (kind != kind_) return SaveStatus::Changed;
+    std::array<std::uint8_t, SETTINGS_SIZE> old{};
+    if (!ReadBlockBytes(fd, old)) return SaveStatus::WriteFailed;
+    const auto bytes = block.Bytes();
+    if (!sys::PWriteAll(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET).Ok() ||
+        !sys::FSync(fd).Ok())
+        return Restore(fd, old);
+    if (!opened.value.Close().Ok()) return SaveStatus::Damaged;
+    return SaveStatus::Saved;
 }
 
 SaveStatus SaveSettings(ListerFile& file, SettingsBlock& block, const OptionsRecord& options) {

@@ -1,31 +1,57 @@
-// The lister file the setup program edits: opened once, tested to be a lister
-// executable before anything is read from or written into it, and held open
-// until the program ends.
+// The lister file the setup program edits. At start it is opened for
+// reading only (never blocking: a FIFO or a device is refused before
+// anything is read), tested to be a lister and its settings block read; the
+// descriptor is then closed, so the lister can run meanwhile. Each save
+// opens the file again for writing, without following a link, and writes
+// only when it is still the file that was checked: the same device and
+// inode, still long enough, still a lister (or still the plain DOS program
+// it was). A write that fails part-way puts the old bytes back.
 #pragma once
 
 #include <array>
 #include <cstdint>
+#include <span>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 
-#include "common/block_file.h"
 #include "common/settings_block.h"
 
 namespace luma::setup {
 
-// What the first bytes of a file say about it.
-enum class ListerKind { Lister, DosExecutable, TooShort, Foreign };
+// What a file's bytes say about it.
+enum class ListerKind { Lister, DosProgram, TooShort, Foreign };
 
-// `size` is the file's length, `head` its first two bytes and `signature` the
-// 16 bytes at SIGNATURE_OFFSET.
-ListerKind ClassifyListerFile(std::uint64_t size, const std::array<std::uint8_t, 2>& head,
-                              const std::array<std::uint8_t, SIGNATURE_SIZE>& signature);
+// The bytes a file is known by: its first 64 (the DOS header), the 16 at
+// SIGNATURE_OFFSET and the 4 at the offset that the DOS header names for a
+// newer executable header (zeros where the file has none).
+struct ListerHead {
+    std::array<std::uint8_t, 64> dosHeader{};
+    std::array<std::uint8_t, SIGNATURE_SIZE> signature{};
+    std::array<std::uint8_t, 4> newHeader{};
+};
+
+// Where the DOS header says a newer header (PE, NE, LE, LX) would begin.
+std::uint32_t NewHeaderOffset(const ListerHead& head);
+// A lister of this project by its signature; a plain DOS program: "MZ" and
+// no PE, NE, LE or LX header where the DOS header points.
+ListerKind ClassifyListerFile(std::uint64_t size, const ListerHead& head);
 inline bool Accepted(ListerKind kind) {
-    return kind == ListerKind::Lister || kind == ListerKind::DosExecutable;
+    return kind == ListerKind::Lister || kind == ListerKind::DosProgram;
 }
 
 enum class OpenStatus { Opened, CannotOpen, NotALister, CannotRead };
-enum class SaveStatus { Saved, ReadOnly, WriteFailed };
+enum class SaveStatus {
+    Saved,
+    NotOpen,     // no file was opened
+    ReadOnly,    // writing refused (permissions, a read-only file system)
+    Busy,        // the lister is running and cannot be written
+    Gone,        // no file of that name any more
+    Replaced,    // another file (or a link, a FIFO) in its place
+    Changed,     // cut short, or no longer a lister
+    WriteFailed, // nothing of the new block is in the file
+    Damaged,     // part of the new block may be in the file
+};
 
 // The error box text for each failure; Saved gives the confirmation text.
 std::string_view OpenMessage(OpenStatus status);
@@ -33,20 +59,23 @@ std::string_view SaveMessage(SaveStatus status);
 
 class ListerFile {
   public:
-    // Opens for reading and writing; when writing is refused (a read-only file
-    // or file system) the file is opened for reading only, so that it can still
-    // be viewed. Then tests it and reads the settings block.
+    // Tests the file at `hostPath` and reads its settings block.
     OpenStatus Open(const std::string& hostPath);
-    bool ReadOnly() const { return readOnly_; }
     const SettingsBlock& Block() const { return block_; }
+    // The file as it was opened (links resolved), empty before.
+    const std::string& Path() const { return path_; }
 
-    // Writes the 197 bytes of `block` at SETTINGS_OFFSET and nothing else.
+    // Writes the 197 bytes of `block` at SETTINGS_OFFSET and nothing else,
+    // when the file is still the one that was opened.
     SaveStatus Write(const SettingsBlock& block);
-    void Close() { file_.Close(); }
+    // Forgets the file (there is no descriptor to close between saves).
+    void Close() { path_.clear(); }
 
   private:
-    BlockFile file_;
-    bool readOnly_ = false;
+    std::string path_;
+    dev_t device_ = 0;
+    ino_t inode_ = 0;
+    ListerKind kind_ = ListerKind::Foreign;
     SettingsBlock block_;
 };
 

@@ -1,5 +1,6 @@
 #include "setup/setup_app.h"
 
+#include "common/cp437.h"
 #include "setup/color_picker.h"
 #include "setup/commands.h"
 #include "setup/default_colors.h"
@@ -39,7 +40,8 @@ bool SetupApp::Start(std::string_view argument) {
     } else {
         FileNameRecord record = FileNameRecord::From(DEFAULT_LISTER_NAME);
         if (executeDialog(MakeFileNameDialog(), &record) == ui::CM_CANCEL) return false;
-        name = record.Text();
+        // Typed in code page 437; host names (and the command line) are UTF-8.
+        name = Cp437ToUtf8(record.Text());
     }
     const std::optional<std::string> host = FindListerFile(name);
     if (!host) {

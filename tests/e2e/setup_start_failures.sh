@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # lumaset's ways out before the menu: Escape in the file-name dialog, a name
-# that matches nothing, and a file that is no lister (left untouched).
+# that matches nothing, and a file that is no lister (left untouched); the
+# default name found beside lumaset or on PATH.
 source "$(dirname "$0")/lib.sh"
 
 # A screen that never comes is a failure.
@@ -22,14 +23,35 @@ check "Escape: terminal restored" restored
 check "Escape: the dialog is gone from the screen" \
     not grep -q "Enter the name" <<<"$(term_text)"
 
-# No argument, Enter: LUMALST.EXE is looked up in the current directory.
+# No argument, Enter: LUMALST.EXE, not in the current directory, is found
+# beside lumaset (the built pair), with nothing written by finding it.
 _tmux kill-server >/dev/null 2>&1
 run "'$BIN/lumaset'"
 wait_for "Enter the name of the Lumalister File"
 term_keys Enter
+wait_for "Setup Menu"
+term_keys Up Enter
+check "the lister beside lumaset: exit code 0" [ "$(term_wait_exit)" = 0 ]
+
+# Nowhere to be found: not here, not beside this copy of lumaset, not on PATH.
+mkdir "$WORK/alone" && cp "$BIN/lumaset" "$WORK/alone/lumaset"
+_tmux kill-server >/dev/null 2>&1
+run "PATH=/nonexistent '$WORK/alone/lumaset'"
+wait_for "Enter the name of the Lumalister File"
+term_keys Enter
 wait_for "File Not Found!"
 term_keys Enter
-check "no lister here: exit code 0" [ "$(term_wait_exit)" = 0 ]
+check "no lister anywhere: exit code 0" [ "$(term_wait_exit)" = 0 ]
+
+# On PATH, as "lumalst".
+mkdir "$WORK/bin" && cp "$BIN/lumalst" "$WORK/bin/lumalst"
+_tmux kill-server >/dev/null 2>&1
+run "PATH='$WORK/bin' '$WORK/alone/lumaset'"
+wait_for "Enter the name of the Lumalister File"
+term_keys Enter
+wait_for "Setup Menu"
+term_keys Up Enter
+check "the lister on PATH: exit code 0" [ "$(term_wait_exit)" = 0 ]
 
 # A name that matches nothing.
 _tmux kill-server >/dev/null 2>&1

@@ -181,7 +181,7 @@ TEST_F(SetupFixture, FileNameDialogHintsAndNoHintsOutsideTheRanges) {
     EXPECT_FALSE(app->Start(""));
     EXPECT_EQ(status, " Enter= Accept  Escape= Cancel");
     EXPECT_EQ(prefilled, "LUMALST.EXE");
-    EXPECT_FALSE(file.ReadOnly());
+    EXPECT_TRUE(file.Path().empty()) << "nothing was opened";
 
     app->statusLine()->update(20);
     EXPECT_TRUE(app->statusLine()->items().empty());
@@ -215,16 +215,49 @@ TEST_F(SetupFixture, ForeignFileIsRefusedAndLeftAlone) {
     EXPECT_EQ(ReadFile(path), foreign);
 }
 
-TEST_F(SetupFixture, LongArgumentIsCutTo40Characters) {
-    // A path of exactly 40 characters with more text after it.
+// Names longer than the dialog's 40 characters are used whole: a cut name
+// may be another file, which must then stay untouched.
+TEST_F(SetupFixture, LongNamesAreUsedWhole) {
     const std::string dir = ::testing::TempDir();
-    std::string name = dir + "lumaset_cut_";
-    name += std::string(40 - name.size() > 0 && name.size() < 40 ? 40 - name.size() : 0, 'x');
-    ASSERT_EQ(name.size(), 40u) << "temp dir too long for this test";
-    WriteFile(name, ListerImage(ShippedSettings()));
-    app = std::make_unique<SetupApp>(driver, file);
-    EXPECT_TRUE(app->Start(name + "_and_more_that_is_cut_away"));
-    std::remove(name.c_str());
+    struct Case {
+        const char* what;
+        std::size_t length; // of the whole path
+        bool exists;
+    } cases[] = {
+        {"41 characters", 41, true},
+        {"200 characters", 200, true},
+        {"a 40-character prefix and more, no such file", 61, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string prefix = dir + "lumaset_long_" + std::to_string(::getpid()) + "_";
+        ASSERT_LT(prefix.size(), 40u) << "temp dir too long for this test";
+        prefix += std::string(40 - prefix.size(), 'p');
+        const std::string name = prefix + std::string(c.length - 40, 'q');
+        const std::vector<std::uint8_t> prefixBytes = ListerImage(ShippedSettings());
+        WriteFile(prefix, prefixBytes);
+        if (c.exists) WriteFile(name, ListerImage(ShippedSettings()));
+        bool notFound = false;
+        if (!c.exists) driver.then([&] { notFound = Shows("File Not Found!"); }).key(KB_ENTER);
+        // Recolour entry 1 and save.
+        driver.key(KB_ENTER).key(KB_ENTER).key(KB_ENTER).key(KB_RIGHT).key(KB_ENTER).key(KB_ESC);
+        driver.key(KB_UP).key(KB_UP).key(KB_ENTER).key(KB_ENTER);
+        app = std::make_unique<SetupApp>(driver, file);
+        started = app->Start(name);
+        EXPECT_EQ(started, c.exists);
+        if (started) {
+            Run();
+            EXPECT_EQ(file.Path().size(), name.size());
+            EXPECT_NE(ReadFile(name)[SETTINGS_OFFSET + EXTENSIONS_SIZE], 0x0A) << "saved";
+        } else {
+            EXPECT_TRUE(notFound);
+        }
+        EXPECT_EQ(ReadFile(prefix), prefixBytes) << "the file of the cut name was written";
+        app.reset();
+        driver = ui::HeadlessDriver(80, 25);
+        std::remove(prefix.c_str());
+        std::remove(name.c_str());
+    }
 }
 
 TEST_F(SetupFixture, SaveWritesOnlyTheBlockAndNormalisesFlags) {

@@ -54,7 +54,7 @@ inline std::vector<std::uint8_t> ListerImage(const SettingsBlock& block, std::si
 // Makes a file read-only for this process: by its mode, or for root (who may
 // write any file) by the immutable flag. False when neither works here.
 inline bool SetImmutable(const std::string& path, bool on) {
-    const int fd = ::open(path.c_str(), O_RDONLY);
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK);
     if (fd < 0) return false;
     int flags = 0;
     bool ok = ::ioctl(fd, FS_IOC_GETFLAGS, &flags) == 0;
