@@ -14,6 +14,9 @@ void Console::Start() {
 
 void Console::StartPlain() {
     terminal_.Restore(false);
+    // No terminal to restore, but a write past the file-size limit still
+    // fails instead of ending the run.
+    InstallTerminalSignalHandlers();
     mode_ = ConsoleMode::plain;
     interactive_ = false;
     ended_ = false;
@@ -28,6 +31,8 @@ bool Console::StartOnTerminal(int fd) {
     interactive_ = true;
     ended_ = false;
     keyboard_ = Keyboard(fd);
+    // Back from Ctrl-Z and fg: the screen as it was, the prompt included.
+    keyboard_.onResume = [this] { screen_.Repaint(); };
     screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_);
     return true;
 }

@@ -1,5 +1,7 @@
 #include "console/keyboard.h"
 
+#include "console/terminal.h"
+
 #include <poll.h>
 #include <time.h>
 
@@ -25,6 +27,7 @@ bool Keyboard::FillInput(int timeoutMs) {
     if (fd_ < 0) return false;
     pollfd ready{fd_, POLLIN, 0};
     const int n = ::poll(&ready, 1, timeoutMs);
+    if (TerminalSession::TakeResumed() && onResume) onResume();
     if (n <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
     std::uint8_t bytes[256];
     const sys::Result<std::size_t> got = sys::Read(fd_, bytes, sizeof bytes);

@@ -45,6 +45,9 @@ class Keyboard {
     // Scripted keyboards only: called each time ReadKey is asked for a key,
     // so that a test can see what the screen shows during the wait.
     std::function<void()> onScriptedRead;
+    // Terminal keyboards: called when a wait was interrupted by the job
+    // continuing after a stop, so that the screen is drawn again.
+    std::function<void()> onResume;
 
   private:
     bool FillInput(int timeoutMs);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 #include "console/terminal.h"
 
@@ -168,6 +169,15 @@ void Screen::ResolveRow() {
         model_.ScrollUp(last - realRow, START_ATTRIBUTE);
         model_.MoveTo(model_.Column(), realRow);
     }
+}
+
+void Screen::Repaint() {
+    std::vector<Cell> cells(static_cast<std::size_t>(model_.Rows()) * SCREEN_COLUMNS);
+    model_.ReadRows(0, model_.Rows(), cells);
+    writer_.ForgetColors();
+    WriteRows(1, model_.Rows(), cells);
+    writer_.CursorVisible(!cursorHidden_);
+    writer_.Flush();
 }
 
 void Screen::QueueRestore() {

@@ -73,6 +73,9 @@ class Screen {
     // the current attribute stay as they were.
     void WriteRows(int first, int count, std::span<const Cell> in);
 
+    // Draws every row of the model again, the colours and the cursor
+    // included (the terminal was used by others meanwhile: a stopped job).
+    void Repaint();
     // The screen model learns the terminal's real cursor row from a cursor
     // position report the first time it matters.
     void ResolveRow();

@@ -44,6 +44,22 @@ void OnTermination(int sig) {
     ::raise(sig);
 }
 
+// The kernel sends SIGXFSZ to the writer itself when a write passes the
+// file-size limit: that write then fails (run-time error 101). Sent by
+// anyone else, the signal ends the run like the others.
+void OnFileSizeLimit(int sig, siginfo_t* info, void*) {
+    if (info != nullptr && info->si_code == SI_USER && info->si_pid == ::getpid()) return;
+    RestoreActive(true);
+    activeFd = -1;
+    struct sigaction action {};
+    action.sa_handler = SIG_DFL;
+    sigemptyset(&action.sa_mask);
+    ::sigaction(sig, &action, nullptr);
+    ::raise(sig);
+}
+
+volatile std::sig_atomic_t resumed = 0;
+
 void OnStop(int);
 
 void Handle(int sig, void (*handler)(int), int flags) {
@@ -63,22 +79,41 @@ void OnStop(int) {
     sigaddset(&stop, SIGTSTP);
     ::sigprocmask(SIG_UNBLOCK, &stop, nullptr);
     ::raise(SIGTSTP);
-    // Continued: back into raw mode.
+    // Continued: back into raw mode; the screen is repainted where the run
+    // waits for a key.
     if (fd >= 0) {
         ::tcsetattr(fd, TCSADRAIN, &rawMode);
         if (cursorHidden) sys::WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
+        resumed = 1;
     }
     Handle(SIGTSTP, OnStop, SA_RESTART);
 }
+
+// Every signal whose default action ends the process, but SIGINT (the
+// lister's Ctrl-Break, exit code 255), SIGXFSZ (above) and the two that
+// cannot be caught.
+constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT, SIGBUS,  SIGFPE,
+                                  SIGUSR1, SIGSEGV,   SIGUSR2, SIGPIPE, SIGALRM, SIGTERM, SIGSTKFLT,
+                                  SIGXCPU, SIGVTALRM, SIGPROF, SIGIO,   SIGPWR,  SIGSYS};
 
 } // namespace
 
 void InstallTerminalSignalHandlers() {
     Handle(SIGINT, OnInterrupt, 0);
-    Handle(SIGTERM, OnTermination, SA_RESETHAND);
-    Handle(SIGHUP, OnTermination, SA_RESETHAND);
-    Handle(SIGQUIT, OnTermination, SA_RESETHAND);
+    for (const int sig : ENDING_SIGNALS) Handle(sig, OnTermination, SA_RESETHAND);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Handle(sig, OnTermination, SA_RESETHAND);
+    struct sigaction fileSize {};
+    fileSize.sa_sigaction = OnFileSizeLimit;
+    sigemptyset(&fileSize.sa_mask);
+    fileSize.sa_flags = SA_SIGINFO | SA_RESTART;
+    ::sigaction(SIGXFSZ, &fileSize, nullptr);
     Handle(SIGTSTP, OnStop, SA_RESTART);
+}
+
+bool TerminalSession::TakeResumed() {
+    if (resumed == 0) return false;
+    resumed = 0;
+    return true;
 }
 
 bool TerminalSession::Open() {

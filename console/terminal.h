@@ -31,6 +31,9 @@ class TerminalSession {
     // Whether the cursor is now hidden, so that restoration shows it and a
     // resumed job hides it again.
     static void NoteCursorHidden(bool hidden);
+    // True once after the job was stopped (Ctrl-Z) and continued: the screen
+    // needs repainting.
+    static bool TakeResumed();
 
     // Back to the mode found at start, cursor shown, default colours (the
     // caller may have sent those two already: writeSequence false). Safe to
@@ -43,9 +46,12 @@ class TerminalSession {
 };
 
 // The signal behaviour: SIGINT restores the terminal and exits with 255 at
-// once (the lister's Ctrl-Break); SIGTERM, SIGHUP and SIGQUIT restore it and
-// then end the process by the signal as usual; SIGTSTP restores it before
-// the job stops and raw mode comes back when it continues.
+// once (the lister's Ctrl-Break); every other signal whose default action
+// ends the process restores it and then ends the process by the signal
+// (exit status 128 + its number), SIGXFSZ only when it was sent from
+// outside (a write past the file-size limit just fails); SIGTSTP restores
+// the terminal before the job stops, and raw mode comes back when it
+// continues.
 void InstallTerminalSignalHandlers();
 
 } // namespace luma::console

@@ -90,6 +90,9 @@ class TerminalWriter {
     void CursorVisible(bool visible) { Motion(visible ? "\x1b[?25h" : "\x1b[?25l"); }
     // The terminal's own default colours (the end of the run).
     void ResetColors();
+    // The terminal's colours are no longer known (it was reset meanwhile):
+    // the next glyph sets its colour again.
+    void ForgetColors() { emitted_ = UNKNOWN; }
     // Raw control bytes for the terminal only (requests, restoration).
     void Control(std::string_view bytes) { Motion(bytes); }
 

@@ -65,6 +65,51 @@ check "NO_COLOR empty: colours as usual" [ "$(term_attr 0 0)" = "09" ]
 term_keys Escape
 _tmux kill-server
 
+# --- signals at the paging prompt: SIGUSR1 ends the run as SIGUSR1 does,
+# with the terminal mode as it was before
+cat >"$WORK/launch" <<'LAUNCH'
+stty -a > .stty-before
+echo $$ > .pid
+exec "$@"
+LAUNCH
+term_start 80 25 "sh ./launch ./lumalst d100"
+term_wait_for "Scroll Page"
+kill -USR1 "$(cat "$WORK/.pid")"
+code=$(term_wait_exit 5)
+check "SIGUSR1 at the prompt: exit status 138" [ "$code" = 138 ]
+check "SIGUSR1 at the prompt: stty as it was" cmp -s "$WORK/.stty-before" "$WORK/.stty"
+check "SIGUSR1 at the prompt: cursor visible" [ "$(term_cursor_visible)" = 1 ]
+_tmux kill-server
+
+# --- a write past the file-size limit (ulimit -f with /R) is run-time error 101
+term_start 80 25 "(ulimit -f 1; exec ./lumalst d100 /R)"
+code=$(term_wait_exit 5)
+check "file-size limit: run-time error 101" [ "$code" = 101 ]
+check "file-size limit: reported" grep -q "Runtime error 101" <<<"$(term_text)"
+check "file-size limit: terminal mode restored" grep -qw icanon <<<"$(term_stty)"
+rm -f "$WORK/LUMALST.OUT"
+_tmux kill-server
+
+# --- Ctrl-Z at the prompt and fg: the screen comes back, prompt and all
+term_start 80 25 "PS1='$ ' bash --norc --noprofile -i"
+sleep 0.3
+term_type "cd '$WORK' && ./lumalst d100"
+term_keys Enter
+term_wait_for "Scroll Page"
+term_keys C-z
+term_wait_for "Stopped"
+term_type "fg"
+term_keys Enter
+sleep 0.5
+term_wait_for "Scroll Page"
+check "after fg: the heading repainted on the top row" grep -q "^Path = C:" <<<"$(term_line 0)"
+check "after fg: the prompt on the bottom row" grep -q "Down Arrow = Scroll Line" <<<"$(term_line 24)"
+check "after fg: the prompt's colours" [ "$(term_attrs 24 14 15)" = "3E 3E" ]
+term_keys Escape
+sleep 0.3
+check "after fg: Escape still ends the run" grep -q '^\$ *$' <<<"$(term_text | sed '/^$/d' | tail -1)"
+_tmux kill-server
+
 # --- a 1.2 GB sparse file in four columns: 1.1gb in the 7-character field
 mkdir "$WORK/big"
 truncate -s 1200000000 "$WORK/big/HUGE.DAT"
