@@ -36,9 +36,11 @@ for term in xterm xterm-16color xterm-256color screen linux; do
     term_type $'\eOA'
     sleep 0.2
     check "$term: SS3 Up moves it back" [ "$(term_attr 7 30)" = 2F ]
-    # Alt+X, then bytes that are no key at all: still the menu, still running.
+    # Alt+X, then bytes that are no key at all (16,000 0xFF on xterm): still the
+    # menu, still running.
     term_type $'\ex'
     _tmux send-keys -H ff 80 c3
+    [ "$term" = xterm ] && _tmux send-keys -H $(printf 'ff %.0s' $(seq 16000))
     sleep 0.3
     term_keys Down
     sleep 0.2
