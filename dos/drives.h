@@ -28,10 +28,5 @@ char CurrentDrive();
 // its 8.3 name, e.g. "\WORK\LONGNA~1". The root for every drive but the
 // current one, and for a letter that is no drive.
 std::string CurrentDirectory(char drive);
-// The full DOS path of an absolute host path, e.g. "/usr/share" is
-// "C:\\USR\\SHARE" and "/" is "C:\\": the drive whose mount point is the
-// longest prefix, then each component by its 8.3 name. "." and ".." and
-// repeated slashes are resolved as written.
-std::string DosPathOfHostPath(std::string_view hostPath);
 
 } // namespace luma::dos

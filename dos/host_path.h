@@ -6,7 +6,6 @@
 #include <string_view>
 #include <vector>
 
-#include "dos/drives.h"
 #include "dos/host_directory.h"
 
 namespace luma::dos {
@@ -15,11 +14,5 @@ namespace luma::dos {
 // one whose 8.3 name it is, else one whose host name it is without regard to
 // case (the first in byte order when several are). nullptr when none.
 const HostEntry* MatchComponent(const std::vector<HostEntry>& entries, std::string_view component);
-
-// The host path of the first count components below the drive's root, each
-// matched in one read of its parent; nullopt when one is missing.
-std::optional<std::string> ResolveComponents(const DriveInfo& drive,
-                                             const std::vector<std::string>& components,
-                                             std::size_t count);
 
 } // namespace luma::dos

@@ -7,9 +7,9 @@
 #include "dos/drives.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
+#include "dos/host_view.h"
 #include "dos/path_expand.h"
 #include "dos/search.h"
-#include "dos/working_place.h"
 
 namespace luma::dos {
 
@@ -31,10 +31,10 @@ bool IsDriveLetter(char c) {
 }
 
 // The host path of every component of an expanded path.
-std::optional<std::string> ResolveFullPath(const FullPath& path) {
-    const DriveInfo* drive = FindDrive(path.drive);
+std::optional<std::string> ResolveFullPath(const HostView& view, const FullPath& path) {
+    const DriveInfo* drive = view.FindDrive(path.drive);
     if (drive == nullptr) return std::nullopt;
-    return ResolveComponents(*drive, path.components, path.components.size());
+    return view.HostPathOf(*drive, path.components, path.components.size());
 }
 
 } // namespace
@@ -83,7 +83,7 @@ FullPath ParseFullPath(std::string_view expanded) {
 }
 
 std::string ExpandPath(std::string_view path) {
-    return ExpandPathWith(path, CurrentDrive(), [](char drive) { return CurrentDirectory(drive); });
+    return HostView::Current().Expand(path);
 }
 
 PathParts SplitPath(std::string_view path) {
@@ -114,36 +114,15 @@ const HostEntry* MatchComponent(const std::vector<HostEntry>& entries, std::stri
     return byHostName;
 }
 
-std::optional<std::string> ResolveComponents(const DriveInfo& drive,
-                                             const std::vector<std::string>& components,
-                                             std::size_t count) {
-    std::string host = drive.mountPoint;
-    std::size_t i = 0;
-    std::vector<std::string> leading(components.begin(),
-                                     components.begin() + std::min(count, components.size()));
-    std::string working;
-    std::size_t consumed = 0;
-    if (WorkingDirectoryPrefix(drive.letter, leading, working, consumed)) {
-        if (working.empty()) return std::nullopt; // the working directory was removed
-        host = working;
-        i = consumed;
-    }
-    for (; i < leading.size(); ++i) {
-        HostDirectory dir = ReadHostDirectory(host, EntryDetail::NamesOnly);
-        const HostEntry* entry = MatchComponent(dir.entries, components[i]);
-        if (entry == nullptr) return std::nullopt;
-        host = JoinHostPath(host, entry->hostName);
-    }
-    return host;
-}
-
 std::optional<std::string> HostPath(std::string_view dosPath) {
-    return ResolveFullPath(ParseFullPath(ExpandPath(dosPath)));
+    const HostView& view = HostView::Current();
+    return ResolveFullPath(view, ParseFullPath(view.Expand(dosPath)));
 }
 
 std::optional<std::uint8_t> GetFileAttributes(std::string_view dosPath) {
-    const FullPath path = ParseFullPath(ExpandPath(dosPath));
-    const std::optional<std::string> host = ResolveFullPath(path);
+    const HostView& view = HostView::Current();
+    const FullPath path = ParseFullPath(view.Expand(dosPath));
+    const std::optional<std::string> host = ResolveFullPath(view, path);
     if (!host) return std::nullopt;
     if (path.components.empty()) return ATTR_DIRECTORY;
     std::string name = host->substr(host->rfind('/') + 1);

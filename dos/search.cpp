@@ -3,9 +3,7 @@
 #include <utility>
 
 #include "dos/drives.h"
-#include "dos/host_path.h"
-#include "dos/path.h"
-#include "dos/path_expand.h"
+#include "dos/host_view.h"
 #include "dos/volume_label.h"
 
 namespace luma::dos {
@@ -27,17 +25,21 @@ DirectorySearch::DirectorySearch(std::string labelDirectory)
 
 int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                                EntryDetail detail) {
+    return FindFirst(HostView::Current().Resolve(pattern), attributeMask, detail);
+}
+
+int DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask,
+                               EntryDetail detail) {
     leading_.clear();
     directory_ = HostDirectory{};
     next_ = 0;
     found_ = SearchRecord{};
 
-    FullPath path = ParseFullPath(ExpandPath(pattern));
-    const DriveInfo* drive = FindDrive(path.drive);
+    const DriveInfo* drive = where.drive;
     if (drive == nullptr) return DOS_PATH_NOT_FOUND;
-    if (path.components.empty() || path.trailingBackslash) return DOS_FILE_NOT_FOUND;
-    const std::size_t depth = path.components.size() - 1;
-    mask_ = WildcardMask(path.components.back());
+    if (where.LastComponent().empty()) return DOS_FILE_NOT_FOUND;
+    const std::size_t depth = where.components.size() - 1;
+    mask_ = WildcardMask(where.LastComponent());
     attributeMask_ = attributeMask;
 
     if (attributeMask == ATTR_VOLUME_LABEL) {
@@ -49,10 +51,9 @@ int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeM
         std::optional<EntryInfo> root = StatHostEntry(drive->mountPoint, "", detail);
         leading_.push_back({ATTR_VOLUME_LABEL, root ? root->dateTime : 0, 0, std::move(name)});
     } else {
-        std::optional<std::string> hostDir = ResolveComponents(*drive, path.components, depth);
-        if (!hostDir) return DOS_PATH_NOT_FOUND;
+        if (!where.hostDirectory) return DOS_PATH_NOT_FOUND;
         // Every directory but a drive's root begins with "." and "..".
-        directory_ = ReadHostDirectory(*hostDir, detail,
+        directory_ = ReadHostDirectory(*where.hostDirectory, detail,
                                        depth > 0 ? DotEntries::Describe : DotEntries::Leave);
         if (directory_.error == ReadError::NotFound) return DOS_PATH_NOT_FOUND;
         if (directory_.error == ReadError::Unreadable) return DOS_FILE_NOT_FOUND;
@@ -60,7 +61,7 @@ int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeM
             {directory_.self, "."}, {directory_.parent, ".."}};
         for (const auto& [info, name] : own) {
             if (info && Wanted(info->attribute, attributeMask) && mask_.Matches(name)) {
-                leading_.push_back({info->attribute, info->dateTime, info->size, name});
+                leading_.push_back({info->attribute, info->dateTime, info->size, name, name});
             }
         }
     }
@@ -85,6 +86,7 @@ int DirectorySearch::FindNext() {
         found_.dateTime = e.dateTime;
         found_.size = e.size;
         found_.name.assign(e.shortName.view());
+        found_.hostName = e.hostName;
         return DOS_OK;
     }
     return DOS_NO_MORE_FILES;

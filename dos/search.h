@@ -10,6 +10,7 @@
 #include "common/dos_error.h"
 #include "dos/attributes.h"
 #include "dos/host_directory.h"
+#include "dos/host_view.h"
 #include "dos/wildcard.h"
 
 namespace luma::dos {
@@ -19,6 +20,9 @@ struct SearchRecord {
     std::uint32_t dateTime = 0; // DOS packed, local time
     std::int64_t size = 0;      // directories 0
     std::string name;           // 8.3 in upper case, code page 437 bytes
+    // The entry's host name while the search lives ("." and ".." as such;
+    // empty for a volume label).
+    std::string_view hostName;
 };
 
 // One search at a time, as with a DOS search record. The directory is read
@@ -35,6 +39,9 @@ class DirectorySearch {
     // their bit; the mask 0x08 alone finds only the drive's volume label.
     // Returns 0, or 2 (nothing matches), 3 (no such drive or directory).
     // detail: Full, or NoDates when no record's date will be looked at.
+    int FindFirst(const Location& where, std::uint8_t attributeMask,
+                  EntryDetail detail = EntryDetail::Full);
+    // The same for a pattern given as text, expanded and resolved once.
     int FindFirst(std::string_view pattern, std::uint8_t attributeMask,
                   EntryDetail detail = EntryDetail::Full);
     // 0, or 18 when there are no more matches.

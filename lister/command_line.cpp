@@ -3,7 +3,7 @@
 #include <sys/stat.h>
 #include <vector>
 
-#include "dos/drives.h"
+#include "dos/host_view.h"
 #include "dos/path.h"
 #include "dos/search.h"
 
@@ -108,42 +108,59 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
     return parsed;
 }
 
-std::string BuildSearchSpec(std::string_view pathAndMask) {
-    std::string path = dos::ExpandPath(pathAndMask);
-    if (!path.empty() && path.back() != '\\') {
-        const auto attributes = dos::GetFileAttributes(path);
-        if (attributes && (*attributes & dos::ATTR_DIRECTORY) != 0) path += '\\';
+dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pathAndMask) {
+    dos::Location where = view.Resolve(pathAndMask);
+    // A name (no mask) that is a directory lists that directory.
+    const std::string_view last = where.LastComponent();
+    if (!last.empty() && last.find_first_of("*?") == std::string_view::npos) {
+        if (std::optional<dos::Location> directory = view.AsDirectory(where))
+            where = std::move(*directory);
     }
-    const dos::PathParts parts = dos::SplitPath(path);
-    std::string searchSpec = parts.directory;
+    const dos::PathParts parts = dos::SplitPath(where.LastComponent());
     const std::string_view name = Cut(parts.name, NAME_MAX);
     const std::string_view extension = Cut(parts.extension, EXTENSION_MAX);
-    searchSpec += name.empty() ? std::string_view("*") : name;
-    searchSpec += extension.empty() ? std::string_view(".*") : extension;
-    return searchSpec;
+    std::string mask(name.empty() ? std::string_view("*") : name);
+    mask += extension.empty() ? std::string_view(".*") : extension;
+    return dos::HostView::WithMask(std::move(where), std::move(mask));
 }
 
-std::string BuildHostSearchSpec(std::string_view hostPath) {
+dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath) {
     std::string path = dos::DosPathOfHostPath(hostPath);
     struct stat status {};
     if (::stat(std::string(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
         if (path.back() != '\\') path += '\\';
-        return path + "*.*";
+        path += "*.*";
     }
-    // The file's own 8.3 name is the mask: a name without an extension
-    // matches only names without one.
-    return path;
+    // A file's own 8.3 name is the mask: a name without an extension matches
+    // only names without one. The DOS path is taken as it is, not decoded
+    // again.
+    return view.ResolveExpanded(path);
+}
+
+std::string BuildSearchSpec(std::string_view pathAndMask) {
+    return BuildSearchLocation(dos::HostView::Current(), pathAndMask).DosPath();
+}
+
+std::string BuildHostSearchSpec(std::string_view hostPath) {
+    return BuildHostSearchLocation(dos::HostView::Current(), hostPath).DosPath();
+}
+
+CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* const* argv,
+                               SettingsBlock& block, RunOptions& options) {
+    std::vector<std::string_view> arguments;
+    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
+    const ParsedArguments parsed = ApplyArguments(arguments, block, options);
+    if (parsed.action == CommandAction::list) {
+        options.location = parsed.hostPath ? BuildHostSearchLocation(view, parsed.pathAndMask)
+                                           : BuildSearchLocation(view, parsed.pathAndMask);
+        options.searchSpec = options.location.DosPath();
+    }
+    return parsed.action;
 }
 
 CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,
                                RunOptions& options) {
-    std::vector<std::string_view> arguments;
-    for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
-    const ParsedArguments parsed = ApplyArguments(arguments, block, options);
-    if (parsed.action == CommandAction::list)
-        options.searchSpec = parsed.hostPath ? BuildHostSearchSpec(parsed.pathAndMask)
-                                             : BuildSearchSpec(parsed.pathAndMask);
-    return parsed.action;
+    return ParseCommandLine(dos::HostView::Current(), argc, argv, block, options);
 }
 
 } // namespace luma::lister

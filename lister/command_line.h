@@ -40,13 +40,21 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
                                RunOptions& options,
                                const HostEntryExists& exists = HostEntryExistsOnThisHost);
 
-// The full path and mask to list, e.g. C:\WORK\*.*, from what the user gave.
-std::string BuildSearchSpec(std::string_view pathAndMask);
+// The place to list, e.g. C:\WORK\*.*, from what the user gave: expanded
+// and resolved once in `view`; a name that is a directory lists its entries.
+dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pathAndMask);
 // The same for an existing host path: a directory lists every entry, a file
 // that file alone.
+dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath);
+// Their DOS paths, in the view of the host as it is now.
+std::string BuildSearchSpec(std::string_view pathAndMask);
 std::string BuildHostSearchSpec(std::string_view hostPath);
 
-// Both of the above over argv[1..argc-1]; searchSpec is built for a listing.
+// Both of the above over argv[1..argc-1]; the location and searchSpec are
+// built for a listing.
+CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* const* argv,
+                               SettingsBlock& block, RunOptions& options);
+// The same in the view of the host as it is now.
 CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,
                                RunOptions& options);
 

@@ -9,6 +9,7 @@
 #include "common/system.h"
 #include "console/console.h"
 #include "console/runtime_error.h"
+#include "dos/host_view.h"
 #include "lister/command_line.h"
 #include "lister/console_output.h"
 #include "lister/drive_report.h"
@@ -73,7 +74,9 @@ int main(int argc, char** argv) {
     console.HideCursor();
     run.settings = LoadSettings();
 
-    switch (ParseCommandLine(argc, argv, run.settings, run.options)) {
+    // The DOS view of the host, taken once for the whole run.
+    const dos::HostView host = dos::HostView::FromHost();
+    switch (ParseCommandLine(host, argc, argv, run.settings, run.options)) {
     case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
     case CommandAction::version: WriteVersionLine(console); return Finish(run, Outcome::done);
     case CommandAction::driveReport: return Finish(run, WriteDriveReport(run, HostDriveQueries()));
@@ -83,7 +86,7 @@ int main(int argc, char** argv) {
     const RunOptions& options = run.options;
     const SettingsBlock& settings = run.settings;
     const bool arranged =
-        ScanDirectory(options.searchSpec, settings.On(showHidden), listing, DatesNeeded(options)) ==
+        ScanDirectory(options.location, settings.On(showHidden), listing, DatesNeeded(options)) ==
             ScanResult::ok &&
         (options.noSort ||
          SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&

@@ -5,12 +5,15 @@
 #include <cstdint>
 #include <string>
 
+#include "dos/host_view.h"
+
 namespace luma::lister {
 
 enum class SortKey { name, extension, size, dateTime };
 
 struct RunOptions {
     std::string searchSpec; // the whole path and mask, e.g. C:\WORK\*.*
+    dos::Location location; // the same, resolved once on the host
     SortKey sortKey = SortKey::name;
     bool noSort = false;
     int columns = 4; // 2, 3, 4 or 6

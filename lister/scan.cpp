@@ -1,6 +1,5 @@
 #include "lister/scan.h"
 
-#include "dos/path.h"
 #include "dos/search.h"
 #include "lister/text_utils.h"
 
@@ -30,18 +29,22 @@ ScanDates DatesNeeded(const RunOptions& options) {
 
 ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
                          ScanDates dates) {
+    return ScanDirectory(dos::HostView::Current().Resolve(searchSpec), showHidden, listing, dates);
+}
+
+ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryListing& listing,
+                         ScanDates dates) {
     listing.table.entryCount = 0;
     dos::DirectorySearch search;
 
-    const dos::PathParts parts = dos::SplitPath(searchSpec);
-    std::string labelSpec = parts.directory;
-    labelSpec += "*.*";
-    // A failed search leaves the record's name empty.
-    // Only the label's name is shown, never its date.
-    search.FindFirst(labelSpec, dos::ATTR_VOLUME_LABEL, dos::EntryDetail::NoDates);
+    // The label belongs to the drive, whichever of its directories is listed;
+    // a failed search leaves the record's name empty. Only the label's name
+    // is shown, never its date.
+    search.FindFirst(dos::HostView::WithMask(where, "*.*"), dos::ATTR_VOLUME_LABEL,
+                     dos::EntryDetail::NoDates);
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
-    int status = search.FindFirst(searchSpec, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
+    int status = search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
                                   dates == ScanDates::converted ? dos::EntryDetail::Full
                                                                 : dos::EntryDetail::NoDates);
     while (status == DOS_OK) {

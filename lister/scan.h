@@ -5,6 +5,7 @@
 #include <string>
 #include <string_view>
 
+#include "dos/host_view.h"
 #include "lister/entries.h"
 #include "lister/run_options.h"
 
@@ -35,10 +36,13 @@ std::string VolumeLabelText(std::string_view foundName);
 // The packed date and time with its seconds set to 0.
 std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 
-// Fills listing with every match of searchSpec in search order (hidden
+// Fills listing with every match of `where` in search order (hidden
 // entries only when showHidden) and the drive's label; with dates skipped
 // every record's date is 0. Errors of the search end it quietly;
 // outOfMemory when a record or the table cannot grow.
+ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryListing& listing,
+                         ScanDates dates = ScanDates::converted);
+// The same for a search spec given as text, expanded and resolved once.
 ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
                          ScanDates dates = ScanDates::converted);
 

@@ -1,5 +1,6 @@
 #include "lister/command_line.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "dos/drives.h"
+#include "dos/host_view.h"
 #include "dos/path.h"
 #include "lister/scan.h"
 #include "temp_dir.h"
@@ -345,4 +347,48 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     EXPECT_EQ(spec, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
+}
+
+// A directory whose 8.3 name, as code page 437 bytes, happens to be valid
+// UTF-8 ("├⌐" is C3 A9, which UTF-8 reads as "é"): expanded once, its path is
+// never decoded again, so it is found and listed. The view is a fixture over
+// a temporary working directory; nothing changes the process's own.
+TEST(SearchLocation, AnExpandedPathIsNeverDecodedAgain) {
+    luma::lister::testing::TempDirectory root;
+    const std::filesystem::path odd = root.Path() / "\u251C\u2310";
+    std::filesystem::create_directory(odd);
+    std::ofstream(odd / "INSIDE.TXT") << "x";
+    const dos::HostView view(dos::Drives(), root.Path().string());
+
+    for (const std::string_view given : {"\u251C\u2310", "\u251C\u2310\\*.TXT"}) {
+        const dos::Location where = BuildSearchLocation(view, given);
+        ASSERT_TRUE(where.hostDirectory) << given;
+        EXPECT_EQ(*where.hostDirectory, odd.string()) << given;
+        EXPECT_EQ(where.components.size(), view.Resolve("").components.size() + 2) << given;
+        EXPECT_EQ(where.components[where.components.size() - 2], "\xC3\xA9") << given;
+        DirectoryListing listing;
+        ASSERT_EQ(ScanDirectory(where, false, listing), ScanResult::ok);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < listing.table.entryCount; ++i)
+            names.emplace_back(listing.table[i].Name());
+        EXPECT_NE(std::find(names.begin(), names.end(), "INSIDE.TXT"), names.end()) << given;
+    }
+}
+
+// The view is what it was when taken: a directory resolved inside its
+// working directory keeps its host path even when a sibling appears and
+// shifts the aliases around it.
+TEST(SearchLocation, AFixtureViewResolvesWithoutChangingDirectory) {
+    luma::lister::testing::TempDirectory root;
+    std::filesystem::create_directories(root.Path() / "Long Name One" / "SUB");
+    const std::string before = std::filesystem::current_path().string();
+    const dos::HostView view(dos::Drives(), (root.Path() / "Long Name One").string());
+    EXPECT_EQ(view.CurrentDirectory(view.CurrentDrive())
+                  .substr(view.CurrentDirectory(view.CurrentDrive()).rfind('\\') + 1),
+              "LONGNA~1");
+    std::filesystem::create_directory(root.Path() / "Long Name");
+    const dos::Location where = view.Resolve("SUB\\*.*");
+    ASSERT_TRUE(where.hostDirectory);
+    EXPECT_EQ(*where.hostDirectory, (root.Path() / "Long Name One" / "SUB").string());
+    EXPECT_EQ(std::filesystem::current_path().string(), before);
 }

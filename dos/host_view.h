@@ -1,0 +1,99 @@
+// The DOS view of the host, taken once: the drive table and the working
+// directory with its 8.3 names. A user's path is expanded and resolved once
+// against it into a Location, which the directory search takes as it is.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "dos/drives.h"
+
+namespace luma::dos {
+
+// A user's path, expanded once: the drive, the DOS components below its
+// root (the last one may be a wildcard mask) and where they are on the host.
+struct Location {
+    char letter = 'C';                   // as given, upper case
+    const DriveInfo* drive = nullptr;    // nullptr: no such drive
+    std::vector<std::string> components; // upper-case code page 437
+    bool trailingBackslash = false;      // "X:\A\": the path names a directory
+    // The host path of the directory that holds the last component (of the
+    // root when there are none); nullopt when a component is missing.
+    std::optional<std::string> hostDirectory;
+
+    // "C:\A\B" (or "C:\" and "C:\A\" as given), as DOS shows it.
+    std::string DosPath() const;
+    // The last component, or "" at the root or after a trailing "\".
+    std::string_view LastComponent() const;
+};
+
+class HostView {
+  public:
+    // The host now: its drive table, and its working directory from one
+    // getcwd, mapped to 8.3 names by one read of each parent.
+    static HostView FromHost();
+    // A fixture: these drives, and this host path as the working directory
+    // (tests need no chdir). A path that is not a directory of a drive
+    // stands for a removed working directory.
+    HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed = false);
+
+    const std::vector<DriveInfo>& Drives() const { return drives_; }
+    // nullptr when no such drive; the letter is taken without regard to case.
+    const DriveInfo* FindDrive(char letter) const;
+    char CurrentDrive() const { return place_.drive; }
+    // "\" or "\A\B" by 8.3 names; the root for every drive but the current one.
+    std::string CurrentDirectory(char drive) const;
+    // The working directory's host path; "" when it was removed.
+    const std::string& WorkingHostPath() const { return place_.hostPath; }
+
+    // The full DOS path of user text (see ExpandPath), without touching the
+    // host beyond this view.
+    std::string Expand(std::string_view text) const;
+    // User text expanded once and its directory resolved on the host.
+    Location Resolve(std::string_view text) const;
+    // The same for a path that is already expanded ("X:\..." in code page
+    // 437): taken as it is, never decoded again.
+    Location ResolveExpanded(std::string_view expanded) const;
+    // The entry `where` names (its last component in its directory): the
+    // location of that directory itself when it is one, so that its entries
+    // can be searched; nullopt otherwise.
+    std::optional<Location> AsDirectory(const Location& where) const;
+    // The location of the same directory with `mask` as its last component.
+    static Location WithMask(Location directory, std::string mask);
+
+    // The host path of the first `count` components below the drive's root,
+    // each matched in one read of its parent (none for the part that is the
+    // working directory); nullopt when one is missing.
+    std::optional<std::string> HostPathOf(const DriveInfo& drive,
+                                          const std::vector<std::string>& components,
+                                          std::size_t count) const;
+
+    // The view the free functions of the DOS layer use: taken afresh when
+    // the working directory has changed since.
+    static const HostView& Current();
+
+  private:
+    struct Place {
+        std::string hostPath; // "" when removed
+        char drive = 'C';
+        std::string directory = "\\";
+        std::vector<std::string> components; // of directory
+    };
+    HostView() = default;
+    Place PlaceOf(std::string_view hostPath) const;
+
+    std::vector<DriveInfo> drives_;
+    Place place_;
+    std::string cwdSeen_; // what getcwd said, to notice a change (Current only)
+};
+
+// The full DOS path of an absolute host path, e.g. "/usr/share" is
+// "C:\\USR\\SHARE" and "/" is "C:\\": the drive whose mount point is the
+// longest prefix, then each component by its 8.3 name. "." and ".." and
+// repeated slashes are resolved as written.
+std::string DosPathOfHostPath(std::string_view hostPath);
+
+} // namespace luma::dos
