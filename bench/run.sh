@@ -6,8 +6,9 @@
 # (bench/ptyrun.c) and into /dev/null, with a warm cache and, when run as
 # root, a cold one (the page, dentry and inode caches dropped before every
 # run). Prints one table: the median wall time, its ratio to the floor's in
-# the same run, and the time per entry; then /? and an empty directory, and
-# the peak memory at the largest size.
+# the same run, and the time per entry (and the fastest run with its ratio,
+# steadier on a busy machine); /? and an empty directory are the rows of 0
+# entries; then the peak memory at the largest size.
 #   bench/run.sh BUILD-DIR            (BENCH_SIZES="100 2500" to choose sizes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -83,18 +84,19 @@ peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[3:]))
 def key(path):
     n, output, cache = os.path.basename(path)[5:-5].split("-")
     return (int(n), output != "pty", cache != "warm")
-print("%8s  %-4s  %-4s  %-14s %10s %8s %10s" %
-      ("entries", "out", "cache", "program", "median ms", "x floor", "us/entry"))
+print("%8s  %-4s  %-4s  %-14s %10s %8s %10s %8s %8s" %
+      ("entries", "out", "cache", "program", "median ms", "x floor", "us/entry", "min ms",
+       "x floor"))
 for path in sorted(glob.glob(os.path.join(work, "time-*.json")), key=key):
     n, output, cache = os.path.basename(path)[5:-5].split("-")
     results = json.load(open(path))["results"]
-    floor = results[0]["median"]
+    floor, floor_min = results[0]["median"], results[0]["min"]
     for r in results:
         per_entry = "%10.3f" % (r["median"] * 1e6 / int(n)) if int(n) else "%10s" % "-"
         failed = "  (failed)" if any(code != 0 for code in r.get("exit_codes", [])) else ""
-        print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s%s" %
+        print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s %8.2f %8.2f%s" %
               (n, output, cache, r["command"], r["median"] * 1000, r["median"] / floor,
-               per_entry, failed))
+               per_entry, r["min"] * 1000, r["min"] / floor_min, failed))
 print("peak memory at %s entries (KiB, /usr/bin/time): %s" %
       (largest, ", ".join("%s %s" % item for item in peaks.items())))
 PY

@@ -133,7 +133,7 @@ void StatusPipeline::Add(const char* name) {
     if (count_ % BATCH == 0) {
         if (!deferred_ && !batches_.empty()) {
             Publish();
-            StartWorkersFor(asked_);
+            StartWorkersFor(std::max(asked_, expected_));
         }
         batches_.push_back(std::make_unique<Batch>());
     }

@@ -73,6 +73,9 @@ class StatusPipeline {
     StatusPipeline(const StatusPipeline&) = delete;
     StatusPipeline& operator=(const StatusPipeline&) = delete;
 
+    // How many entries the directory probably holds: while names are being
+    // added, workers are started for that many (so they begin early).
+    void Expect(std::size_t entries) { expected_ = entries; }
     // The next entry's name; null leaves its slot notAsked.
     void Add(const char* name);
     // Reads what is left (on the caller's thread too) and waits for the workers.
@@ -93,6 +96,7 @@ class StatusPipeline {
     std::vector<std::unique_ptr<Batch>> batches_;
     std::size_t count_ = 0;
     std::size_t asked_ = 0;
+    std::size_t expected_ = 0;
     std::size_t published_ = 0; // batches handed over
     int wanted_;
     int processors_ = 0; // asked for once threads are considered

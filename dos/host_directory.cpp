@@ -17,6 +17,8 @@ namespace luma::dos {
 namespace {
 
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
+// The least a directory entry takes in a directory's size (ext4).
+constexpr std::size_t BYTES_PER_ENTRY = 32;
 
 class DirStream {
   public:
@@ -192,6 +194,11 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     // found (workers read them meanwhile in a large directory).
     StatusPipeline statuses({dirFd, hostDir, dosAttrib.On()}, plan.workers,
                             static_cast<bool>(plan.afterDirectoryPass));
+    // A directory's size in bytes tells roughly how many entries it holds
+    // (some 28 to 40 bytes each on ext4); it only decides how early threads
+    // start, never what is read.
+    if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok() && full)
+        statuses.Expect(static_cast<std::size_t>(own.value.st_size) / BYTES_PER_ENTRY);
     NameStore store(result.names);
     std::vector<NameSpan> spans;
     spans.reserve(256);
