@@ -60,6 +60,12 @@ std::optional<std::uint8_t> Cp437FromGlyph(char32_t cp) {
     return Cp437FromCodePoint(cp);
 }
 
+std::string Cp437UpperText(std::string_view text) {
+    std::string upper(text);
+    for (char& c : upper) c = static_cast<char>(Cp437Upper(static_cast<std::uint8_t>(c)));
+    return upper;
+}
+
 std::string Cp437ToUtf8(std::string_view cp437) {
     std::string out;
     out.reserve(cp437.size());

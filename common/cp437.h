@@ -58,6 +58,9 @@ inline std::uint8_t Cp437Upper(std::uint8_t c) {
     return CP437_UPPER[c];
 }
 
+// The whole text in capitals, byte by byte as Cp437Upper has them.
+std::string Cp437UpperText(std::string_view text);
+
 // Code page 437 text as UTF-8 text (bytes below 0x80 unchanged), for naming
 // a host file after a DOS name.
 std::string Cp437ToUtf8(std::string_view cp437);

@@ -219,9 +219,7 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
     if (!text || text->size() > EXTENSION_TEXT_MAX)
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
-    if (rules == SettingRules::Editor)
-        for (char& c : *text) c = static_cast<char>(Cp437Upper(static_cast<std::uint8_t>(c)));
-    block.SetExtensionText(index, *text);
+    block.SetExtensionText(index, rules == SettingRules::Editor ? Cp437UpperText(*text) : *text);
     block.extensionColors[index] = *color;
     return {true, {}};
 }

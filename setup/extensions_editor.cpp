@@ -1,7 +1,5 @@
 #include "setup/extensions_editor.h"
 
-#include <algorithm>
-
 #include "common/cp437.h"
 #include "setup/color_picker.h"
 #include "setup/commands.h"
@@ -85,11 +83,7 @@ void ExtensionsEditor::EditEntry() {
     if (app->executeDialog(std::make_unique<ExtensionEntryDialog>(), &record) == ui::CM_OK) {
         // Upper case whole, as the lister compares it with upper-case names:
         // a character typed before the end of the text was stored as typed.
-        std::string text = record.Text();
-        std::transform(text.begin(), text.end(), text.begin(), [](char c) {
-            return static_cast<char>(Cp437Upper(static_cast<unsigned char>(c)));
-        });
-        block_.SetExtensionText(index, text);
+        block_.SetExtensionText(index, Cp437UpperText(record.Text()));
         RunPicker(*app, MakeExtensionPicker(block_, current_, this));
     }
     drawView();
