@@ -71,20 +71,26 @@ std::string Hex(std::uint8_t byte) {
     return text;
 }
 
-std::string Escaped(std::string_view text) {
+// `text` with each byte that `plain` refuses written as \xHH, a backslash as \\.
+template <typename Plain> std::string WithEscapes(std::string_view text, Plain plain) {
     std::string out;
     for (const char c : text) {
-        if (PlainByte(static_cast<unsigned char>(c))) {
+        const auto b = static_cast<unsigned char>(c);
+        if (plain(b)) {
             out += c;
         } else if (c == '\\') {
             out += "\\\\";
         } else {
             char code[5];
-            std::snprintf(code, sizeof code, "\\x%02X", static_cast<unsigned char>(c));
+            std::snprintf(code, sizeof code, "\\x%02X", b);
             out += code;
         }
     }
     return out;
+}
+
+std::string Escaped(std::string_view text) {
+    return WithEscapes(text, PlainByte);
 }
 
 bool IsHexDigit(char c) {
@@ -167,8 +173,11 @@ SettingResult Refused(std::string reason) {
 }
 
 SettingResult Quoted(std::string_view name, std::string_view value, std::string_view what) {
-    return Refused(std::string(name) + ": '" + std::string(value) + "' is not " +
-                   std::string(what));
+    return Refused(Visible(name) + ": '" + Visible(value) + "' is not " + std::string(what));
+}
+
+SettingResult Unknown(std::string_view name) {
+    return Refused(Visible(name) + ": unknown setting");
 }
 
 SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k,
@@ -207,7 +216,7 @@ SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k
         return {true, {}};
     }
     }
-    return Refused(std::string(name) + ": unknown setting");
+    return Unknown(name);
 }
 
 SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::string_view name,
@@ -226,6 +235,10 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
 
 } // namespace
 
+std::string Visible(std::string_view text) {
+    return WithEscapes(text, [](unsigned char b) { return b >= 0x20 && b < 0x7F; });
+}
+
 std::string SettingsText(const SettingsBlock& block) {
     std::string text;
     for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
@@ -243,11 +256,11 @@ std::string SettingsText(const SettingsBlock& block) {
 SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules) {
     const auto equals = assignment.find('=');
     if (equals == std::string_view::npos)
-        return Refused(std::string(1, '\'') + std::string(assignment) + "' is not name=value");
+        return Refused(std::string(1, '\'') + Visible(assignment) + "' is not name=value");
     const auto name = assignment.substr(0, equals);
     const auto value = assignment.substr(equals + 1);
     SettingsBlock changed = block;
-    SettingResult result = Refused(std::string(name) + ": unknown setting");
+    SettingResult result = Unknown(name);
     if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT)) {
         result = ApplyExtension(changed, n - 1, name, value, rules);
     }

@@ -20,6 +20,11 @@
 
 namespace luma {
 
+// Text from the command line as a one-line message shows it: control bytes
+// and bytes outside ASCII as \xHH, so that it sends the terminal no control
+// sequence and no line end.
+std::string Visible(std::string_view text);
+
 // Every field of the block, one line each, in block order.
 std::string SettingsText(const SettingsBlock& block);
 

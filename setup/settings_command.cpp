@@ -34,10 +34,10 @@ CommandOutcome Failure(int status, const std::string& line) {
 // Finds and opens the lister file as the full-screen program does.
 std::optional<CommandOutcome> OpenNamed(ListerFile& file, const std::string& name) {
     const std::optional<std::string> host = FindListerFile(name);
-    if (!host) return Failure(REFUSED, name + ": File Not Found!");
+    if (!host) return Failure(REFUSED, Visible(name) + ": File Not Found!");
     const OpenStatus opened = file.Open(*host);
     if (opened != OpenStatus::Opened)
-        return Failure(REFUSED, name + ": " + std::string(OpenMessage(opened)));
+        return Failure(REFUSED, Visible(name) + ": " + std::string(OpenMessage(opened)));
     return std::nullopt;
 }
 
@@ -59,7 +59,7 @@ CommandOutcome Set(const std::string& name, const std::vector<std::string>& assi
     }
     const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
     if (saved != SaveStatus::Saved)
-        return Failure(REFUSED, name + ": " + std::string(SaveMessage(saved)));
+        return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};
 }
 
@@ -92,7 +92,7 @@ SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
         command.file = arguments.back();
         return command;
     } else if (first.starts_with("--")) {
-        return Wrong("unknown option '" + std::string(first) + "'");
+        return Wrong("unknown option '" + Visible(first) + "'");
     } else {
         command.file = first;
         return command;

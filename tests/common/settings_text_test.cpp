@@ -151,6 +151,11 @@ INSTANTIATE_TEST_SUITE_P(
                 "extension.1: '\\q:0x0E' is not an extension of at most 3 characters and a "
                 "colour"},
         Refusal{"attributeFiller=ab", "attributeFiller: 'ab' is not empty or one character"},
+        // What came from the command line is shown on one line, without
+        // control bytes that the terminal would act on.
+        Refusal{"foo\nbar=1", "foo\\x0Abar: unknown setting"},
+        Refusal{"defaultColor=\x1b[31m", "defaultColor: '\\x1B[31m' is not a byte (0x00 to 0xFF)"},
+        Refusal{"no\rassignment", "'no\\x0Dassignment' is not name=value"},
         Refusal{"attributeFiller=\\x2", "attributeFiller: '\\x2' is not empty or one character"}),
     [](const ::testing::TestParamInfo<Refusal>& refusal) {
         std::string name;

@@ -149,6 +149,11 @@ TEST(SettingsCommand, ReadOnlyFileIsRefused) {
     EXPECT_EQ(Lumaset({"--show", lister.path}).status, 0);
 }
 
+TEST(SettingsCommand, AFileNameIsShownOnOneLine) {
+    const CommandOutcome outcome = Lumaset({"--show", "/nonexistent/a\nb\x1b[2J"});
+    EXPECT_EQ(outcome.err, "lumaset: /nonexistent/a\\x0Ab\\x1B[2J: File Not Found!\n");
+}
+
 TEST(SettingsCommand, MissingFile) {
     const CommandOutcome outcome = Lumaset({"--show", "/nonexistent/LUMALST.EXE"});
     EXPECT_NE(outcome.status, 0);
