@@ -158,6 +158,10 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
     if (!real) return OpenStatus::CannotOpen;
     std::string path(real);
     std::free(real);
+    // Only a regular file is opened at all: opening a device may act on it.
+    const sys::Result<struct stat> named = sys::FStatAt(AT_FDCWD, path.c_str(), 0);
+    if (!named.Ok()) return OpenStatus::CannotOpen;
+    if (!S_ISREG(named.value.st_mode)) return OpenStatus::NotALister;
     sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), O_RDONLY | OPEN_FLAGS);
     if (!opened.Ok()) return OpenStatus::CannotOpen;
     const int fd = opened.value.Get();

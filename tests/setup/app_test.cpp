@@ -9,6 +9,7 @@
 #include "ui/button.h"
 #include "ui/keys.h"
 
+#include <functional>
 #include <string>
 
 using namespace luma;
@@ -321,4 +322,36 @@ TEST_F(SetupFixture, ReadOnlyFileIsViewedAndSavingReportsTheFailure) {
     EXPECT_EQ(shown, "read-only");
     MakeWritable(path);
     EXPECT_EQ(ReadFile(path), original);
+}
+
+TEST_F(SetupFixture, HowARunEnds) {
+    WriteFile(path, ListerImage(ShippedSettings()));
+    struct Case {
+        const char* what;
+        int width, height;
+        std::function<void(ui::HeadlessDriver&)> script;
+        std::string argument;
+        int status;
+        const char* message; // a part of it
+    } cases[] = {
+        {"Exit", 80, 25, [](ui::HeadlessDriver& d) { d.key(KB_UP).key(KB_ENTER); }, path, 0, ""},
+        {"Escape in the file-name dialog", 80, 25, [](ui::HeadlessDriver& d) { d.key(KB_ESC); }, "",
+         0, ""},
+        {"File Not Found! closed", 80, 25, [](ui::HeadlessDriver& d) { d.key(KB_ENTER); },
+         path + "_missing", 0, ""},
+        {"the terminal gone", 80, 25, [](ui::HeadlessDriver&) {}, path, 1, "terminal is gone"},
+        {"a screen too small at the start", 79, 25, [](ui::HeadlessDriver&) {}, path, 1,
+         "at least 80 x 25"},
+        {"a screen too low at the start", 80, 24, [](ui::HeadlessDriver&) {}, path, 1,
+         "at least 80 x 25"},
+    };
+    for (const Case& c : cases) {
+        ui::HeadlessDriver d(c.width, c.height);
+        c.script(d);
+        ListerFile f;
+        const RunEnd end = RunSetup(d, f, c.argument);
+        EXPECT_EQ(end.status, c.status) << c.what;
+        EXPECT_NE(end.message.find(c.message), std::string::npos) << c.what << ": " << end.message;
+        EXPECT_EQ(end.message.empty(), c.status == 0) << c.what;
+    }
 }

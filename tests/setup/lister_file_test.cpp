@@ -167,6 +167,8 @@ TEST(ListerFile, MissingFileDirectoryAndFifoAreRefusedWithoutWaiting) {
     ASSERT_EQ(::mkfifo(fifo.path.c_str(), 0644), 0);
     // A FIFO nobody writes to: an open that waited would hang here.
     EXPECT_EQ(file.Open(fifo.path), OpenStatus::NotALister);
+    // A device is not even opened.
+    EXPECT_EQ(file.Open("/dev/null"), OpenStatus::NotALister);
     EXPECT_TRUE(file.Path().empty());
 }
 
