@@ -7,8 +7,8 @@
 #include <stdlib.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -21,6 +21,7 @@
 #include "setup/lister_file.h"
 #include "setup/options_dialog.h"
 #include "setup/setup_app.h"
+#include "ui/group.h"
 #include "ui/headless_driver.h"
 #include "ui/keys.h"
 #include "ui/window.h"
@@ -123,35 +124,74 @@ void CheckState(setup::SetupApp& app, const ui::HeadlessDriver& driver) {
     }
 }
 
-// Three bytes an event: its kind, then two operands.
-void Script(luma::fuzz::Input& in, ui::HeadlessDriver& driver, std::function<void()> check) {
-    for (std::size_t n = 0; n < MAX_EVENTS && !in.Empty(); ++n) {
-        const std::uint8_t kind = in.Byte();
-        const std::uint8_t a = in.Byte();
-        const std::uint8_t b = in.Byte();
-        const int x = a % 80;
-        const int y = b % 25;
+// The visible views that take no children (buttons, input lines, clusters,
+// grids), where a mouse event is likely to mean something.
+void Targets(const ui::View& view, std::vector<const ui::View*>& into) {
+    if (!view.visible()) return;
+    const auto* group = dynamic_cast<const ui::Group*>(&view);
+    if (group == nullptr || group->children().empty()) {
+        into.push_back(&view);
+        return;
+    }
+    for (const auto& child : group->children()) Targets(*child, into);
+}
+
+// The events, one after the other as the program asks for input, each
+// checked once the program has taken it: three bytes an event, its kind
+// and two operands.
+class Script {
+  public:
+    Script(luma::fuzz::Input& in, ui::HeadlessDriver& driver, setup::SetupApp& app)
+        : in_(in), driver_(driver), app_(app) {}
+
+    void Next() {
+        CheckState(app_, driver_);
+        if (in_.Empty() || events_++ == MAX_EVENTS) return;
+        const std::uint8_t kind = in_.Byte();
+        const std::uint8_t a = in_.Byte();
+        const std::uint8_t b = in_.Byte();
+        // Mostly into a view of the window on top, now and then anywhere; a
+        // release mostly where the last press was.
+        ui::Point at{a % 80, b % 25};
+        if ((kind & 0x80) == 0) {
+            std::vector<const ui::View*> targets;
+            const ui::View* top = app_.desktop()->current();
+            Targets(top != nullptr ? *top : *app_.desktop(), targets);
+            if (!targets.empty()) {
+                const ui::View& v = *targets[a % targets.size()];
+                at = v.makeGlobal({b % std::max(1, v.width()), (b / 16) % std::max(1, v.height())});
+            }
+        }
+        if (kind % 12 == 7 && (a & 1) != 0) at = pressedAt_;
+        if (kind % 12 == 6) pressedAt_ = at;
         switch (kind % 12) {
         case 0:
         case 1:
         case 2:
         case 3:
-        case 4: driver.key(KEYS[a % std::size(KEYS)]); break;
-        case 5: driver.key(ui::KeyForChar(static_cast<std::uint8_t>(a % 96 + 32))); break;
-        case 6: driver.press(x, y); break;
-        case 7: driver.release(x, y); break;
-        case 8: driver.move(x, y); break;
-        case 9: driver.click(x, y); break;
-        case 10: driver.key(ui::KB_ENTER); break;
+        case 4: driver_.key(KEYS[a % std::size(KEYS)]); break;
+        case 5: driver_.key(ui::KeyForChar(static_cast<std::uint8_t>(a % 96 + 32))); break;
+        case 6: driver_.press(at.x, at.y); break;
+        case 7: driver_.release(at.x, at.y); break;
+        case 8: driver_.move(at.x, at.y); break;
+        case 9: driver_.click(at.x, at.y); break;
+        case 10: driver_.key(ui::KB_ENTER); break;
         case 11:
             // Mostly sizes the program works in; now and then one too small.
-            driver.resize(b % 8 == 0 ? 40 + a % 40 : 80 + a % 60,
-                          b % 8 == 0 ? 10 + b % 15 : 25 + b % 30);
+            driver_.resize(b % 8 == 0 ? 40 + a % 40 : 80 + a % 60,
+                           b % 8 == 0 ? 10 + b % 15 : 25 + b % 30);
             break;
         }
-        driver.then(check);
+        driver_.then([this] { Next(); });
     }
-}
+
+  private:
+    luma::fuzz::Input& in_;
+    ui::HeadlessDriver& driver_;
+    setup::SetupApp& app_;
+    std::size_t events_ = 0;
+    ui::Point pressedAt_{0, 0};
+};
 
 } // namespace
 
@@ -175,8 +215,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     {
         setup::SetupApp app(driver, file);
         luma::fuzz::Input in(data, size);
-        driver.then([&] { CheckState(app, driver); });
-        Script(in, driver, [&] { CheckState(app, driver); });
+        Script script(in, driver, app);
+        driver.then([&] { script.Next(); });
         if (app.Start(listerPath)) app.run();
         app.ReleaseOptions();
     }
