@@ -41,7 +41,7 @@ bool NamesHostEntry(const std::string& argument) {
 
 // The switch rules read plainly: the block's defaults, then each argument that
 // begins with "/" (and names no host file or directory) letter by letter, up
-// to /I or /?.
+// to /I or /?; --help, -h and --version end the reading too.
 Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBlock block) {
     Reading r;
     const int sort = block[luma::defaultSort];
@@ -50,6 +50,11 @@ Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBloc
     const int columns = block[luma::defaultColumns];
     if (columns >= 1 && columns <= 3) r.columns = "\0\2\3\6"[columns];
     for (const std::string& argument : arguments) {
+        if (argument == "--help" || argument == "-h" || argument == "--version") {
+            r.action = argument == "--version" ? CommandAction::version : CommandAction::help;
+            r.block = block;
+            return r;
+        }
         if (argument.empty() || argument[0] != '/' || NamesHostEntry(argument)) continue;
         for (char letter : argument.substr(1, luma::lister::ARGUMENT_MAX - 1)) {
             letter = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);

@@ -17,7 +17,7 @@
 #include "fuzz/property.h"
 #include "lister/command_line.h"
 #include "lister/listing.h"
-#include "lister/paging.h"
+#include "lister/run.h"
 #include "lister/scan.h"
 #include "lister/sort.h"
 
@@ -87,7 +87,6 @@ void MakeFixture() {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     MakeFixture();
-    luma::console::TheConsole().StartHeadless(25, 1, false);
     return 0;
 }
 
@@ -111,27 +110,31 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(luma::OptionsFromDefaults(packed) == record, "block-record-round-trip");
 
     // The lister under these settings, on the fixture.
-    luma::console::TheConsole().StartHeadless(25, 1, false);
-    luma::lister::ResetPaging();
-    luma::lister::RunOptions options;
-    options.screenRows = 25;
-    luma::lister::ApplyArguments({}, block, options);
-    options.searchSpec = luma::lister::BuildSearchSpec("");
+    static luma::console::Console console;
+    console.StartHeadless(25, 1, false);
+    luma::lister::ListerRun run(console);
+    run.settings = block;
+    run.options.screenRows = 25;
+    const luma::lister::RunOptions& options = run.options;
+    luma::lister::ApplyArguments({}, run.settings, run.options);
+    run.options.searchSpec = luma::lister::BuildSearchSpec("");
     auto listing = std::make_unique<luma::lister::DirectoryListing>();
     const bool showHidden = block.On(luma::showHidden);
-    Require(luma::lister::ScanDirectory(options.searchSpec, showHidden, *listing) ==
-                luma::lister::ScanResult::ok,
-            "listing-scans-fixture");
-    if (!options.noSort)
-        luma::lister::SortEntries(listing->table, options.sortKey,
-                                  block.On(luma::directoriesFirst));
-    if (block[luma::listOrder] != 1)
-        luma::lister::ArrangeDownColumns(listing->table, options.columns);
-    const bool listed = luma::lister::WriteListing(*listing, options, block);
-    Require(listed, "listing-lists-fixture");
+    const bool arranged =
+        luma::lister::ScanDirectory(options.searchSpec, showHidden, *listing,
+                                    luma::lister::DatesNeeded(options)) ==
+            luma::lister::ScanResult::ok &&
+        (options.noSort || luma::lister::SortEntries(listing->table, options.sortKey,
+                                                     block.On(luma::directoriesFirst))) &&
+        (block[luma::listOrder] == 1 ||
+         luma::lister::ArrangeDownColumns(listing->table, options.columns));
+    Require(arranged, "listing-scans-fixture");
+    const luma::lister::Outcome listed = luma::lister::WriteListing(run, *listing);
+    Require(listed == luma::lister::Outcome::done, "listing-lists-fixture",
+            [&] { return "outcome " + std::to_string(static_cast<int>(listed)); });
 
     std::string screen;
-    const auto& model = luma::console::TheConsole().Model();
+    const auto& model = console.Model();
     for (int row = 0; row < model.Rows(); ++row) screen += model.RowText(row) + "\n";
     for (const FixtureEntry& e : FIXTURE) {
         if (e.shortName == nullptr) continue;
