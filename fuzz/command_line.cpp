@@ -1,7 +1,7 @@
 // The command line: for any arguments, the search path is one the path
-// expander gives back unchanged (a path is expanded once, and expanding it
-// again changes nothing), it fits the host's path limit, and the run options
-// are those of a plain reading of the switch rules.
+// expander takes back unchanged (a path is expanded once; taken again as the
+// expanded path it is, it names the same place), it fits the host's path
+// limit, and the run options are those of a plain reading of the switch rules.
 #include <limits.h>
 #include <stdlib.h>
 #include <sys/stat.h>
@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "common/settings_block.h"
-#include "dos/path.h"
+#include "dos/host_view.h"
 #include "fuzz/property.h"
 #include "lister/command_line.h"
 
@@ -150,11 +150,18 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const std::string& spec = options.searchSpec;
     Require(spec.size() <= PATH_MAX, "command-line-search-path-fits-host",
             [&] { return std::to_string(spec.size()) + " bytes: " + Show(spec); });
-    const std::string again = luma::dos::ExpandPath(spec);
-    Require(again == spec, "command-line-expansion-idempotent", [&] {
-        std::string args;
-        for (const std::string& a : arguments) args += Show(a) + " ";
-        return args + "\nsearch path " + Show(spec) + "\nexpanded again " + Show(again);
-    });
+    // The search path, taken as the expanded path it is, names the same
+    // place: nothing of it is expanded or decoded a second time.
+    const luma::dos::Location again = luma::dos::HostView::Current().ResolveExpanded(spec);
+    Require(again.DosPath() == spec && options.location.DosPath() == spec &&
+                again.hostDirectory == options.location.hostDirectory,
+            "command-line-expansion-idempotent", [&] {
+                std::string args;
+                for (const std::string& a : arguments) args += Show(a) + " ";
+                return args + "\nsearch path " + Show(spec) + "\nresolved again " +
+                       Show(again.DosPath()) + " in " +
+                       Show(again.hostDirectory.value_or("(none)")) + ", first in " +
+                       Show(options.location.hostDirectory.value_or("(none)"));
+            });
     return 0;
 }
