@@ -44,21 +44,23 @@ void Screen::Write(std::string_view cp437) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(cp437.data());
     const auto* end = p + cp437.size();
     while (p < end) {
+        if (IsScreenControl(*p)) {
+            Control(*p++);
+            continue;
+        }
+        // A line of exactly 80 wraps only when something follows on it.
+        if (model_.WrapPending()) writer_.Wrap();
         const auto room =
             static_cast<std::size_t>(std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p));
         std::size_t n = room;
         if (AllPlainAscii(p, room)) {
             writer_.AsciiGlyphs(p, n, model_.CurrentAttribute());
         } else {
-            if (IsScreenControl(*p)) {
-                Control(*p++);
-                continue;
-            }
             n = 1;
             while (n < room && !IsScreenControl(p[n])) ++n;
             writer_.Glyphs(p, n, model_.CurrentAttribute());
         }
-        if (model_.PutRun(p, static_cast<int>(n))) writer_.Wrap();
+        model_.PutRun(p, static_cast<int>(n));
         p += n;
     }
 }

@@ -46,8 +46,9 @@ class Screen {
             Control(ch);
             return;
         }
+        if (model_.WrapPending()) writer_.Wrap();
         writer_.Glyph(ch, model_.CurrentAttribute());
-        if (model_.Put(ch)) writer_.Wrap();
+        model_.Put(ch);
     }
     // count copies of ch (written as runs where it is a glyph).
     void PutRepeated(std::uint8_t ch, int count);

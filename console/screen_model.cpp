@@ -11,6 +11,7 @@ ScreenModel::ScreenModel(int rows)
 }
 
 bool ScreenModel::LineFeed() {
+    if (column_ == SCREEN_COLUMNS) column_ = SCREEN_COLUMNS - 1;
     if (row_ + 1 < rows_) {
         ++row_;
         TrackCursorRow();

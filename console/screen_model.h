@@ -21,7 +21,7 @@ class ScreenModel {
     explicit ScreenModel(int rows = 25);
 
     int Rows() const { return rows_; }
-    // 0-based cursor position.
+    // 0-based cursor position; the column is 80 while a wrap waits.
     int Row() const { return row_; }
     int Column() const { return column_; }
 
@@ -29,35 +29,43 @@ class ScreenModel {
     void SetAttribute(Attribute a) { attribute_ = a; }
 
     // Writes one character at the cursor in the current attribute and moves
-    // the cursor on. Past column 80 the cursor goes to column 0 of the next
-    // line, scrolling when it was on the last row. Returns true when it
-    // wrapped like that.
+    // the cursor on. After column 80 the cursor waits at the end of the row:
+    // the next character goes to column 1 of the next row (scrolling on the
+    // last row), while a carriage return stays on the row. So a line of
+    // exactly 80 characters and its line end take one row, not two. Returns
+    // true when the character first wrapped like that.
     bool Put(std::uint8_t ch) {
+        const bool wrapped = WrapIfPending();
         cells_[rowStart_ + static_cast<std::size_t>(column_)] = Cell{ch, attribute_};
-        if (++column_ < SCREEN_COLUMNS) return false;
-        column_ = 0;
-        LineFeed();
-        return true;
+        ++column_;
+        return wrapped;
     }
-    // Room left on the cursor's line.
-    int ColumnsLeft() const { return SCREEN_COLUMNS - column_; }
-    // Writes n characters that fit on the cursor's line (n <= ColumnsLeft());
-    // the same as n calls of Put.
+    // True when the cursor waits after column 80 for the next character.
+    bool WrapPending() const { return column_ == SCREEN_COLUMNS; }
+    // Room on the line the next character goes to.
+    int ColumnsLeft() const { return WrapPending() ? SCREEN_COLUMNS : SCREEN_COLUMNS - column_; }
+    // Writes n characters that fit on that line (n <= ColumnsLeft()); the
+    // same as n calls of Put.
     bool PutRun(const std::uint8_t* text, int n) {
+        const bool wrapped = WrapIfPending();
         FillCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text, n, attribute_);
         column_ += n;
-        if (column_ < SCREEN_COLUMNS) return false;
-        column_ = 0;
-        LineFeed();
-        return true;
+        return wrapped;
     }
     void CarriageReturn() { column_ = 0; }
-    // Down one row; on the last row the screen scrolls up one line and the
-    // line scrolling in is blank in the current attribute. Returns true when
-    // it scrolled.
+    // Down one row (a cursor waiting after column 80 stays in column 80); on
+    // the last row the screen scrolls up one line and the line scrolling in
+    // is blank in the current attribute. Returns true when it scrolled.
     bool LineFeed();
     void Backspace() {
         if (column_ > 0) --column_;
+    }
+    // A waiting wrap is done now: column 1 of the next row.
+    bool WrapIfPending() {
+        if (!WrapPending()) return false;
+        column_ = 0;
+        LineFeed();
+        return true;
     }
     // 0-based; clamped to the screen.
     void MoveTo(int column, int row);

@@ -32,16 +32,37 @@ TEST(ScreenModel, WritesInTheCurrentAttribute) {
     EXPECT_EQ(m.Column(), 3);
 }
 
-TEST(ScreenModel, WrapsAtColumn80) {
+TEST(ScreenModel, WrapsAtColumn80WhenTheNextCharacterComes) {
     ScreenModel m(25);
     m.MoveTo(0, 3);
-    for (int i = 0; i < 79; ++i) EXPECT_FALSE(m.Put('x'));
-    EXPECT_TRUE(m.Put('y')); // the 80th character takes the cursor down
+    for (int i = 0; i < 80; ++i) EXPECT_FALSE(m.Put('x'));
+    // After the 80th character the cursor waits at the end of the row.
+    EXPECT_EQ(m.Row(), 3);
+    EXPECT_TRUE(m.WrapPending());
+    EXPECT_TRUE(m.Put('z')); // the 81st goes to the next row
+    EXPECT_EQ(m.Row(), 4);
+    EXPECT_EQ(m.Column(), 1);
+    EXPECT_EQ(m.At(79, 3).ch, 'x');
+    EXPECT_EQ(m.At(0, 4).ch, 'z');
+}
+
+// A line of exactly 80 and its line end take one row: the cursor ends at the
+// start of the next row, once.
+TEST(ScreenModel, ALineOfExactly80AndItsLineEndTakeOneRow) {
+    ScreenModel m(25);
+    m.MoveTo(0, 3);
+    for (int i = 0; i < 80; ++i) m.Put('x');
+    m.CarriageReturn();
+    m.LineFeed();
     EXPECT_EQ(m.Row(), 4);
     EXPECT_EQ(m.Column(), 0);
-    EXPECT_EQ(m.At(79, 3).ch, 'y');
-    m.Put('z');
-    EXPECT_EQ(m.At(0, 4).ch, 'z');
+    EXPECT_EQ(m.RowText(3), std::string(80, 'x'));
+    // A line feed alone leaves the cursor in column 80 of the next row.
+    for (int i = 0; i < 80; ++i) m.Put('y');
+    m.LineFeed();
+    EXPECT_EQ(m.Row(), 5);
+    EXPECT_EQ(m.Column(), 79);
+    EXPECT_FALSE(m.WrapPending());
 }
 
 TEST(ScreenModel, ScrollsPastTheLastRowInTheCurrentAttribute) {
@@ -67,10 +88,11 @@ TEST(ScreenModel, WrapOnTheLastRowScrolls) {
     m.MoveTo(0, 0);
     PutText(m, "top");
     m.MoveTo(0, 2);
-    PutText(m, std::string(80, 'w'));
+    PutText(m, std::string(81, 'w'));
     EXPECT_EQ(m.Row(), 2);
     EXPECT_EQ(m.RowText(0), std::string(80, ' '));
     EXPECT_EQ(m.RowText(1), std::string(80, 'w'));
+    EXPECT_EQ(m.RowText(2), "w" + std::string(79, ' '));
 }
 
 TEST(ScreenModel, ReadAndWriteRowsRoundTrip) {
@@ -150,8 +172,15 @@ TEST(ScreenModel, ManyScrollsKeepEveryRowInPlace) {
     for (int step = 0; step < 3000; ++step) {
         const unsigned op = next() % 20;
         if (op < 12) {
-            // A run that fits on the line, of any length the writer uses.
+            // A run that fits on the line, of any length the writer uses; a
+            // wrap waiting after column 80 is done first.
+            const bool plainWrapped = column == 80;
+            if (plainWrapped) {
+                column = 0;
+                plainLineFeed();
+            }
             const int n = std::min<int>(1 + static_cast<int>(next() % 20), 80 - column);
+            ASSERT_EQ(n, std::min(n, m.ColumnsLeft())) << step;
             std::vector<std::uint8_t> text;
             for (int i = 0; i < n; ++i) text.push_back(static_cast<std::uint8_t>(next()));
             const bool wrapped = m.PutRun(text.data(), n);
@@ -159,14 +188,10 @@ TEST(ScreenModel, ManyScrollsKeepEveryRowInPlace) {
                 plain[static_cast<std::size_t>(row)][static_cast<std::size_t>(column + i)] = {
                     text[static_cast<std::size_t>(i)], attr};
             column += n;
-            const bool plainWrapped = column == 80;
-            if (plainWrapped) {
-                column = 0;
-                plainLineFeed();
-            }
             ASSERT_EQ(wrapped, plainWrapped) << step;
         } else if (op < 15) {
             m.LineFeed();
+            if (column == 80) column = 79;
             plainLineFeed();
         } else if (op < 16) {
             const int lines = static_cast<int>(next() % (ROWS + 1));

@@ -65,6 +65,31 @@ check "NO_COLOR empty: colours as usual" [ "$(term_attr 0 0)" = "09" ]
 term_keys Escape
 _tmux kill-server
 
+# --- a search path of 58 characters makes a heading of exactly 80: the rule
+# is on the very next row
+prefix=$(cd "$WORK" && ./lumalst | head -1 | sed 's/^Path = //; s/\*\.\*.*$//')
+sub=$(python3 -c '
+import sys
+need = 58 - len(sys.argv[1]) - 4
+parts = []
+while need > 8:
+    take = 8 if need - 9 >= 1 else need - 2
+    parts.append("D" * take)
+    need -= take + 1
+parts.append("E" * need)
+print("/".join(parts))' "$prefix")
+mkdir -p "$WORK/$sub"
+: >"$WORK/$sub/ONE.TXT"
+term_start 80 25 "./lumalst '$sub'"
+code=$(term_wait_exit 5)
+line=$(term_line 0)
+check "58-character path: exit 0" [ "$code" = 0 ]
+check "58-character path: a heading of exactly 80" [ "${#line}" = 80 ]
+check "58-character path: ends with the title" [ "${line:65}" = "Lumalister 3.00" ]
+check "58-character path: the rule on the very next row" grep -q "^───────" <<<"$(term_line 1)"
+check "58-character path: the entries right after it" grep -q "^\.  " <<<"$(term_line 2)"
+_tmux kill-server
+
 # --- signals at the paging prompt: SIGUSR1 ends the run as SIGUSR1 does,
 # with the terminal mode as it was before
 cat >"$WORK/launch" <<'LAUNCH'

@@ -114,6 +114,27 @@ TEST_F(DriveReportTest, LongFiguresKeepOneBlank) {
               {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}});
 }
 
+std::int64_t TeraFree(std::uint8_t drive) {
+    return drive <= 4 ? 1099511627776LL : -1;
+}
+std::int64_t TeraSize(std::uint8_t drive) {
+    return drive <= 4 ? 2 * 1099511627776LL : -1;
+}
+
+// A drive line of exactly 80 characters (a terabyte free) takes one row:
+// the next drive's line follows on the very next row.
+TEST_F(DriveReportTest, LinesOfExactly80TakeOneRow) {
+    WriteDriveReport(run, {HardDisk, TeraFree, TeraSize});
+    const std::string c = "C   Hard Disk          2,199,023,255,552   1,099,511,627,776   "
+                          "1,099,511,627,776";
+    ASSERT_EQ(c.size(), 80u);
+    ExpectRow(out, 5, {{c, N}});
+    std::string d = c;
+    d[0] = 'D';
+    ExpectRow(out, 6, {{d, N}});
+    ExpectRow(out, 7, {{RULE, H2}});
+}
+
 TEST_F(DriveReportTest, TypeTexts) {
     const char* texts[] = {"320/360 Floppy",  "1.2 Floppy    ", "720 Floppy    ", "8\" Floppy     ",
                            "8\" DBL Floppy ", "Hard Disk     ", "Tape Drive    ", "1.44 Floppy   ",

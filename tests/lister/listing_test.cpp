@@ -408,6 +408,18 @@ TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
     ExpectRow(out, 2, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
 }
 
+// A heading of exactly 80 characters (a search path of 58) takes one row:
+// the rule is on the very next row, and nothing is left between them.
+TEST_F(ListingTest, AHeadingOfExactly80IsFollowedByTheRuleAtOnce) {
+    options.searchSpec = "C:\\" + std::string(51, 'D') + "\\*.*";
+    ASSERT_EQ(options.searchSpec.size(), 58u);
+    SmallFixture();
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.00", H2}});
+    ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    EXPECT_EQ(out.Model().RowText(2).substr(0, 5), ".    ");
+}
+
 TEST_F(ListingTest, EmptyListingWithTotals) {
     EXPECT_EQ(Outcome::empty, List());
     ExpectRow(out, 0, Heading());
