@@ -355,3 +355,36 @@ TEST_F(SetupFixture, HowARunEnds) {
         EXPECT_EQ(end.message.empty(), c.status == 0) << c.what;
     }
 }
+
+// A save refused on the way shows its error box, never the confirmation,
+// and leaves what stands at the path as it is.
+TEST_F(SetupFixture, RefusedSavesShowTheirErrorBoxes) {
+    std::vector<std::string> boxes;
+    auto look = [&](const char* text) {
+        return [&, text] {
+            if (Shows(text) && Shows(" Error ") && !Shows("Configuration Saved!"))
+                boxes.push_back(text);
+        };
+    };
+    std::vector<std::uint8_t> other;
+    // The old file kept under a second name, so that the new one cannot
+    // take its inode.
+    const std::string keep = path + ".keep";
+    driver.then([&] {
+        ASSERT_EQ(::link(path.c_str(), keep.c_str()), 0);
+        std::remove(path.c_str());
+    });
+    driver.key(KB_UP).key(KB_UP).key(KB_ENTER).then(look("File Is Gone: Not Saved!"));
+    driver.key(KB_ENTER).then([&] {
+        other = ListerImage(ShippedSettings(), 30000);
+        WriteFile(path, other); // a new file of the same name
+    });
+    driver.key(KB_ENTER).then(look("File Was Replaced: Not Saved!")).key(KB_ENTER);
+    Start();
+    Run();
+    EXPECT_EQ(boxes, (std::vector<std::string>{"File Is Gone: Not Saved!",
+                                               "File Was Replaced: Not Saved!"}));
+    EXPECT_EQ(ReadFile(path), other);
+    EXPECT_EQ(ReadFile(keep), original);
+    std::remove(keep.c_str());
+}
