@@ -30,6 +30,9 @@ constexpr const char DRAG_REPORTS_ON[] = "\033[?1002h";
 constexpr const char DRAG_REPORTS_OFF[] = "\033[?1002l";
 // How long the rest of a sequence or character may take to arrive.
 constexpr int SEQUENCE_WAIT_MS = 25;
+// How much input is taken in and looked at for one key (a flood of bytes
+// costs the same per byte however long it is).
+constexpr std::size_t DECODE_WINDOW = 64;
 
 // The terminal to put back when the program leaves by a signal or exit().
 int g_ttyFd = -1;
@@ -242,7 +245,8 @@ int NcursesDriver::State::read(int timeoutMs) {
 }
 
 void NcursesDriver::State::drain() {
-    while (input.empty() || (input.back() != KEY_MOUSE && input.back() != KEY_RESIZE)) {
+    while (input.size() < DECODE_WINDOW &&
+           (input.empty() || (input.back() != KEY_MOUSE && input.back() != KEY_RESIZE))) {
         const int c = read(0);
         if (c == ERR) return;
         input.push_back(c);
@@ -403,13 +407,14 @@ bool NcursesDriver::waitEvent(Event& ev) {
             if (s.mouseEvent(ev)) return true;
             continue;
         }
-        // Keys up to the next mouse or resize report.
+        // Keys up to the next mouse or resize report; no key is longer than
+        // the window, so input beyond it settles the first key as well.
         std::vector<InputToken> tokens;
         for (int c : s.input) {
-            if (c == KEY_MOUSE || c == KEY_RESIZE) break;
+            if (c == KEY_MOUSE || c == KEY_RESIZE || tokens.size() == DECODE_WINDOW) break;
             tokens.push_back(TokenOf(c));
         }
-        bool final = tokens.size() < s.input.size();
+        bool final = tokens.size() < s.input.size() || tokens.size() == DECODE_WINDOW;
         KeyInput in = DecodeKeyInput(tokens, final);
         while (in.incomplete) {
             // The rest of a sequence or character is on its way, or never comes.
