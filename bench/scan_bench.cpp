@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dos/host_view.h"
 #include "lister/command_line.h"
 #include "lister/scan.h"
 #include "lister/sort.h"
@@ -48,7 +49,8 @@ std::string Directory(std::int64_t entries) {
 
 void ScanSortArrange(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
-    const std::string searchSpec = BuildSearchSpec(Directory(state.range(0)));
+    const luma::dos::Location searchSpec =
+        BuildSearchLocation(luma::dos::HostView::Current(), Directory(state.range(0)));
     std::size_t entries = 0;
     for (auto _ : state) {
         auto listing = std::make_unique<DirectoryListing>();
@@ -64,7 +66,8 @@ void ScanSortArrange(benchmark::State& state) {
 void SortOnly(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
     auto listing = std::make_unique<DirectoryListing>();
-    ScanDirectory(BuildSearchSpec(Directory(state.range(0))), true, *listing);
+    ScanDirectory(BuildSearchLocation(luma::dos::HostView::Current(), Directory(state.range(0))),
+                  true, *listing);
     EntryTable& table = listing->table;
     const std::vector<const EntryRecord*> scanned(table.entries.data(),
                                                   table.entries.data() + table.entryCount);

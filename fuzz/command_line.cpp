@@ -131,8 +131,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     const SettingsBlock defaults = block;
     RunOptions options;
-    const CommandAction action =
-        luma::lister::ParseCommandLine(static_cast<int>(argv.size()), argv.data(), block, options);
+    const CommandAction action = luma::lister::ParseCommandLine(
+        luma::dos::HostView::Current(), static_cast<int>(argv.size()), argv.data(), block, options);
 
     Reading got{action, options.sortKey, options.noSort, options.columns, options.redirect, block};
     const Reading wanted = ReferenceReading(arguments, defaults);

@@ -14,6 +14,7 @@
 
 #include "common/settings_block.h"
 #include "console/console.h"
+#include "dos/host_view.h"
 #include "fuzz/property.h"
 #include "lister/command_line.h"
 #include "lister/listing.h"
@@ -117,11 +118,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.options.screenRows = 25;
     const luma::lister::RunOptions& options = run.options;
     luma::lister::ApplyArguments({}, run.settings, run.options);
-    run.options.searchSpec = luma::lister::BuildSearchSpec("");
+    run.options.location = luma::lister::BuildSearchLocation(luma::dos::HostView::Current(), "");
+    run.options.searchSpec = run.options.location.DosPath();
     auto listing = std::make_unique<luma::lister::DirectoryListing>();
     const bool showHidden = block.On(luma::showHidden);
     const bool arranged =
-        luma::lister::ScanDirectory(options.searchSpec, showHidden, *listing,
+        luma::lister::ScanDirectory(options.location, showHidden, *listing,
                                     luma::lister::DatesNeeded(options)) ==
             luma::lister::ScanResult::ok &&
         (options.noSort || luma::lister::SortEntries(listing->table, options.sortKey,

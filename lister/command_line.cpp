@@ -137,14 +137,6 @@ dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_vie
     return view.ResolveExpanded(path);
 }
 
-std::string BuildSearchSpec(std::string_view pathAndMask) {
-    return BuildSearchLocation(dos::HostView::Current(), pathAndMask).DosPath();
-}
-
-std::string BuildHostSearchSpec(std::string_view hostPath) {
-    return BuildHostSearchLocation(dos::HostView::Current(), hostPath).DosPath();
-}
-
 CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* const* argv,
                                SettingsBlock& block, RunOptions& options) {
     std::vector<std::string_view> arguments;
@@ -156,11 +148,6 @@ CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* 
         options.searchSpec = options.location.DosPath();
     }
     return parsed.action;
-}
-
-CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,
-                               RunOptions& options) {
-    return ParseCommandLine(dos::HostView::Current(), argc, argv, block, options);
 }
 
 } // namespace luma::lister

@@ -46,16 +46,10 @@ dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pa
 // The same for an existing host path: a directory lists every entry, a file
 // that file alone.
 dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath);
-// Their DOS paths, in the view of the host as it is now.
-std::string BuildSearchSpec(std::string_view pathAndMask);
-std::string BuildHostSearchSpec(std::string_view hostPath);
 
 // Both of the above over argv[1..argc-1]; the location and searchSpec are
 // built for a listing.
 CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* const* argv,
                                SettingsBlock& block, RunOptions& options);
-// The same in the view of the host as it is now.
-CommandAction ParseCommandLine(int argc, const char* const* argv, SettingsBlock& block,
-                               RunOptions& options);
 
 } // namespace luma::lister

@@ -27,11 +27,6 @@ ScanDates DatesNeeded(const RunOptions& options) {
     return options.columns == 2 || sortedOnDates ? ScanDates::converted : ScanDates::skipped;
 }
 
-ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
-                         ScanDates dates) {
-    return ScanDirectory(dos::HostView::Current().Resolve(searchSpec), showHidden, listing, dates);
-}
-
 ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryListing& listing,
                          ScanDates dates) {
     listing.table.entryCount = 0;

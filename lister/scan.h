@@ -42,8 +42,5 @@ std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 // outOfMemory when a record or the table cannot grow.
 ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryListing& listing,
                          ScanDates dates = ScanDates::converted);
-// The same for a search spec given as text, expanded and resolved once.
-ScanResult ScanDirectory(std::string_view searchSpec, bool showHidden, DirectoryListing& listing,
-                         ScanDates dates = ScanDates::converted);
 
 } // namespace luma::lister

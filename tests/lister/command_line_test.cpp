@@ -28,6 +28,15 @@ struct Outcome {
     bool hostPath = false;
 };
 
+// The search spec of user text (or of a host path) in the view of the host
+// as it is now.
+std::string BuildSearchSpec(std::string_view given) {
+    return BuildSearchLocation(dos::HostView::Current(), given).DosPath();
+}
+std::string BuildHostSearchSpec(std::string_view given) {
+    return BuildHostSearchLocation(dos::HostView::Current(), given).DosPath();
+}
+
 // No host path exists: every argument beginning with "/" is switches.
 bool NothingExists(std::string_view) {
     return false;
@@ -281,7 +290,8 @@ TEST_F(WorkingDirectory, ParseCommandLineBuildsTheSearchSpec) {
     const char* argv[] = {"lumalst", "/D", "WORK", "/S"};
     SettingsBlock block = ShippedSettings();
     RunOptions options;
-    EXPECT_EQ(ParseCommandLine(4, argv, block, options), CommandAction::list);
+    EXPECT_EQ(ParseCommandLine(dos::HostView::Current(), 4, argv, block, options),
+              CommandAction::list);
     EXPECT_EQ(options.searchSpec, cwd_ + "WORK\\*.*");
     EXPECT_EQ(options.sortKey, SortKey::size);
     EXPECT_EQ(block[directoriesFirst], 1);
@@ -325,7 +335,7 @@ TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
     EXPECT_EQ(spec, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
     // The scan finds the directory's own entries, not its parent's.
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(spec, true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(spec), true, listing), ScanResult::ok);
     ASSERT_EQ(listing.table.entryCount, 3u);
     EXPECT_EQ(listing.table[2].Name(), "HERE.TXT");
 }
@@ -342,7 +352,7 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     std::filesystem::remove(gone);
     const std::string spec = BuildSearchSpec("");
     DirectoryListing listing;
-    const ScanResult scanned = ScanDirectory(spec, true, listing);
+    const ScanResult scanned = ScanDirectory(dos::HostView::Current().Resolve(spec), true, listing);
     std::filesystem::current_path(previous);
     EXPECT_EQ(spec, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);

@@ -1,3 +1,4 @@
+#include "dos/host_view.h"
 #include "lister/scan.h"
 
 #include <algorithm>
@@ -84,7 +85,8 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
 
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), true, listing),
+              ScanResult::ok);
     EXPECT_FALSE(listing.volumeLabel.empty());
     SortEntries(listing.table, SortKey::name, true);
     std::vector<std::string> names = Names(listing.table);
@@ -112,25 +114,30 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     EXPECT_EQ(hidden, 1);
 
     DirectoryListing withoutHidden;
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", false, withoutHidden), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), false, withoutHidden),
+              ScanResult::ok);
     EXPECT_EQ(withoutHidden.table.entryCount, 5u);
     for (std::size_t i = 0; i < withoutHidden.table.entryCount; ++i)
         EXPECT_EQ(withoutHidden.table[i].attribute & ATTR_HIDDEN, 0);
 
     DirectoryListing masked;
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.PAS", true, masked), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.PAS"), true, masked),
+              ScanResult::ok);
     EXPECT_EQ(Names(masked.table), std::vector<std::string>{"B.PAS"});
 }
 
 TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(cwd_ + "NOPE\\*.*", true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "NOPE\\*.*"), true, listing),
+              ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
     DirectoryListing none;
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.XYZ", true, none), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.XYZ"), true, none),
+              ScanResult::ok);
     EXPECT_EQ(none.table.entryCount, 0u);
     DirectoryListing drive;
-    ASSERT_EQ(ScanDirectory("B:\\*.*", true, drive), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve("B:\\*.*"), true, drive),
+              ScanResult::ok);
     EXPECT_EQ(drive.table.entryCount, 0u);
     EXPECT_EQ(drive.volumeLabel, "No Label");
 }
@@ -157,7 +164,9 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
             files.emplace_back(size, name);
         }
         DirectoryListing listing;
-        ASSERT_EQ(ScanDirectory(cwd_ + sub + "\\*.*", true, listing), ScanResult::ok);
+        ASSERT_EQ(
+            ScanDirectory(dos::HostView::Current().Resolve(cwd_ + sub + "\\*.*"), true, listing),
+            ScanResult::ok);
         ASSERT_EQ(listing.table.entryCount, count + 2) << sub;
 
         ASSERT_TRUE(SortEntries(listing.table, SortKey::size, true));
@@ -223,8 +232,12 @@ TEST_F(ScanDirectoryTest, SkippedDatesLeaveEveryOtherFieldAsConverted) {
     ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
 
     DirectoryListing converted, skipped;
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, converted, ScanDates::converted), ScanResult::ok);
-    ASSERT_EQ(ScanDirectory(cwd_ + "*.*", true, skipped, ScanDates::skipped), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), true, converted,
+                            ScanDates::converted),
+              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), true, skipped,
+                            ScanDates::skipped),
+              ScanResult::ok);
     ASSERT_EQ(skipped.table.entryCount, converted.table.entryCount);
     ASSERT_EQ(converted.table.entryCount, 5u);
     for (std::size_t i = 0; i < converted.table.entryCount; ++i) {
