@@ -40,7 +40,10 @@ for term in xterm xterm-16color xterm-256color screen linux; do
     # menu, still running.
     term_type $'\ex'
     _tmux send-keys -H ff 80 c3
-    [ "$term" = xterm ] && _tmux send-keys -H $(printf 'ff %.0s' $(seq 16000))
+    if [ "$term" = xterm ]; then
+        # tmux takes a thousand at a time
+        for _ in $(seq 16); do _tmux send-keys -H $(printf 'ff %.0s' $(seq 1000)); done
+    fi
     sleep 0.3
     term_keys Down
     sleep 0.2
