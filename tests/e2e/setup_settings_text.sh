@@ -28,6 +28,15 @@ check "carried over: same bytes" cmp -s "$WORK/old" "$WORK/new"
 check "the carried-over lister runs" \
     grep -q "MP3" <<<"$(cd "$WORK" && touch song.mp3 && "$WORK/new" '*.MP3')"
 
+# The same in zsh, which splits a command substitution as bash does but
+# never expands patterns in it.
+if command -v zsh >/dev/null; then
+    lister_copy "$WORK/zsh"
+    zsh -c 'lumaset=$1 dotfile=$2 lister=$3; $lumaset --set $(cat $dotfile) $lister' \
+        zsh "$BIN/lumaset" "$WORK/dotfile" "$WORK/zsh"
+    check "carried over in zsh: same bytes" cmp -s "$WORK/old" "$WORK/zsh"
+fi
+
 # Refusals.
 head -c 20000 /dev/zero >"$WORK/foreign"
 cp "$WORK/new" "$WORK/before"
