@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# cmake --install --strip into a prefix of one's own, as `make install
+# PREFIX=~/.local` does: every file where the tools that use it look, the
+# programs stripped, and the installed lister still carrying its settings.
+source "$(dirname "$0")/lib.sh"
+PREFIX=$WORK/prefix
+cmake --install "$BIN/.." --prefix "$PREFIX" --strip >"$WORK/install.log" 2>&1
+check "cmake --install --strip" [ $? = 0 ]
+
+for file in bin/lumalst bin/lumaset share/man/man1/lumalst.1.gz share/man/man1/lumaset.1.gz \
+    share/doc/lumalister/README.md share/doc/lumalister/LICENSE \
+    share/doc/lumalister/changelog.gz share/bash-completion/completions/lumalst \
+    share/bash-completion/completions/lumaset share/zsh/site-functions/_lumalst \
+    share/zsh/site-functions/_lumaset; do
+    check "installs $file" [ -s "$PREFIX/$file" ]
+done
+not() { ! "$@"; }
+check "the programs are stripped" not grep -q "not stripped" <<<"$(file -L "$PREFIX"/bin/*)"
+check "the manual pages decompress" gzip -t "$PREFIX"/share/man/man1/*.gz
+check "man finds the page under the prefix" grep -q "^LUMALST(1)" \
+    <<<"$(MANPATH="$PREFIX/share/man" MANPAGER=cat MANWIDTH=80 man lumalst 2>&1)"
+check "the stripped lister runs" [ "$("$PREFIX/bin/lumalst" --version)" = "lumalst 3.00" ]
+check "and carries the shipped settings" \
+    [ "$("$PREFIX/bin/lumaset" --show "$PREFIX/bin/lumalst")" = "$("$BIN/lumaset" --show "$BIN/lumalst")" ]
+check "lumaset finds the lister on PATH" \
+    grep -q "^extension.1=EXE:0x0A$" <<<"$(cd "$WORK" && PATH="$PREFIX/bin:$PATH" lumaset --show lumalst)"
+finish
