@@ -42,8 +42,6 @@ void ReadOne(int dirFd, const char* name, std::string& path, std::size_t prefix,
 
 } // namespace
 
-class StatusWorker;
-
 struct StatusPipeline::Batch {
     const char* names[BATCH];
     EntryStatus statuses[BATCH];
@@ -51,17 +49,22 @@ struct StatusPipeline::Batch {
 };
 
 // What the threads share: the batches handed over so far, in order, of which
-// the first `taken` have been claimed. A batch belongs to the one thread that
-// claimed it; its slots are read again only after every worker has been joined.
+// the first `taken` have been claimed and `read` have been read. A batch
+// belongs to the one thread that claimed it. The feeding thread waits only
+// until every batch is read, not for the workers to end: on a busy machine a
+// thread may get its first turn milliseconds after it was started, and one
+// that finds nothing left then simply ends. Each worker therefore holds the
+// shared part itself, and touches no batch once it has found none.
 struct StatusPipeline::Shared {
     explicit Shared(StatusReads r) : reads(std::move(r)) {}
     const StatusReads reads;
     std::mutex lock;
-    std::condition_variable handedOver;
-    std::vector<Batch*> queue; // guarded by lock
-    std::size_t taken = 0;     // guarded by lock
-    bool done = false;         // guarded by lock: no more batches will come
-    std::vector<std::unique_ptr<StatusWorker>> workers; // the feeding thread's alone
+    std::condition_variable handedOver; // a batch came, or none will come
+    std::condition_variable allRead;    // read reached the count of batches
+    std::vector<Batch*> queue;          // guarded by lock
+    std::size_t taken = 0;              // guarded by lock
+    std::size_t read = 0;               // guarded by lock
+    bool done = false;                  // guarded by lock: no more batches will come
 };
 
 namespace {
@@ -76,10 +79,12 @@ void ReadBatches(StatusPipeline::Shared& shared) {
         if (path.empty() || path.back() != '/') path += '/';
     }
     const std::size_t prefix = path.size();
+    StatusPipeline::Batch* batch = nullptr;
     for (;;) {
-        StatusPipeline::Batch* batch;
         {
             std::unique_lock<std::mutex> guard(shared.lock);
+            if (batch != nullptr && ++shared.read == shared.queue.size() && shared.done)
+                shared.allRead.notify_all();
             shared.handedOver.wait(
                 guard, [&] { return shared.taken < shared.queue.size() || shared.done; });
             if (shared.taken == shared.queue.size()) return;
@@ -92,38 +97,33 @@ void ReadBatches(StatusPipeline::Shared& shared) {
     }
 }
 
-void* WorkerMain(void* shared) {
-    ReadBatches(*static_cast<StatusPipeline::Shared*>(shared));
+using SharedReads = std::shared_ptr<StatusPipeline::Shared>;
+
+void* WorkerMain(void* own) {
+    const std::unique_ptr<SharedReads> shared(static_cast<SharedReads*>(own));
+    ReadBatches(**shared);
     return nullptr;
+}
+
+// Starts a detached worker over shared; false when the system refused it
+// (the other threads then do its share).
+bool StartWorker(const SharedReads& shared) {
+    pthread_attr_t attributes;
+    if (pthread_attr_init(&attributes) != 0) return false;
+    pthread_attr_setstacksize(&attributes, WORKER_STACK);
+    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
+    auto own = std::make_unique<SharedReads>(shared);
+    pthread_t thread;
+    const bool started = pthread_create(&thread, &attributes, WorkerMain, own.get()) == 0;
+    pthread_attr_destroy(&attributes);
+    if (started) own.release(); // the worker's now
+    return started;
 }
 
 } // namespace
 
-// One worker thread, joined when it goes; Started() is false when the
-// system refused it, and the other threads then do its share.
-class StatusWorker {
-  public:
-    explicit StatusWorker(StatusPipeline::Shared& shared) {
-        pthread_attr_t attributes;
-        if (pthread_attr_init(&attributes) != 0) return;
-        pthread_attr_setstacksize(&attributes, WORKER_STACK);
-        started_ = pthread_create(&thread_, &attributes, WorkerMain, &shared) == 0;
-        pthread_attr_destroy(&attributes);
-    }
-    ~StatusWorker() {
-        if (started_) pthread_join(thread_, nullptr);
-    }
-    StatusWorker(const StatusWorker&) = delete;
-    StatusWorker& operator=(const StatusWorker&) = delete;
-    bool Started() const { return started_; }
-
-  private:
-    pthread_t thread_{};
-    bool started_ = false;
-};
-
 StatusPipeline::StatusPipeline(StatusReads reads, int workers, bool deferred)
-    : shared_(std::make_unique<Shared>(std::move(reads))), wanted_(workers), deferred_(deferred) {}
+    : shared_(std::make_shared<Shared>(std::move(reads))), wanted_(workers), deferred_(deferred) {}
 
 StatusPipeline::~StatusPipeline() {
     Finish();
@@ -159,13 +159,11 @@ void StatusPipeline::StartWorkersFor(std::size_t asked) {
     if (wanted_ == 0 && processors_ == 0) processors_ = ProcessorsAvailable();
     const int threads = wanted_ > 0 ? wanted_ : StatusWorkers(asked, processors_);
     // The feeding thread is one of them once the directory pass is over.
-    std::vector<std::unique_ptr<StatusWorker>>& workers = shared_->workers;
-    while (!refused_ && static_cast<int>(workers.size()) + 1 < threads) {
-        workers.push_back(std::make_unique<StatusWorker>(*shared_));
-        if (!workers.back()->Started()) {
-            workers.pop_back();
+    while (!refused_ && started_ + 1 < threads) {
+        if (StartWorker(shared_))
+            ++started_;
+        else
             refused_ = true;
-        }
     }
 }
 
@@ -180,7 +178,9 @@ void StatusPipeline::Finish() {
     }
     shared_->handedOver.notify_all();
     ReadBatches(*shared_);
-    shared_->workers.clear(); // joins them: every slot is written now
+    // Every batch claimed; the workers still reading one finish it.
+    std::unique_lock<std::mutex> guard(shared_->lock);
+    shared_->allRead.wait(guard, [&] { return shared_->read == shared_->queue.size(); });
 }
 
 const EntryStatus& StatusPipeline::operator[](std::size_t i) const {

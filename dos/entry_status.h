@@ -61,7 +61,9 @@ int ProcessorsAvailable();
 // Status reads fed one name at a time, in directory order. Worker threads
 // are started as the count of names grows (StatusWorkers), or as many as
 // asked for; a thread that cannot be started leaves its share to the
-// others. Names must stay where they are until Finish.
+// others. Names must stay where they are until Finish, which returns once
+// every slot is written (a worker that never got to read anything may still
+// be ending then; it touches nothing of the caller's any more).
 class StatusPipeline {
   public:
     static constexpr std::size_t BATCH = 128; // names handed to a worker at a time
@@ -92,7 +94,7 @@ class StatusPipeline {
     void Publish();
     void StartWorkersFor(std::size_t asked);
 
-    std::unique_ptr<Shared> shared_;
+    std::shared_ptr<Shared> shared_; // held by the workers too
     std::vector<std::unique_ptr<Batch>> batches_;
     std::size_t count_ = 0;
     std::size_t asked_ = 0;
@@ -100,6 +102,7 @@ class StatusPipeline {
     std::size_t published_ = 0; // batches handed over
     int wanted_;
     int processors_ = 0; // asked for once threads are considered
+    int started_ = 0;    // worker threads
     bool deferred_;
     bool refused_ = false; // the system started no more threads
     bool finished_ = false;
