@@ -4,8 +4,9 @@
 // on); io_uring statx; and each of them with a user.DOSATTRIB read per entry.
 // The figures decide how the directory reader reads status, and from how many
 // entries on it starts threads.
-//   stat_probe [--cold] [--repeat N] DIRECTORY...
-// --cold drops the kernel's caches before every timed read (root only).
+//   stat_probe [--cold] [--fastest] [--repeat N] DIRECTORY...
+// --cold drops the kernel's caches before every timed read (root only);
+// --fastest reports the fastest run instead of the median.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -139,24 +140,27 @@ double Microseconds(std::chrono::steady_clock::duration d) {
 
 int main(int argc, char** argv) {
     bool cold = false;
+    bool fastest = false; // the fastest run instead of the median
     int repeat = 15;
     std::vector<std::string> dirs;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--cold") == 0)
             cold = true;
+        else if (std::strcmp(argv[i], "--fastest") == 0)
+            fastest = true;
         else if (std::strcmp(argv[i], "--repeat") == 0 && i + 1 < argc)
             repeat = std::atoi(argv[++i]);
         else
             dirs.emplace_back(argv[i]);
     }
     const int processors = ProcessorsAvailable();
-    std::printf("processors available: %d; %s cache; median of %d; microseconds for readdir "
+    std::printf("processors available: %d; %s cache; %s of %d; microseconds for readdir "
                 "+ status of every entry\n",
-                processors, cold ? "cold" : "warm", repeat);
+                processors, cold ? "cold" : "warm", fastest ? "fastest" : "median", repeat);
     struct Method {
         std::string name;
-        int threads;     // 0: io_uring; -1: no status read at all
-        unsigned depth;  // io_uring ring size
+        int threads;    // 0: io_uring; -1: no status read at all
+        unsigned depth; // io_uring ring size
         bool xattr;
     };
     std::vector<Method> methods = {{"readdir only", -1, 0, false}, {"1 thread", 1, 0, false}};
@@ -193,7 +197,7 @@ int main(int argc, char** argv) {
             if (refused || times.empty())
                 std::printf(" %12s", "refused");
             else
-                std::printf(" %12.0f", times[times.size() / 2]);
+                std::printf(" %12.0f", fastest ? times.front() : times[times.size() / 2]);
         }
         std::printf("\n");
     }
