@@ -12,6 +12,7 @@
 
 #include "common/settings_block.h"
 #include "dos/host_view.h"
+#include "fuzz/fixture.h"
 #include "fuzz/property.h"
 #include "lister/command_line.h"
 
@@ -96,17 +97,10 @@ std::string Describe(const Reading& r) {
 // A working directory below a directory whose 8.3 name is valid UTF-8 as
 // bytes ("├⌐" is code page 437 C3 A9, which UTF-8 reads as "é").
 void MakeFixture() {
-    std::string pattern = "/tmp/lcXXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+    const std::string& directory = luma::fuzz::MakeFixtureDirectory("/tmp", "lc");
+    if (::chdir(directory.c_str()) != 0) std::abort();
     ::mkdir("\xE2\x94\x9C\xE2\x8C\x90", 0755);
     ::mkdir("SUB", 0755);
-    ::atexit([] {
-        ::rmdir("\xE2\x94\x9C\xE2\x8C\x90");
-        ::rmdir("SUB");
-        char* here = ::get_current_dir_name();
-        if (here != nullptr && ::chdir("/") == 0) ::rmdir(here);
-        std::free(here);
-    });
 }
 
 } // namespace

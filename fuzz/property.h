@@ -30,12 +30,19 @@ inline bool PropertyOpen(std::string_view property) {
     return false;
 }
 
+// Called once a property is broken, before the abort (see fuzz/fixture.h).
+inline void (*&FailureCleanup())() {
+    static void (*cleanup)() = nullptr;
+    return cleanup;
+}
+
 // Aborts unless holds; detail() says what was seen (only built on failure).
 template <typename Detail> void Require(bool holds, const char* property, Detail detail) {
     if (holds) return;
     if (PropertyOpen(property)) return;
     const std::string text = detail();
     std::fprintf(stderr, "\nPROPERTY BROKEN: %s\n%s\n", property, text.c_str());
+    if (FailureCleanup() != nullptr) FailureCleanup()();
     std::abort();
 }
 inline void Require(bool holds, const char* property) {

@@ -15,6 +15,7 @@
 #include "common/settings_block.h"
 #include "console/console.h"
 #include "dos/host_view.h"
+#include "fuzz/fixture.h"
 #include "fuzz/property.h"
 #include "lister/command_line.h"
 #include "lister/listing.h"
@@ -64,8 +65,8 @@ constexpr FixtureEntry FIXTURE[] = {
 // directory. tmpfs holds such files; other file systems give them size 0.
 void MakeFixture() {
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
-    std::string pattern = std::string(base) + "/lfXXXXXX";
-    if (::mkdtemp(pattern.data()) == nullptr || ::chdir(pattern.c_str()) != 0) std::abort();
+    const std::string& directory = luma::fuzz::MakeFixtureDirectory(base, "lf");
+    if (::chdir(directory.c_str()) != 0) std::abort();
     Touch("README.TXT", 1234);
     Touch("PROG.EXE", 40000);
     Touch("notes.doc", 0);
@@ -75,13 +76,6 @@ void MakeFixture() {
     Touch("big1.dat", off_t{1} << 62);
     Touch("big2.dat", off_t{1} << 62);
     ::mkdir("SUB", 0755);
-    ::atexit([] {
-        for (const FixtureEntry& e : FIXTURE) ::unlink(e.hostName);
-        ::rmdir("SUB");
-        char* here = ::get_current_dir_name();
-        if (here != nullptr && ::chdir("/") == 0) ::rmdir(here);
-        std::free(here);
-    });
 }
 
 } // namespace

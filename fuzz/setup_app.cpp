@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/settings_block.h"
+#include "fuzz/fixture.h"
 #include "fuzz/property.h"
 #include "setup/color_picker.h"
 #include "setup/default_colors.h"
@@ -196,15 +197,8 @@ class Script {
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-    char pattern[] = "/tmp/lsXXXXXX";
-    if (::mkdtemp(pattern) == nullptr) std::abort();
-    static std::string directory = pattern;
-    listerPath = directory + "/LUMALST.EXE";
+    listerPath = luma::fuzz::MakeFixtureDirectory("/tmp", "ls") + "/LUMALST.EXE";
     original = ListerImage();
-    ::atexit([] {
-        ::unlink(listerPath.c_str());
-        ::rmdir(directory.c_str());
-    });
     return 0;
 }
 
