@@ -182,6 +182,11 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
 SaveStatus ListerFile::Write(const SettingsBlock& block) {
     if (path_.empty()) return SaveStatus::NotOpen;
     FileSizeSignalIgnored fileSizeLimit;
+    // What stands at the path now is looked at before it is opened at all.
+    const sys::Result<struct stat> named =
+        sys::FStatAt(AT_FDCWD, path_.c_str(), AT_SYMLINK_NOFOLLOW);
+    if (!named.Ok()) return OpenFailure(named.error);
+    if (!S_ISREG(named.value.st_mode)) return SaveStatus::Replaced;
     sys::Result<sys::FileDescriptor> opened =
         sys::Open(path_.c_str(), O_RDWR | O_NOFOLLOW | OPEN_FLAGS);
     if (!opened.Ok()) return OpenFailure(opened.error);
