@@ -90,7 +90,9 @@ class Console {
     // a write to the file or its close failed.
     bool CloseFile();
     // True once any write of the output failed (run-time error 101).
-    bool Failed() const { return fileFailed_ || file_.Failed() || screen_.Failed(); }
+    bool Failed() const {
+        return fileFailed_ || (file_.IsOpen() && file_.Failed()) || screen_.Failed();
+    }
 
     // --- the screen ------------------------------------------------------
     Screen& TheScreen() { return screen_; }

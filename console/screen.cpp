@@ -49,7 +49,7 @@ void Screen::Write(std::string_view cp437) {
             continue;
         }
         // A line of exactly 80 wraps only when something follows on it.
-        if (model_.WrapPending()) writer_.Wrap();
+        if (model_.WrapPending()) WrapNow();
         const auto room =
             static_cast<std::size_t>(std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p));
         std::size_t n = room;
@@ -79,15 +79,31 @@ void Screen::PutRepeated(std::uint8_t ch, int count) {
     }
 }
 
+void Screen::WrapNow() {
+    model_.WrapIfPending();
+    model_.EraseToEndOfRow();
+    writer_.Wrap(model_.CurrentAttribute());
+}
+
+// Every row the output reaches is painted whole, in the model as on the
+// terminal, whatever the terminal's own background: the part of a row that
+// a line does not write takes the attribute in force at its line end, and
+// a row entered by a line feed starts blank in the attribute then in force,
+// as a row that scrolled in on the PC screen.
 void Screen::Control(std::uint8_t ch) {
     switch (ch) {
     case 0x0D:
+        if (!model_.WrapPending()) {
+            model_.EraseToEndOfRow();
+            writer_.EraseToEndOfRow(model_.CurrentAttribute());
+        }
         model_.CarriageReturn();
         writer_.CarriageReturn();
         break;
     case 0x0A:
         model_.LineFeed();
-        writer_.LineFeed();
+        model_.EraseToEndOfRow();
+        writer_.LineFeed(model_.CurrentAttribute());
         break;
     case 0x08:
         model_.Backspace();

@@ -46,7 +46,7 @@ class Screen {
             Control(ch);
             return;
         }
-        if (model_.WrapPending()) writer_.Wrap();
+        if (model_.WrapPending()) WrapNow();
         writer_.Glyph(ch, model_.CurrentAttribute());
         model_.Put(ch);
     }
@@ -93,6 +93,9 @@ class Screen {
 
   private:
     void Control(std::uint8_t ch);
+    // The wrap after column 80, done when the next character comes; the
+    // row entered is blank in the current attribute, as after a scroll.
+    void WrapNow();
 
     ScreenModel model_;
     TerminalWriter writer_;

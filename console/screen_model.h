@@ -3,6 +3,7 @@
 // back (page capture) and written back (review).
 #pragma once
 
+#include <algorithm>
 #include <bit>
 #include <cstdint>
 #include <cstring>
@@ -59,6 +60,13 @@ class ScreenModel {
     bool LineFeed();
     void Backspace() {
         if (column_ > 0) --column_;
+    }
+    // The cells from the cursor to the end of its row blank in the current
+    // attribute (nothing while a wrap waits: the row is full).
+    void EraseToEndOfRow() {
+        if (WrapPending()) return;
+        Cell* cell = &cells_[rowStart_ + static_cast<std::size_t>(column_)];
+        std::fill(cell, cell + (SCREEN_COLUMNS - column_), Cell{' ', attribute_});
     }
     // A waiting wrap is done now: column 1 of the next row.
     bool WrapIfPending() {

@@ -71,13 +71,28 @@ class TerminalWriter {
     }
     // The screen model wrapped the cursor to the next line after column 80:
     // the terminal is told explicitly, whatever its width or its own wrap.
-    void Wrap() { Motion("\r\n"); }
+    void Wrap(Attribute a) {
+        if (kind_ != SinkKind::terminal) return;
+        InAttribute(a);
+        Append("\r\n\x1b[K");
+    }
     void CarriageReturn() { Motion("\r"); }
-    void LineFeed() {
-        if (kind_ == SinkKind::plain)
+    // Down one row. On a terminal the row entered, scrolled in or not, is
+    // blank from the cursor on in attribute a, as the screen model has it.
+    void LineFeed(Attribute a) {
+        if (kind_ == SinkKind::plain) {
             Append("\n");
-        else
-            Motion("\n");
+            return;
+        }
+        if (kind_ != SinkKind::terminal) return;
+        InAttribute(a);
+        Append("\n\x1b[K");
+    }
+    // Erases from the cursor to the end of the row in attribute a.
+    void EraseToEndOfRow(Attribute a) {
+        if (kind_ != SinkKind::terminal) return;
+        InAttribute(a);
+        Append("\x1b[K");
     }
     void Backspace() { Motion("\b"); }
     void Bell() { Motion("\a"); }
@@ -155,6 +170,10 @@ class TerminalWriter {
     }
     void Make(std::size_t n);
     void EmitSgr(Attribute a);
+    // The terminal's attribute becomes a, unless it is already.
+    void InAttribute(Attribute a) {
+        if (a != emitted_) EmitSgr(a);
+    }
     // The colour sequence of a, with room for it already reserved.
     void AppendSgrFor(Attribute a) {
         if (colors_) size_ += AppendSgr(data_.get() + size_, a);

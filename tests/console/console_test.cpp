@@ -41,7 +41,9 @@ TEST_F(HeadlessConsole, TerminalBytesCarryColourOnlyOnChange) {
     out.SetAttribute(0x0C);
     out.Put('c');
     out.LineEnd();
-    EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[0;91;40mc\r\n");
+    // The line end erases the rest of the row, and the row it leads to, in
+    // the attribute in force.
+    EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[0;91;40mc\x1b[K\r\n\x1b[K");
 }
 
 // NO_COLOR: the same cells, cursor motion and prompts, and not one colour
@@ -74,7 +76,7 @@ TEST_F(HeadlessConsole, ALongLineWrapsOnTheTerminalToo) {
     out.PutRepeated('-', 81);
     EXPECT_EQ(out.CursorRow(), 2);
     EXPECT_EQ(out.CursorColumn(), 2);
-    std::string expected = SgrFor(0x07) + std::string(80, '-') + "\r\n-";
+    std::string expected = SgrFor(0x07) + std::string(80, '-') + "\r\n\x1b[K-";
     EXPECT_EQ(out.PendingTerminalBytes(), expected);
 }
 
@@ -186,11 +188,12 @@ TEST_F(HeadlessConsole, PutRepeatedWritesRunsOfGlyphsAndControlsAlike) {
     EXPECT_EQ(out.CursorColumn(), 11);
     EXPECT_EQ(out.Model().At(79, 0), (Cell{0xC4, 0x1E}));
     EXPECT_EQ(out.Model().At(9, 2), (Cell{0xC4, 0x1E}));
-    EXPECT_EQ(out.Model().At(10, 2), (Cell{' ', 0x07}));
+    // The rows entered by the wraps start blank in the attribute in force.
+    EXPECT_EQ(out.Model().At(10, 2), (Cell{' ', 0x1E}));
     std::string rule;
     for (int i = 0; i < 80; ++i) rule += "\u2500";
-    EXPECT_EQ(out.PendingTerminalBytes(),
-              SgrFor(0x1E) + rule + "\r\n" + rule + "\r\n" + rule.substr(0, 30) + "\n\n");
+    EXPECT_EQ(out.PendingTerminalBytes(), SgrFor(0x1E) + rule + "\r\n\x1b[K" + rule + "\r\n\x1b[K" +
+                                              rule.substr(0, 30) + "\n\x1b[K\n\x1b[K");
 }
 
 TEST_F(HeadlessConsole, ScriptedKeysComeDosStyle) {

@@ -77,12 +77,12 @@ TEST(TerminalWriter, PlainTextHasNoEscapes) {
     w.Bind(-1, SinkKind::plain);
     w.Glyph('a', 0x0E);
     w.CarriageReturn();
-    w.LineFeed();
+    w.LineFeed(0x0E);
     w.MoveTo(3, 4);
     w.CursorVisible(false);
     w.Clear(0x07);
     w.Glyph(0xB3, 0x1F);
-    w.Wrap();
+    w.Wrap(0x1F);
     EXPECT_EQ(w.Pending(), "a\n\u2502");
 }
 

@@ -84,34 +84,38 @@ class DriveReportTest : public ::testing::Test {
 
 TEST_F(DriveReportTest, FixtureDrives) {
     WriteDriveReport(run, {FixtureType, FixtureFree, FixtureSize});
-    ExpectRow(out, 0, {{"Lumalister 3.00", TITLE}});
-    ExpectRow(out, 1, {{"Copyright (c) 2026 The Lumalister developers", TITLE}});
-    ExpectRow(out, 2, {});
+    ExpectRow(out, 0, {{"Lumalister 3.00", TITLE}}, TITLE);
+    ExpectRow(out, 1, {{"Copyright (c) 2026 The Lumalister developers", TITLE}}, TITLE);
+    ExpectRow(out, 2, {}, TITLE);
     ExpectRow(out, 3,
-              {{"Drive/Type             Drive Size          Bytes Used          Bytes Free", H1}});
-    ExpectRow(out, 4, {{RULE, H2}});
+              {{"Drive/Type             Drive Size          Bytes Used          Bytes Free", H1}},
+              H1);
+    ExpectRow(out, 4, {{RULE, H2}}, H2);
     ExpectRow(out, 5,
-              {{"C   Hard Disk          1,000,000,000       750,000,000         250,000,000", N}});
+              {{"C   Hard Disk          1,000,000,000       750,000,000         250,000,000", N}},
+              N);
     ExpectRow(
         out, 6,
-        {{"D   Unknown Type       Not Calculated      Not Calculated      Not Calculated", N}});
+        {{"D   Unknown Type       Not Calculated      Not Calculated      Not Calculated", N}}, N);
     ExpectRow(
         out, 7,
-        {{"E   Hard Disk          1 Gig+              Not Calculated      Not Calculated", N}});
-    ExpectRow(out, 8, {{"F   Optical Disk       700,000,000         700,000,000         0", N}});
-    ExpectRow(out, 9, {{RULE, H2}});
+        {{"E   Hard Disk          1 Gig+              Not Calculated      Not Calculated", N}}, N);
+    ExpectRow(out, 8, {{"F   Optical Disk       700,000,000         700,000,000         0", N}}, N);
+    ExpectRow(out, 9, {{RULE, H2}}, H2);
     ExpectRow(out, 10,
-              {{"Totals                 Size                Used                Free", H1}});
-    ExpectRow(out, 11, {{RULE, H2}});
+              {{"Totals                 Size                Used                Free", H1}}, H1);
+    ExpectRow(out, 11, {{RULE, H2}}, H2);
     ExpectRow(out, 12,
-              {{"                       1,700,000,000       1,450,000,000       250,000,000", N}});
-    ExpectBlankRowsFrom(out, 13);
+              {{"                       1,700,000,000       1,450,000,000       250,000,000", N}},
+              N);
+    ExpectRow(out, 13, {}, N);
+    ExpectBlankRowsFrom(out, 14);
 }
 
 TEST_F(DriveReportTest, LongFiguresKeepOneBlank) {
     WriteDriveReport(run, {HardDisk, Zero, Huge});
     ExpectRow(out, 5,
-              {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}});
+              {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}}, N);
 }
 
 std::int64_t TeraFree(std::uint8_t drive) {
@@ -128,11 +132,11 @@ TEST_F(DriveReportTest, LinesOfExactly80TakeOneRow) {
     const std::string c = "C   Hard Disk          2,199,023,255,552   1,099,511,627,776   "
                           "1,099,511,627,776";
     ASSERT_EQ(c.size(), 80u);
-    ExpectRow(out, 5, {{c, N}});
+    ExpectRow(out, 5, {{c, N}}, N);
     std::string d = c;
     d[0] = 'D';
-    ExpectRow(out, 6, {{d, N}});
-    ExpectRow(out, 7, {{RULE, H2}});
+    ExpectRow(out, 6, {{d, N}}, N);
+    ExpectRow(out, 7, {{RULE, H2}}, H2);
 }
 
 TEST_F(DriveReportTest, TypeTexts) {

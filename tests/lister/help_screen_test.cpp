@@ -13,10 +13,11 @@ TEST(HelpScreen, NineteenLinesInTheirColours) {
     console::Console out;
     out.StartHeadless(25, 1, false);
     WriteHelpScreen(out);
-    ExpectRow(out, 0, {{"Lumalister ", 0x0E}, {"3.00", 0x0C}});
-    ExpectRow(out, 1, {{MAKER_NOTICE, 0x0B}});
-    ExpectRow(out, 2, {});
-    ExpectRow(out, 3, {{"Available Options:", 0x0D}});
+    // Each row's rest in the attribute in force at its line end.
+    ExpectRow(out, 0, {{"Lumalister ", 0x0E}, {"3.00", 0x0C}}, 0x0C);
+    ExpectRow(out, 1, {{MAKER_NOTICE, 0x0B}}, 0x0B);
+    ExpectRow(out, 2, {}, 0x0B);
+    ExpectRow(out, 3, {{"Available Options:", 0x0D}}, 0x0D);
     const char* options[] = {
         "/C = Clear the screen (Toggles)",
         "/D = Directories first (Toggles)",
@@ -36,9 +37,10 @@ TEST(HelpScreen, NineteenLinesInTheirColours) {
     };
     for (int i = 0; i < 15; ++i) {
         const std::string text = options[i];
-        ExpectRow(out, 4 + i, {{"    " + text.substr(0, 2), 0x0C}, {text.substr(2), 0x0F}});
+        ExpectRow(out, 4 + i, {{"    " + text.substr(0, 2), 0x0C}, {text.substr(2), 0x0F}}, 0x0F);
     }
-    ExpectBlankRowsFrom(out, 19);
+    ExpectRow(out, 19, {}, 0x0F);
+    ExpectBlankRowsFrom(out, 20);
     EXPECT_EQ(out.CursorRow(), 20);
 }
 

@@ -127,8 +127,8 @@ TEST_F(ListingTest, FourColumns) {
     Fixture();
     options.columns = 4;
     EXPECT_EQ(Outcome::done, List());
-    ExpectRow(out, 0, Heading());
-    ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    ExpectRow(out, 0, Heading(), H2);
+    ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}}, B);
     ExpectRow(out, 2,
               {{".           ", DIR},
                {" [DIR] ", DIR},
@@ -140,7 +140,8 @@ TEST_F(ListingTest, FourColumns) {
                {" [DIR] ", HID},
                {BAR, B},
                {"HID      TXT", HID},
-               {"     10", LEN}});
+               {"     10", LEN}},
+              B);
     ExpectRow(out, 3,
               {{"SYS      COM", SYS},
                {"     20", LEN},
@@ -152,7 +153,8 @@ TEST_F(ListingTest, FourColumns) {
                {"      0", LEN},
                {BAR, B},
                {"BIG      DAT", DEF},
-               {"  1.0mb", LEN}});
+               {"  1.0mb", LEN}},
+              B);
     // 1000.0mb would push the line one column on: it is 1.0gb. The
     // unfinished line is filled up to the last column.
     ExpectRow(out, 4,
@@ -162,8 +164,9 @@ TEST_F(ListingTest, FourColumns) {
                {Blanks(19), B},
                {BAR, B},
                {Blanks(19), B},
-               {BAR, B}});
-    ExpectRow(out, 5, {{Rule({19, 19, 19, 19}, '\xC1'), B}});
+               {BAR, B}},
+              B);
+    ExpectRow(out, 5, {{Rule({19, 19, 19, 19}, '\xC1'), B}}, B);
     ExpectRow(out, 6, Totals("9", "1,049,577,264", "123,456,789"));
     ExpectRow(out, 7, Label("MYDISK      "));
     ExpectBlankRowsFrom(out, 8);
@@ -175,8 +178,8 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
     SmallFixture();
     options.columns = 2;
     EXPECT_EQ(Outcome::done, List(NoDrive));
-    ExpectRow(out, 0, Heading());
-    ExpectRow(out, 1, {{Rule({39, 39}, '\xC2'), B}});
+    ExpectRow(out, 0, Heading(), H2);
+    ExpectRow(out, 1, {{Rule({39, 39}, '\xC2'), B}}, B);
     ExpectRow(out, 2,
               {{".           ", DIR},
                {" [DIR] ", DIR},
@@ -188,7 +191,8 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
                {" [DIR] ", HID},
                DATE_TIME[0],
                DATE_TIME[1],
-               {" __H_", ATTR}});
+               {" __H_", ATTR}},
+              B);
     ExpectRow(out, 3,
               {{"PROG     EXE", EXE},
                {"   1234", LEN},
@@ -200,7 +204,8 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
                {"     20", LEN},
                DATE_TIME[0],
                DATE_TIME[1],
-               {" __HS", ATTR}});
+               {" __HS", ATTR}},
+              B);
     // Two columns: the unfinished line just ends.
     ExpectRow(out, 4,
               {{"README      ", NOEXT},
@@ -208,8 +213,9 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
                DATE_TIME[0],
                DATE_TIME[1],
                {" A___", ATTR},
-               {BAR, B}});
-    ExpectRow(out, 5, {{Rule({39, 39}, '\xC1'), B}});
+               {BAR, B}},
+              B);
+    ExpectRow(out, 5, {{Rule({39, 39}, '\xC1'), B}}, B);
     // A drive query that fails shows -1.
     ExpectRow(out, 6, Totals("5", "1,254", "-1"));
     ExpectRow(out, 7, Label("MYDISK      "));
@@ -232,7 +238,8 @@ TEST_F(ListingTest, TwoColumnsWithAnEmptyAttributeFiller) {
                {"     20", LEN},
                DATE_TIME[0],
                DATE_TIME[1],
-               {"     ", ATTR}});
+               {"     ", ATTR}},
+              B);
 }
 
 TEST_F(ListingTest, AControlByteAsAttributeFillerFillsWithABlank) {
@@ -260,8 +267,8 @@ TEST_F(ListingTest, ThreeColumns) {
     SmallFixture();
     options.columns = 3;
     EXPECT_EQ(Outcome::done, List(GigPlus));
-    ExpectRow(out, 0, Heading());
-    ExpectRow(out, 1, {{Rule({25, 25, 26}, '\xC2'), B}});
+    ExpectRow(out, 0, Heading(), H2);
+    ExpectRow(out, 1, {{Rule({25, 25, 26}, '\xC2'), B}}, B);
     ExpectRow(out, 2,
               {{".           ", DIR},
                {" [DIR] ", DIR},
@@ -273,7 +280,8 @@ TEST_F(ListingTest, ThreeColumns) {
                {BAR, B},
                {"PROG     EXE", EXE},
                {"   1234", LEN},
-               {"  AR__", ATTR}});
+               {"  AR__", ATTR}},
+              B);
     // The last column is never filled.
     ExpectRow(out, 3,
               {{"SYS      COM", SYS},
@@ -283,8 +291,9 @@ TEST_F(ListingTest, ThreeColumns) {
                {"README      ", NOEXT},
                {"      0", LEN},
                {"  A___", ATTR},
-               {BAR, B}});
-    ExpectRow(out, 4, {{Rule({25, 25, 26}, '\xC1'), B}});
+               {BAR, B}},
+              B);
+    ExpectRow(out, 4, {{Rule({25, 25, 26}, '\xC1'), B}}, B);
     ExpectRow(out, 5, Totals("5", "1,254", "1 Gig+"));
     ExpectRow(out, 6, Label("MYDISK      "));
     ExpectBlankRowsFrom(out, 7);
@@ -294,7 +303,7 @@ TEST_F(ListingTest, SixColumnsShowNamesOnly) {
     SmallFixture();
     options.columns = 6;
     EXPECT_EQ(Outcome::done, List());
-    ExpectRow(out, 1, {{Rule({12, 12, 12, 12, 12, 12}, '\xC2'), B}});
+    ExpectRow(out, 1, {{Rule({12, 12, 12, 12, 12, 12}, '\xC2'), B}}, B);
     ExpectRow(out, 2,
               {{".           ", DIR},
                {BAR, B},
@@ -305,8 +314,9 @@ TEST_F(ListingTest, SixColumnsShowNamesOnly) {
                {"SYS      COM", SYS},
                {BAR, B},
                {"README      ", NOEXT},
-               {BAR, B}});
-    ExpectRow(out, 3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
+               {BAR, B}},
+              B);
+    ExpectRow(out, 3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}}, B);
     ExpectRow(out, 4, Totals("5", "1,254", "123,456,789"));
 }
 
@@ -326,7 +336,8 @@ TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
                {BAR, B},
                {"TEN      DAT", DEF},
                {"  9.5mb", LEN},
-               {BAR, B}});
+               {BAR, B}},
+              B);
 }
 
 // Two sparse files of 2^62 bytes and one of INT64_MAX: the total is exact.
@@ -345,7 +356,8 @@ TEST_F(ListingTest, TotalsDoNotOverflow) {
                {BAR, B},
                {"C        DAT", DEF},
                {"  8.0eb", LEN},
-               {BAR, B}});
+               {BAR, B}},
+              B);
     ExpectRow(out, 4, Totals("3", "18,446,744,073,709,551,615", "123,456,789"));
 }
 
@@ -370,7 +382,8 @@ TEST_F(ListingTest, FiveEntriesInFourColumnsLeaveA60CharacterLine) {
                one,
                {BAR, B},
                {"E           ", NOEXT},
-               one});
+               one},
+              B);
     ExpectRow(out, 3,
               {{"B           ", NOEXT},
                one,
@@ -378,7 +391,8 @@ TEST_F(ListingTest, FiveEntriesInFourColumnsLeaveA60CharacterLine) {
                {Blanks(19), B},
                {BAR, B},
                {Blanks(19), B},
-               {BAR, B}});
+               {BAR, B}},
+              B);
     EXPECT_EQ(out.Model().RowText(3).find_last_not_of(' '), 59u);
 }
 
@@ -395,8 +409,9 @@ TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
         List();
         ExpectRow(
             out, 0,
-            {{"Path = " + options.searchSpec, N}, {Blanks(c.blanks), N}, {"Lumalister 3.00", H2}});
-        ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+            {{"Path = " + options.searchSpec, N}, {Blanks(c.blanks), N}, {"Lumalister 3.00", H2}},
+            H2);
+        ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}}, B);
     }
     // Longer than 80 on screen: the title wraps.
     SetUp();
@@ -404,8 +419,8 @@ TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
     SmallFixture();
     List();
     ExpectRow(out, 0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.", H2}});
-    ExpectRow(out, 1, {{"00", H2}});
-    ExpectRow(out, 2, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    ExpectRow(out, 1, {{"00", H2}}, H2);
+    ExpectRow(out, 2, {{Rule({19, 19, 19, 19}, '\xC2'), B}}, B);
 }
 
 // A heading of exactly 80 characters (a search path of 58) takes one row:
@@ -416,14 +431,14 @@ TEST_F(ListingTest, AHeadingOfExactly80IsFollowedByTheRuleAtOnce) {
     SmallFixture();
     EXPECT_EQ(Outcome::done, List());
     ExpectRow(out, 0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.00", H2}});
-    ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}});
+    ExpectRow(out, 1, {{Rule({19, 19, 19, 19}, '\xC2'), B}}, B);
     EXPECT_EQ(out.Model().RowText(2).substr(0, 5), ".    ");
 }
 
 TEST_F(ListingTest, EmptyListingWithTotals) {
     EXPECT_EQ(Outcome::empty, List());
-    ExpectRow(out, 0, Heading());
-    ExpectRow(out, 1, {{"No Files", H2}});
+    ExpectRow(out, 0, Heading(), H2);
+    ExpectRow(out, 1, {{"No Files", H2}}, H2);
     ExpectRow(out, 2, Totals("0", "0", "123,456,789"));
     ExpectRow(out, 3, Label("MYDISK      "));
     ExpectBlankRowsFrom(out, 4);
@@ -433,7 +448,7 @@ TEST_F(ListingTest, EmptyListingWithoutTotals) {
     settings[showTotals] = 1;
     listing.volumeLabel = "No Label";
     EXPECT_EQ(Outcome::empty, List());
-    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 0, Heading(), H2);
     ExpectRow(out, 1, Label("No Label      "));
     ExpectBlankRowsFrom(out, 2);
 }
@@ -444,8 +459,11 @@ TEST_F(ListingTest, NoFooterLinesWhenBothAreOff) {
     settings[showVolumeLabel] = 1;
     options.columns = 6;
     EXPECT_EQ(Outcome::done, List());
-    ExpectRow(out, 3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}});
-    ExpectBlankRowsFrom(out, 4);
+    ExpectRow(out, 3, {{Rule({12, 12, 12, 12, 12, 12}, '\xC1'), B}}, B);
+    // The row the last line end leads to is blank in the attribute then in
+    // force; the rows below it are as they were.
+    ExpectRow(out, 4, {}, B);
+    ExpectBlankRowsFrom(out, 5);
 }
 
 TEST_F(ListingTest, ClearScreenFirst) {
@@ -453,7 +471,7 @@ TEST_F(ListingTest, ClearScreenFirst) {
     settings[clearScreen] = 0;
     SmallFixture();
     List();
-    ExpectRow(out, 0, Heading());
+    ExpectRow(out, 0, Heading(), H2);
 }
 
 namespace {

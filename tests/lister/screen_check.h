@@ -33,14 +33,16 @@ inline std::string Rule(std::initializer_list<int> runs, char joint) {
 }
 
 // Every one of the 80 cells of `row` (0-based): the segments, then blanks in
-// 0x07 as the screen starts out.
-inline void ExpectRow(const console::Console& out, int row, const std::vector<Seg>& segments) {
+// `rest`: the attribute in force at the row's line end (0x07 as the screen
+// starts out, and after the footer's lines).
+inline void ExpectRow(const console::Console& out, int row, const std::vector<Seg>& segments,
+                      std::uint8_t rest = 0x07) {
     const console::ScreenModel& model = out.Model();
     std::vector<console::Cell> expected;
     for (const Seg& s : segments)
         for (char c : s.text) expected.push_back({static_cast<std::uint8_t>(c), s.attr});
     ASSERT_LE(expected.size(), 80u) << "row " << row;
-    expected.resize(80, console::Cell{' ', 0x07});
+    expected.resize(80, console::Cell{' ', rest});
     int mismatches = 0;
     for (int col = 0; col < 80 && mismatches < 5; ++col) {
         const console::Cell& got = model.At(col, row);
@@ -56,8 +58,8 @@ inline void ExpectRow(const console::Console& out, int row, const std::vector<Se
     }
 }
 
-inline void ExpectBlankRowsFrom(const console::Console& out, int first) {
-    for (int row = first; row < out.Rows(); ++row) ExpectRow(out, row, {});
+inline void ExpectBlankRowsFrom(const console::Console& out, int first, std::uint8_t rest = 0x07) {
+    for (int row = first; row < out.Rows(); ++row) ExpectRow(out, row, {}, rest);
 }
 
 } // namespace luma::lister::testing
