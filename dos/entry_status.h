@@ -43,7 +43,7 @@ struct StatusReads {
 };
 
 // Below this many entries no thread is started: starting one costs more
-// than the reads it would take over (measured, see bench/stat_probe.cpp).
+// than the reads it would take over (measured: bench/README.md).
 inline constexpr std::size_t ENTRIES_BEFORE_THREADS = 768;
 // Each further worker needs this many more entries to pay for itself.
 inline constexpr std::size_t ENTRIES_PER_WORKER = 768;
