@@ -5,6 +5,8 @@
 
 namespace luma {
 
+using enum DefaultsByte;
+
 namespace {
 constexpr std::size_t ENTRY_SIZE = EXTENSION_TEXT_MAX + 1;
 }
@@ -23,17 +25,17 @@ void SettingsBlock::SetExtensionText(std::size_t i, std::string_view text) {
 }
 
 std::string_view SettingsBlock::AttributeFillerText() const {
-    std::size_t length = std::min<std::size_t>(defaults[attributeFiller], 1);
-    return {reinterpret_cast<const char*>(&defaults[attributeFiller + 1]), length};
+    std::size_t length = std::min<std::size_t>(defaults[ByteOf(attributeFiller)], 1);
+    return {reinterpret_cast<const char*>(&defaults[ByteOf(attributeFiller) + 1]), length};
 }
 
 std::uint8_t SettingsBlock::ExtensionColor(std::string_view extension) const {
     for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
         if (ExtensionText(i) == extension) {
-            return extensionColors[i] != 0 ? extensionColors[i] : defaults[defaultColor];
+            return extensionColors[i] != 0 ? extensionColors[i] : defaults[ByteOf(defaultColor)];
         }
     }
-    return defaults[defaultColor];
+    return defaults[ByteOf(defaultColor)];
 }
 
 std::array<std::uint8_t, SETTINGS_SIZE> SettingsBlock::Bytes() const {
@@ -65,15 +67,15 @@ SettingsBlock ShippedSettings() {
     constexpr std::uint8_t colorSlots[] = {0x07, 0x01, 0x04, 0x09, 0x03, 0x0E, 0x10, 0x0D,
                                            0x0A, 0x0C, 0x08, 0x08, 0x30, 0x3E, 0x01};
     std::copy(std::begin(colorSlots), std::end(colorSlots), block.defaults.begin());
-    std::fill_n(&block.defaults[spareColors], 4, 0x01);
+    std::fill_n(&block.defaults[ByteOf(spareColors)], 4, 0x01);
     // Flag bytes: everything on except clearScreen; the reserved flags off.
-    std::fill_n(&block.defaults[reviewMode], 10, 0x00);
-    block.defaults[clearScreen] = 1;
-    std::fill_n(&block.defaults[reservedFlags], 6, 0x01);
+    std::fill_n(&block.defaults[ByteOf(reviewMode)], 10, 0x00);
+    block.defaults[ByteOf(clearScreen)] = 1;
+    std::fill_n(&block.defaults[ByteOf(reservedFlags)], 6, 0x01);
     // listOrder, defaultSort, defaultColumns, reviewTimeout: all 0.
-    std::fill_n(&block.defaults[spareBytes], 6, 0x01);
-    block.defaults[attributeFiller] = 1;
-    block.defaults[attributeFiller + 1] = '_';
+    std::fill_n(&block.defaults[ByteOf(spareBytes)], 6, 0x01);
+    block.defaults[ByteOf(attributeFiller)] = 1;
+    block.defaults[ByteOf(attributeFiller) + 1] = '_';
     return block;
 }
 
@@ -84,12 +86,12 @@ OptionsRecord OptionsFromDefaults(const SettingsBlock& block) {
             options.optionFlags = static_cast<std::uint16_t>(options.optionFlags | (1u << k));
         }
     }
-    options.listOrder = block.defaults[listOrder];
-    options.defaultSort = block.defaults[defaultSort];
-    options.defaultColumns = block.defaults[defaultColumns];
-    options.reviewTimeout = block.defaults[reviewTimeout];
-    options.fillerLength = std::min<std::uint8_t>(block.defaults[attributeFiller], 1);
-    options.filler = block.defaults[attributeFiller + 1];
+    options.listOrder = block.defaults[ByteOf(listOrder)];
+    options.defaultSort = block.defaults[ByteOf(defaultSort)];
+    options.defaultColumns = block.defaults[ByteOf(defaultColumns)];
+    options.reviewTimeout = block.defaults[ByteOf(reviewTimeout)];
+    options.fillerLength = std::min<std::uint8_t>(block.defaults[ByteOf(attributeFiller)], 1);
+    options.filler = block.defaults[ByteOf(attributeFiller) + 1];
     return options;
 }
 
@@ -97,12 +99,12 @@ void PackOptionsIntoDefaults(const OptionsRecord& options, SettingsBlock& block)
     for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
         block.defaults[FIRST_FLAG_BYTE + k] = (options.optionFlags >> k) & 1u ? 0 : 1;
     }
-    block.defaults[listOrder] = static_cast<std::uint8_t>(options.listOrder);
-    block.defaults[defaultSort] = static_cast<std::uint8_t>(options.defaultSort);
-    block.defaults[defaultColumns] = static_cast<std::uint8_t>(options.defaultColumns);
-    block.defaults[reviewTimeout] = static_cast<std::uint8_t>(options.reviewTimeout);
-    block.defaults[attributeFiller] = std::min<std::uint8_t>(options.fillerLength, 1);
-    block.defaults[attributeFiller + 1] = options.filler;
+    block.defaults[ByteOf(listOrder)] = static_cast<std::uint8_t>(options.listOrder);
+    block.defaults[ByteOf(defaultSort)] = static_cast<std::uint8_t>(options.defaultSort);
+    block.defaults[ByteOf(defaultColumns)] = static_cast<std::uint8_t>(options.defaultColumns);
+    block.defaults[ByteOf(reviewTimeout)] = static_cast<std::uint8_t>(options.reviewTimeout);
+    block.defaults[ByteOf(attributeFiller)] = std::min<std::uint8_t>(options.fillerLength, 1);
+    block.defaults[ByteOf(attributeFiller) + 1] = options.filler;
 }
 
 } // namespace luma

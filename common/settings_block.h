@@ -27,8 +27,9 @@ inline constexpr std::uint32_t SIGNATURE_OFFSET = SETTINGS_OFFSET - SIGNATURE_SI
 inline constexpr std::array<std::uint8_t, SIGNATURE_SIZE> SETTINGS_SIGNATURE = {
     'L', 'u', 'm', 'a', 'l', 'i', 's', 't', 'e', 'r', ' ', 'B', 'L', 'K', '0', '1'};
 
-// Bytes of the `defaults` part, by field.
-enum DefaultsByte : std::uint8_t {
+// Bytes of the `defaults` part, by field. Code that reads many fields says
+// `using enum DefaultsByte;` where it does so.
+enum class DefaultsByte : std::uint8_t {
     defaultColor = 0,
     boxBorderColor = 1,
     fileLengthColor = 2,
@@ -64,7 +65,12 @@ enum DefaultsByte : std::uint8_t {
     attributeFiller = 45, // counted string of at most 1 character, 2 bytes
 };
 
-inline constexpr std::uint8_t FIRST_FLAG_BYTE = reviewMode;
+// The index of a field's (first) byte in `defaults`.
+constexpr std::size_t ByteOf(DefaultsByte field) {
+    return static_cast<std::size_t>(field);
+}
+
+inline constexpr std::uint8_t FIRST_FLAG_BYTE = ByteOf(DefaultsByte::reviewMode);
 inline constexpr std::size_t FLAG_BYTE_COUNT = 16;
 
 struct SettingsBlock {
@@ -72,13 +78,13 @@ struct SettingsBlock {
     std::array<std::uint8_t, EXTENSION_COLORS_SIZE> extensionColors{};
     std::array<std::uint8_t, DEFAULTS_SIZE> defaults{};
 
-    std::uint8_t& operator[](std::size_t field) { return defaults[field]; }
-    std::uint8_t operator[](std::size_t field) const { return defaults[field]; }
+    std::uint8_t& operator[](DefaultsByte field) { return defaults[ByteOf(field)]; }
+    std::uint8_t operator[](DefaultsByte field) const { return defaults[ByteOf(field)]; }
 
     // A flag byte means on when it holds 0.
-    bool On(DefaultsByte flag) const { return defaults[flag] == 0; }
+    bool On(DefaultsByte flag) const { return (*this)[flag] == 0; }
     // The lister's toggles: 0 becomes 1, anything else 0.
-    void Toggle(DefaultsByte flag) { defaults[flag] = defaults[flag] == 0 ? 1 : 0; }
+    void Toggle(DefaultsByte flag) { (*this)[flag] = (*this)[flag] == 0 ? 1 : 0; }
 
     // Entry i (0-based) of the extension table as text (its counted string).
     std::string_view ExtensionText(std::size_t i) const;

@@ -9,6 +9,8 @@
 
 namespace luma {
 
+using enum DefaultsByte;
+
 namespace {
 
 enum class Kind { Color, Byte, Flag, Choice, Filler };
@@ -16,7 +18,7 @@ enum class Kind { Color, Byte, Flag, Choice, Filler };
 struct Field {
     std::string_view name;
     Kind kind;
-    std::uint8_t firstByte;
+    DefaultsByte firstByte;
     std::uint8_t count = 1;   // numbered name.1 to name.count when above 1
     std::uint8_t choices = 0; // buttons of a choice byte
 };
@@ -142,7 +144,7 @@ std::string FieldName(const Field& field, std::size_t k) {
 }
 
 std::string FieldValue(const SettingsBlock& block, const Field& field, std::size_t k) {
-    const std::uint8_t byte = block[field.firstByte + k];
+    const std::uint8_t byte = block.defaults[ByteOf(field.firstByte) + k];
     switch (field.kind) {
     case Kind::Color:
     case Kind::Byte: return Hex(byte);
@@ -182,7 +184,7 @@ SettingResult Unknown(std::string_view name) {
 
 SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k,
                          std::string_view name, std::string_view value, SettingRules rules) {
-    std::uint8_t& byte = block[field.firstByte + k];
+    std::uint8_t& byte = block.defaults[ByteOf(field.firstByte) + k];
     const bool anyByte = rules == SettingRules::AnyByte;
     switch (field.kind) {
     case Kind::Color:
@@ -212,7 +214,8 @@ SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k
         const auto text = Unescaped(value);
         if (!text || text->size() > 1) return Quoted(name, value, "empty or one character");
         block[attributeFiller] = static_cast<std::uint8_t>(text->size());
-        if (!text->empty()) block[attributeFiller + 1] = static_cast<std::uint8_t>((*text)[0]);
+        if (!text->empty())
+            block.defaults[ByteOf(attributeFiller) + 1] = static_cast<std::uint8_t>((*text)[0]);
         return {true, {}};
     }
     }

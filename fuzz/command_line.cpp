@@ -16,6 +16,8 @@
 #include "fuzz/property.h"
 #include "lister/command_line.h"
 
+using enum luma::DefaultsByte;
+
 namespace {
 
 using luma::SettingsBlock;
@@ -45,10 +47,10 @@ bool NamesHostEntry(const std::string& argument) {
 // to /I or /?; --help, -h and --version end the reading too.
 Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBlock block) {
     Reading r;
-    const int sort = block[luma::defaultSort];
+    const int sort = block[luma::DefaultsByte::defaultSort];
     if (sort == 1) r.noSort = true;
     if (sort >= 2 && sort <= 4) r.sortKey = static_cast<SortKey>(sort - 1);
-    const int columns = block[luma::defaultColumns];
+    const int columns = block[luma::DefaultsByte::defaultColumns];
     if (columns >= 1 && columns <= 3) r.columns = "\0\2\3\6"[columns];
     for (const std::string& argument : arguments) {
         if (argument == "--help" || argument == "-h" || argument == "--version") {
@@ -60,8 +62,9 @@ Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBloc
         for (char letter : argument.substr(1, luma::lister::ARGUMENT_MAX - 1)) {
             letter = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
             const std::string_view toggles = "CDHP";
-            const luma::DefaultsByte flags[] = {luma::clearScreen, luma::directoriesFirst,
-                                                luma::showHidden, luma::pauseEachScreen};
+            const luma::DefaultsByte flags[] = {
+                luma::DefaultsByte::clearScreen, luma::DefaultsByte::directoriesFirst,
+                luma::DefaultsByte::showHidden, luma::DefaultsByte::pauseEachScreen};
             if (toggles.find(letter) != std::string_view::npos)
                 block.Toggle(flags[toggles.find(letter)]);
             if (letter == 'R') r.redirect = true;
@@ -70,7 +73,7 @@ Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBloc
             if (letter == 'E') r.sortKey = SortKey::extension;
             if (letter == 'S') r.sortKey = SortKey::size;
             if (letter == 'T') r.sortKey = SortKey::dateTime;
-            if (letter == 'T' && block.On(luma::twoColumnsForDateSort)) r.columns = 2;
+            if (letter == 'T' && block.On(luma::DefaultsByte::twoColumnsForDateSort)) r.columns = 2;
             if (letter == '2' || letter == '3' || letter == '4' || letter == '6')
                 r.columns = letter - '0';
             if (letter == 'I' || letter == '?') {
@@ -88,10 +91,10 @@ std::string Describe(const Reading& r) {
     return "action " + std::to_string(static_cast<int>(r.action)) + " sort " +
            std::to_string(static_cast<int>(r.sortKey)) + (r.noSort ? " unsorted" : "") +
            " columns " + std::to_string(r.columns) + (r.redirect ? " /R" : "") + " flags " +
-           std::to_string(r.block[luma::clearScreen]) +
-           std::to_string(r.block[luma::directoriesFirst]) +
-           std::to_string(r.block[luma::showHidden]) +
-           std::to_string(r.block[luma::pauseEachScreen]);
+           std::to_string(r.block[luma::DefaultsByte::clearScreen]) +
+           std::to_string(r.block[luma::DefaultsByte::directoriesFirst]) +
+           std::to_string(r.block[luma::DefaultsByte::showHidden]) +
+           std::to_string(r.block[luma::DefaultsByte::pauseEachScreen]);
 }
 
 // A working directory below a directory whose 8.3 name is valid UTF-8 as
@@ -115,9 +118,9 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     luma::fuzz::Input in(data, size);
     SettingsBlock block = luma::ShippedSettings();
-    block[luma::defaultSort] = in.Byte() % 6;
-    block[luma::defaultColumns] = in.Byte() % 5;
-    block[luma::twoColumnsForDateSort] = in.Byte() % 2;
+    block[luma::DefaultsByte::defaultSort] = in.Byte() % 6;
+    block[luma::DefaultsByte::defaultColumns] = in.Byte() % 5;
+    block[luma::DefaultsByte::twoColumnsForDateSort] = in.Byte() % 2;
     std::vector<std::string> arguments;
     while (!in.Empty() && arguments.size() < 8) arguments.emplace_back(in.Until(0));
     std::vector<const char*> argv = {"lumalst"};

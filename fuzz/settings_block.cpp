@@ -23,6 +23,8 @@
 #include "lister/scan.h"
 #include "lister/sort.h"
 
+using enum luma::DefaultsByte;
+
 namespace {
 
 using luma::SettingsBlock;
@@ -36,9 +38,12 @@ bool OwnedByRecord(std::size_t byte) {
     const std::size_t field = byte - DEFAULTS_AT;
     return (field >= luma::FIRST_FLAG_BYTE &&
             field < luma::FIRST_FLAG_BYTE + luma::FLAG_BYTE_COUNT) ||
-           field == luma::listOrder || field == luma::defaultSort ||
-           field == luma::defaultColumns || field == luma::reviewTimeout ||
-           field == luma::attributeFiller || field == luma::attributeFiller + 1u;
+           field == luma::ByteOf(luma::DefaultsByte::listOrder) ||
+           field == luma::ByteOf(luma::DefaultsByte::defaultSort) ||
+           field == luma::ByteOf(luma::DefaultsByte::defaultColumns) ||
+           field == luma::ByteOf(luma::DefaultsByte::reviewTimeout) ||
+           field == luma::ByteOf(luma::DefaultsByte::attributeFiller) ||
+           field == luma::ByteOf(luma::DefaultsByte::attributeFiller) + 1u;
 }
 
 void Touch(const std::string& path, off_t size) {
@@ -115,15 +120,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.options.location = luma::lister::BuildSearchLocation(luma::dos::HostView::Current(), "");
     run.options.searchSpec = run.options.location.DosPath();
     auto listing = std::make_unique<luma::lister::DirectoryListing>();
-    const bool showHidden = block.On(luma::showHidden);
-    const bool arranged =
-        luma::lister::ScanDirectory(options.location, showHidden, *listing,
-                                    luma::lister::DatesNeeded(options)) ==
-            luma::lister::ScanResult::ok &&
-        (options.noSort || luma::lister::SortEntries(listing->table, options.sortKey,
-                                                     block.On(luma::directoriesFirst))) &&
-        (block[luma::listOrder] == 1 ||
-         luma::lister::ArrangeDownColumns(listing->table, options.columns));
+    const bool showHidden = block.On(luma::DefaultsByte::showHidden);
+    const bool arranged = luma::lister::ScanDirectory(options.location, showHidden, *listing,
+                                                      luma::lister::DatesNeeded(options)) ==
+                              luma::lister::ScanResult::ok &&
+                          (options.noSort || luma::lister::SortEntries(
+                                                 listing->table, options.sortKey,
+                                                 block.On(luma::DefaultsByte::directoriesFirst))) &&
+                          (block[luma::DefaultsByte::listOrder] == 1 ||
+                           luma::lister::ArrangeDownColumns(listing->table, options.columns));
     Require(arranged, "listing-scans-fixture");
     const luma::lister::Outcome listed = luma::lister::WriteListing(run, *listing);
     Require(listed == luma::lister::Outcome::done, "listing-lists-fixture",

@@ -9,6 +9,8 @@
 
 namespace luma::lister {
 
+using enum DefaultsByte;
+
 namespace {
 
 constexpr std::size_t NAME_MAX = 8;

@@ -13,6 +13,8 @@
 
 namespace luma::lister {
 
+using enum DefaultsByte;
+
 namespace {
 
 constexpr char HEADING[] =

@@ -7,6 +7,8 @@
 
 namespace luma::lister {
 
+using enum DefaultsByte;
+
 namespace {
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;

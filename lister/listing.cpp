@@ -16,6 +16,8 @@
 
 namespace luma::lister {
 
+using enum DefaultsByte;
+
 namespace {
 
 constexpr char DIRECTORY_MARKER[] = " [DIR] ";

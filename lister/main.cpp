@@ -23,6 +23,7 @@
 #include "lister/sort.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::lister;
 
 namespace {

@@ -8,6 +8,8 @@
 
 namespace luma::lister {
 
+using enum DefaultsByte;
+
 namespace {
 
 // The rows of one page: the top 24, or all but the prompt line on a

@@ -6,6 +6,8 @@
 #include "lister/run.h"
 
 namespace luma::lister {
+
+using enum DefaultsByte;
 namespace {
 
 constexpr int NUMBER_COLUMN = 58;

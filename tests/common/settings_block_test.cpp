@@ -12,6 +12,7 @@
 #include <vector>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 
 namespace {
 
@@ -93,17 +94,17 @@ TEST(OptionsRecord, BothDirections) {
     // Flag bytes other than 0 read as off and come back as 1; indices and the
     // untouched bytes come back as they were.
     block[showHidden] = 0x7F;
-    block[reservedFlags + 2] = 2;
+    block.defaults[ByteOf(reservedFlags) + 2] = 2;
     block[defaultSort] = 7;
-    block[spareBytes + 3] = 0xAB;
+    block.defaults[ByteOf(spareBytes) + 3] = 0xAB;
     block[spareColors] = 0x99;
     block[attributeFiller] = 2; // cut to one character
     SettingsBlock saved = block;
     PackOptionsIntoDefaults(OptionsFromDefaults(block), saved);
     EXPECT_EQ(saved[showHidden], 1);
-    EXPECT_EQ(saved[reservedFlags + 2], 1);
+    EXPECT_EQ(saved.defaults[ByteOf(reservedFlags) + 2], 1);
     EXPECT_EQ(saved[defaultSort], 7);
-    EXPECT_EQ(saved[spareBytes + 3], 0xAB);
+    EXPECT_EQ(saved.defaults[ByteOf(spareBytes) + 3], 0xAB);
     EXPECT_EQ(saved[spareColors], 0x99);
     EXPECT_EQ(saved[attributeFiller], 1);
 }

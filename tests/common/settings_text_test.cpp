@@ -9,6 +9,7 @@
 #include <vector>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 
 namespace {
 
@@ -28,15 +29,17 @@ SettingsBlock EveryFieldChanged() {
         block.SetExtensionText(i, texts[i % std::size(texts)]);
         block.extensionColors[i] = static_cast<std::uint8_t>(0x80 + i);
     }
-    for (std::size_t b = defaultColor; b < spareColors + 4; ++b)
-        block[b] = static_cast<std::uint8_t>(0xF0 - b);
-    for (std::size_t b = reviewMode; b < listOrder; ++b) block[b] = block[b] == 0 ? 1 : 0;
+    for (std::size_t b = ByteOf(defaultColor); b < ByteOf(spareColors) + 4; ++b)
+        block.defaults[b] = static_cast<std::uint8_t>(0xF0 - b);
+    for (std::size_t b = ByteOf(reviewMode); b < ByteOf(listOrder); ++b)
+        block.defaults[b] = block.defaults[b] == 0 ? 1 : 0;
     block[listOrder] = 1;
     block[defaultSort] = 4;
     block[defaultColumns] = 3;
     block[reviewTimeout] = 2;
-    for (std::size_t k = 0; k < 6; ++k) block[spareBytes + k] = static_cast<std::uint8_t>(0xC0 + k);
-    block[attributeFiller + 1] = ' ';
+    for (std::size_t k = 0; k < 6; ++k)
+        block.defaults[ByteOf(spareBytes) + k] = static_cast<std::uint8_t>(0xC0 + k);
+    block.defaults[ByteOf(attributeFiller) + 1] = ' ';
     return block;
 }
 

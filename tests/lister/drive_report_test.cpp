@@ -8,6 +8,7 @@
 #include "screen_check.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::lister;
 using namespace luma::lister::testing;
 

@@ -7,6 +7,7 @@
 #include <vector>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::lister;
 
 namespace {

@@ -21,6 +21,7 @@
 #include "temp_dir.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::lister;
 using namespace luma::lister::testing;
 
@@ -251,7 +252,7 @@ TEST_F(ListingTest, AControlByteAsAttributeFillerFillsWithABlank) {
         run.pager.lineCount = 0;
         run.pager.lineScroll = false;
         run.pager.pages.Clear();
-        settings[attributeFiller + 1] = filler;
+        settings.defaults[ByteOf(attributeFiller) + 1] = filler;
         EXPECT_EQ(Outcome::done, List());
         std::vector<console::Cell> cells(25 * console::SCREEN_COLUMNS);
         out.ReadRows(1, 25, cells);

@@ -14,6 +14,8 @@
 #include <unistd.h>
 
 namespace luma::lister {
+
+using enum DefaultsByte;
 namespace {
 
 using console::Cell;

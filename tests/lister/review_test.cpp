@@ -10,6 +10,8 @@
 #include "lister/run.h"
 
 namespace luma::lister {
+
+using enum DefaultsByte;
 namespace {
 
 using console::Cell;

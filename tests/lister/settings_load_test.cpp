@@ -12,6 +12,7 @@
 #include "temp_dir.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::lister;
 
 namespace {

@@ -16,6 +16,7 @@
 #include "common/settings_block.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 
 namespace {
 
@@ -212,7 +213,7 @@ TEST_F(ListerRun, AnExecuteOnlyCopyKeepsItsSettings) {
     if (geteuid() != 0) GTEST_SKIP() << "running the copy as another user needs the superuser";
     SettingsBlock block = ShippedSettings();
     block[defaultColumns] = 2; // three columns
-    block[attributeFiller + 1] = '.';
+    block.defaults[ByteOf(attributeFiller) + 1] = '.';
     SetBlock(block);
     namespace fs = std::filesystem;
     fs::permissions(lister_, fs::perms::owner_all | fs::perms::group_exec | fs::perms::others_exec);

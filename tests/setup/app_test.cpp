@@ -13,6 +13,7 @@
 #include <string>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 using namespace luma::setup::testing;
 using ui::KB_DOWN;
@@ -264,11 +265,13 @@ TEST_F(SetupFixture, LongNamesAreUsedWhole) {
 TEST_F(SetupFixture, SaveWritesOnlyTheBlockAndNormalisesFlags) {
     SettingsBlock odd = ShippedSettings();
     odd[showHidden] = 0x7F;
-    odd[reservedFlags + 3] = 2;
+    odd.defaults[ByteOf(reservedFlags) + 3] = 2;
     odd[defaultSort] = 7;
     odd[reservedColor] = 0x66;
-    for (int i = 0; i < 4; ++i) odd[spareColors + i] = static_cast<std::uint8_t>(0xC0 + i);
-    for (int i = 0; i < 6; ++i) odd[spareBytes + i] = static_cast<std::uint8_t>(0xD0 + i);
+    for (int i = 0; i < 4; ++i)
+        odd.defaults[ByteOf(spareColors) + i] = static_cast<std::uint8_t>(0xC0 + i);
+    for (int i = 0; i < 6; ++i)
+        odd.defaults[ByteOf(spareBytes) + i] = static_cast<std::uint8_t>(0xD0 + i);
     std::vector<std::uint8_t> first;
     // Save Settings twice, the second time after opening and closing the options.
     driver.key(KB_UP).key(KB_UP).key(KB_ENTER).key(KB_ENTER);
@@ -281,13 +284,14 @@ TEST_F(SetupFixture, SaveWritesOnlyTheBlockAndNormalisesFlags) {
     for (std::size_t i = 0; i < original.size(); ++i)
         if (original[i] != first[i]) changed.push_back(i);
     const std::size_t d = SETTINGS_OFFSET + EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE;
-    EXPECT_EQ(changed, (std::vector<std::size_t>{d + showHidden, d + reservedFlags + 3}));
+    EXPECT_EQ(changed,
+              (std::vector<std::size_t>{d + ByteOf(showHidden), d + ByteOf(reservedFlags) + 3}));
     for (std::size_t i : changed) {
         EXPECT_GE(i, SETTINGS_OFFSET);
         EXPECT_LT(i, SETTINGS_END);
         EXPECT_EQ(first[i], 1);
     }
-    EXPECT_EQ(first[d + defaultSort], 7);
+    EXPECT_EQ(first[d + ByteOf(defaultSort)], 7);
     EXPECT_EQ(ReadFile(path), first) << "saving twice writes the same bytes";
 }
 

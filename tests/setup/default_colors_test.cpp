@@ -9,6 +9,7 @@
 #include "ui/keys.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 using namespace luma::setup::testing;
 using namespace luma::ui;

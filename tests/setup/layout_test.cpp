@@ -10,6 +10,7 @@
 #include <string>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 
 TEST(TitleLayout, FirstTitleLineIsCentredWithItsHighlight) {

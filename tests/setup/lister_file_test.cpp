@@ -21,6 +21,7 @@
 #include <vector>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 using luma::setup::testing::ListerImage;
 using luma::setup::testing::MakeReadOnly;
@@ -35,12 +36,14 @@ SettingsBlock OddBlock() {
     SettingsBlock block = ShippedSettings();
     block[showHidden] = 0x7F;
     block[megabyteSizes] = 2;
-    block[reservedFlags + 1] = 0; // a reserved flag that is on
-    block[defaultSort] = 7;       // beyond its cluster
+    block.defaults[ByteOf(reservedFlags) + 1] = 0; // a reserved flag that is on
+    block[defaultSort] = 7;                        // beyond its cluster
     block[reviewTimeout] = 200;
     block[reservedColor] = 0x5A;
-    for (int i = 0; i < 4; ++i) block[spareColors + i] = static_cast<std::uint8_t>(0xA0 + i);
-    for (int i = 0; i < 6; ++i) block[spareBytes + i] = static_cast<std::uint8_t>(0xB0 + i);
+    for (int i = 0; i < 4; ++i)
+        block.defaults[ByteOf(spareColors) + i] = static_cast<std::uint8_t>(0xA0 + i);
+    for (int i = 0; i < 6; ++i)
+        block.defaults[ByteOf(spareBytes) + i] = static_cast<std::uint8_t>(0xB0 + i);
     block.extensions[4 * 12 + 3] = 'Q'; // a byte beyond an entry's length
     return block;
 }
@@ -381,12 +384,13 @@ TEST(SaveSettings, ChangesOnlyTheBlockBytesAndNormalisesFlags) {
         if (before[i] != after[i]) changed.push_back(i);
     const std::size_t d = SETTINGS_OFFSET + EXTENSIONS_SIZE + EXTENSION_COLORS_SIZE;
     // Only the two odd flag bytes change, to 1; everything else is as read.
-    EXPECT_EQ(changed, (std::vector<std::size_t>{d + showHidden, d + megabyteSizes}));
-    EXPECT_EQ(after[d + showHidden], 1);
-    EXPECT_EQ(after[d + megabyteSizes], 1);
-    EXPECT_EQ(after[d + reservedFlags + 1], 0);
-    EXPECT_EQ(after[d + defaultSort], 7);
-    EXPECT_EQ(after[d + reviewTimeout], 200);
+    EXPECT_EQ(changed,
+              (std::vector<std::size_t>{d + ByteOf(showHidden), d + ByteOf(megabyteSizes)}));
+    EXPECT_EQ(after[d + ByteOf(showHidden)], 1);
+    EXPECT_EQ(after[d + ByteOf(megabyteSizes)], 1);
+    EXPECT_EQ(after[d + ByteOf(reservedFlags) + 1], 0);
+    EXPECT_EQ(after[d + ByteOf(defaultSort)], 7);
+    EXPECT_EQ(after[d + ByteOf(reviewTimeout)], 200);
 
     // Saving again writes the same bytes.
     ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);

@@ -11,6 +11,7 @@
 #include "ui/keys.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 using namespace luma::setup::testing;
 using namespace luma::ui;
@@ -128,7 +129,7 @@ TEST_F(OneEditorTest, PreviewEscapeLeavesOneOptionsDialogAndTheSaveHoldsWhatItSh
     EXPECT_TRUE(menuHidden);
     EXPECT_EQ(dialogs, 1);
     EXPECT_EQ(shown, 'X');
-    EXPECT_EQ(SavedByte(clearScreen), 0) << "a checked box is a stored 0";
+    EXPECT_EQ(SavedByte(ByteOf(clearScreen)), 0) << "a checked box is a stored 0";
 }
 
 TEST_F(OneEditorTest, ExtensionTextIsStoredInUpperCaseWhole) {

@@ -9,6 +9,7 @@
 #include "ui/palette.h"
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 using namespace luma::setup::testing;
 using namespace luma::ui;
@@ -143,8 +144,8 @@ TEST_F(OptionsTest, NavigationSkipsReservedBoxesAndMovesBetweenControls) {
 
 TEST_F(OptionsTest, EscapeKeepsChangesInTheRecordOnly) {
     SettingsBlock block = ShippedSettings();
-    block[reservedFlags + 1] = 0; // bit 11 on, and disabled
-    block[defaultSort] = 7;       // beyond the cluster
+    block.defaults[ByteOf(reservedFlags) + 1] = 0; // bit 11 on, and disabled
+    block[defaultSort] = 7;                        // beyond the cluster
     const OptionsRecord before = OptionsFromDefaults(block);
     OptionsRecord afterPlainClose;
     Open();

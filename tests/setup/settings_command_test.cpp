@@ -14,6 +14,7 @@
 #include <vector>
 
 using namespace luma;
+using enum luma::DefaultsByte;
 using namespace luma::setup;
 using namespace luma::setup::testing;
 
@@ -54,7 +55,7 @@ SettingsBlock Edited() {
     block[clearScreen] = 0;
     block[showHidden] = 1;
     block[defaultSort] = 3;
-    block[attributeFiller + 1] = '.';
+    block.defaults[ByteOf(attributeFiller) + 1] = '.';
     return block;
 }
 
