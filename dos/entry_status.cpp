@@ -8,6 +8,7 @@
 #include <mutex>
 #include <pthread.h>
 #include <sched.h>
+#include <signal.h>
 #include <string_view>
 
 #include "common/system.h"
@@ -113,8 +114,15 @@ bool StartWorker(const SharedReads& shared) {
     pthread_attr_setstacksize(&attributes, WORKER_STACK);
     pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     auto own = std::make_unique<SharedReads>(shared);
+    // The worker starts with every signal blocked (it inherits the mask), so
+    // the program's handlers keep running on its own thread, as they were
+    // written for.
+    sigset_t all, previous;
+    sigfillset(&all);
+    pthread_sigmask(SIG_SETMASK, &all, &previous);
     pthread_t thread;
     const bool started = pthread_create(&thread, &attributes, WorkerMain, own.get()) == 0;
+    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
     pthread_attr_destroy(&attributes);
     if (started) own.release(); // the worker's now
     return started;
