@@ -115,13 +115,16 @@ struct PictureValidator::Program {
         std::vector<int> next;
     };
     // Counted repetitions are unrolled, so nested ones multiply ("*99*99*99#"
-    // would be 970,299 states): past this size the picture is refused.
+    // would be 970,299 states, and "*99*99*99*0#" as many steps that make
+    // none): past this size or this work the picture is refused.
     static constexpr std::size_t MAX_STATES = 4096;
+    static constexpr std::size_t MAX_STEPS = 16 * MAX_STATES;
 
     std::vector<State> states;
     int start = 0;
     bool ok = false;
     bool tooLarge = false;
+    std::size_t steps = 0;
 
     int add(State s) {
         states.push_back(std::move(s));
@@ -130,6 +133,8 @@ struct PictureValidator::Program {
 
     // Builds the states for n, leading on to `next`; returns the first one.
     int compile(const Node& n, int next) {
+        if (++steps > MAX_STEPS) tooLarge = true;
+        if (tooLarge) return next;
         switch (n.kind) {
         case Node::Seq: {
             int s = next;
@@ -149,7 +154,7 @@ struct PictureValidator::Program {
             int s = next;
             for (int i = 0; i < n.count && !tooLarge; ++i) {
                 s = compile(n.kids[0], s);
-                tooLarge = states.size() > MAX_STATES;
+                tooLarge = tooLarge || states.size() > MAX_STATES;
             }
             return s;
         }

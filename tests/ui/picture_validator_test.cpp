@@ -85,6 +85,7 @@ const PictureCase CASES[] = {
     // nested counts of a sensible size still work
     {"*99999999999999999999#", false, "1", R::Syntax, "1"},
     {"*99*99*99*99#", false, "1", R::Syntax, "1"},
+    {"*99*99*99*0#", false, "1", R::Syntax, "1"}, // a million steps that make no state
     {"*9*9*9#", false, "12", R::Incomplete, "12"},
 };
 
