@@ -49,7 +49,7 @@ void Play(luma::fuzz::Input& in, TerminalWriter& writer, Expected& expected) {
             } else if (ch == '\r') {
                 writer.CarriageReturn(), control('\r');
             } else if (ch == '\n') {
-                writer.LineFeed(), control('\n');
+                writer.LineFeed(attr), control('\n');
             } else if (ch == '\a') {
                 writer.Bell(), control('\a');
             } else {
@@ -70,7 +70,7 @@ void Play(luma::fuzz::Input& in, TerminalWriter& writer, Expected& expected) {
         }
         case 3:
             // Plain text keeps a long line whole: only the terminal is told of the wrap.
-            writer.Wrap();
+            writer.Wrap(attr);
             if (terminal) control('\r'), control('\n');
             break;
         case 4: {
@@ -87,7 +87,7 @@ void Play(luma::fuzz::Input& in, TerminalWriter& writer, Expected& expected) {
         case 6: writer.Clear(attr); break;
         case 7: writer.CursorVisible((attr & 1) != 0); break;
         case 8: writer.ResetColors(); break;
-        default: break;
+        case 9: writer.EraseToEndOfRow(attr); break;
         }
     }
 }
