@@ -112,7 +112,15 @@ void CheckState(setup::SetupApp& app, const ui::HeadlessDriver& driver) {
     const std::vector<std::uint8_t> now = ReadImage();
     Require(now.size() == original.size(), "setup-save-keeps-file-size",
             [&] { return std::to_string(now.size()) + " bytes"; });
-    const auto block = app.block().Bytes();
+    // The block being edited: the settings, with the options as an options
+    // dialog still open shows them.
+    luma::SettingsBlock edited = app.block();
+    if (setup::OptionsDialog* dialog = app.optionsDialog(); dialog != nullptr && app.options()) {
+        luma::OptionsRecord shown = *app.options();
+        dialog->getData(&shown);
+        luma::PackOptionsIntoDefaults(shown, edited);
+    }
+    const auto block = edited.Bytes();
     for (std::size_t i = 0; i < now.size(); ++i) {
         const bool inBlock = i >= luma::SETTINGS_OFFSET && i < luma::SETTINGS_END;
         const std::uint8_t wanted = inBlock ? block[i - luma::SETTINGS_OFFSET] : original[i];
