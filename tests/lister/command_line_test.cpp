@@ -29,13 +29,16 @@ struct Outcome {
     bool hostPath = false;
 };
 
-// The search spec of user text (or of a host path) in the view of the host
-// as it is now.
-std::string BuildSearchSpec(std::string_view given) {
-    return BuildSearchLocation(dos::HostView::Current(), given).DosPath();
+// The search spec of user text (or of a host path) in a view of the host.
+std::string BuildSearchSpec(const dos::HostView& view, std::string_view given) {
+    return BuildSearchLocation(view, given).DosPath();
 }
-std::string BuildHostSearchSpec(std::string_view given) {
-    return BuildHostSearchLocation(dos::HostView::Current(), given).DosPath();
+std::string BuildHostSearchSpec(const dos::HostView& view, std::string_view given) {
+    return BuildHostSearchLocation(view, given).DosPath();
+}
+// A view of the host whose working directory is `path`: tests need no chdir.
+dos::HostView ViewFrom(const std::filesystem::path& path, bool removed = false) {
+    return dos::HostView(dos::Drives(), path.string(), removed);
 }
 
 // No host path exists: every argument beginning with "/" is switches.
@@ -252,11 +255,18 @@ class WorkingDirectory : public ::testing::Test {
         std::filesystem::create_directory(temp_.Path() / "WORK");
         std::ofstream(temp_.Path() / "README") << "x";
         std::ofstream(temp_.Path() / "A.PAS") << "x";
-        cwd_ = dos::ExpandPath("");
+        cwd_ = view_.Expand("");
         ASSERT_FALSE(cwd_.empty());
         ASSERT_EQ(cwd_.back(), '\\');
     }
-    luma::lister::testing::TempDirectory temp_{true};
+    std::string BuildSearchSpec(std::string_view given) const {
+        return ::BuildSearchSpec(view_, given);
+    }
+    std::string BuildHostSearchSpec(std::string_view given) const {
+        return ::BuildHostSearchSpec(view_, given);
+    }
+    luma::lister::testing::TempDirectory temp_;
+    const dos::HostView view_ = ViewFrom(temp_.Path());
     std::string cwd_; // DOS form of the working directory, with its backslash
 };
 
@@ -291,8 +301,7 @@ TEST_F(WorkingDirectory, ParseCommandLineBuildsTheSearchSpec) {
     const char* argv[] = {"lumalst", "/D", "WORK", "/S"};
     SettingsBlock block = ShippedSettings();
     RunOptions options;
-    EXPECT_EQ(ParseCommandLine(dos::HostView::Current(), 4, argv, block, options),
-              CommandAction::list);
+    EXPECT_EQ(ParseCommandLine(view_, 4, argv, block, options), CommandAction::list);
     EXPECT_EQ(options.searchSpec, cwd_ + "WORK\\*.*");
     EXPECT_EQ(options.sortKey, SortKey::size);
     EXPECT_EQ(block[directoriesFirst], 1);
@@ -304,8 +313,9 @@ TEST(SearchSpec, DirectoriesAreWholeNamesAndExtensionsCut) {
     const std::string dir =
         "Z:\\AAAAAAAAAA\\BBBBBBBBBB\\CCCCCCCCCC\\DDDDDDDDDD\\EEEEEEEEEE\\FFFFFFFFFF\\";
     ASSERT_EQ(dir.size(), 69u);
-    EXPECT_EQ(BuildSearchSpec(dir + "name.extension"), dir + "NAME.EXT");
-    EXPECT_EQ(BuildSearchSpec("Z:\\DIR\\ABCDEFGHIJKL"), "Z:\\DIR\\ABCDEFGH.*");
+    const dos::HostView view = ViewFrom("/");
+    EXPECT_EQ(BuildSearchSpec(view, dir + "name.extension"), dir + "NAME.EXT");
+    EXPECT_EQ(BuildSearchSpec(view, "Z:\\DIR\\ABCDEFGHIJKL"), "Z:\\DIR\\ABCDEFGH.*");
 }
 
 // A host path lists what it names: a directory every entry, a file itself.
@@ -327,16 +337,14 @@ TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
     for (int i = 0; i < 12; ++i) deep /= "LEVEL" + std::to_string(i);
     std::filesystem::create_directories(deep);
     std::ofstream(deep / "HERE.TXT") << "x";
-    std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(deep);
-    const std::string spec = BuildSearchSpec("");
-    std::filesystem::current_path(previous);
+    const dos::HostView view = ViewFrom(deep);
+    const std::string spec = BuildSearchSpec(view, "");
     ASSERT_GE(spec.size(), 100u);
     EXPECT_EQ(spec.substr(spec.size() - 12), "\\LEVEL11\\*.*");
     EXPECT_EQ(spec, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
     // The scan finds the directory's own entries, not its parent's.
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(spec), true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view.Resolve(spec), true, listing), ScanResult::ok);
     ASSERT_EQ(listing.table.entryCount, 3u);
     EXPECT_EQ(listing.table[2].Name(), "HERE.TXT");
 }
@@ -348,13 +356,11 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     std::ofstream(root.Path() / "PARENT.TXT") << "x";
     const std::filesystem::path gone = root.Path() / "GONE";
     std::filesystem::create_directory(gone);
-    const std::filesystem::path previous = std::filesystem::current_path();
-    std::filesystem::current_path(gone);
     std::filesystem::remove(gone);
-    const std::string spec = BuildSearchSpec("");
+    const dos::HostView view = ViewFrom(gone, true);
+    const std::string spec = BuildSearchSpec(view, "");
     DirectoryListing listing;
-    const ScanResult scanned = ScanDirectory(dos::HostView::Current().Resolve(spec), true, listing);
-    std::filesystem::current_path(previous);
+    const ScanResult scanned = ScanDirectory(view.Resolve(spec), true, listing);
     EXPECT_EQ(spec, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "console/console.h"
-#include "dos/path.h"
+#include "dos/drives.h"
 #include "dos/search.h"
 #include "lister/listing.h"
 #include "lister/paging.h"
@@ -41,7 +41,9 @@ namespace {
 
 class ScanDirectoryTest : public ::testing::Test {
   protected:
-    void SetUp() override { cwd_ = dos::ExpandPath(""); }
+    // The view of the host with the temporary directory as its working
+    // directory: nothing changes the process's own.
+    void SetUp() override { cwd_ = view_.Expand(""); }
     void File(const std::string& name, std::size_t size = 0) {
         std::ofstream(dir_ / name) << std::string(size, 'x');
     }
@@ -50,8 +52,9 @@ class ScanDirectoryTest : public ::testing::Test {
         for (std::size_t i = 0; i < table.entryCount; ++i) names.emplace_back(table[i].Name());
         return names;
     }
-    luma::lister::testing::TempDirectory temp_{true};
+    luma::lister::testing::TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
+    const dos::HostView view_{dos::Drives(), dir_.string()};
     std::string cwd_;
 };
 
@@ -85,8 +88,7 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
 
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), true, listing),
-              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), true, listing), ScanResult::ok);
     EXPECT_FALSE(listing.volumeLabel.empty());
     SortEntries(listing.table, SortKey::name, true);
     std::vector<std::string> names = Names(listing.table);
@@ -114,30 +116,25 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     EXPECT_EQ(hidden, 1);
 
     DirectoryListing withoutHidden;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), false, withoutHidden),
-              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), false, withoutHidden), ScanResult::ok);
     EXPECT_EQ(withoutHidden.table.entryCount, 5u);
     for (std::size_t i = 0; i < withoutHidden.table.entryCount; ++i)
         EXPECT_EQ(withoutHidden.table[i].attribute & ATTR_HIDDEN, 0);
 
     DirectoryListing masked;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.PAS"), true, masked),
-              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.PAS"), true, masked), ScanResult::ok);
     EXPECT_EQ(Names(masked.table), std::vector<std::string>{"B.PAS"});
 }
 
 TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "NOPE\\*.*"), true, listing),
-              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "NOPE\\*.*"), true, listing), ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
     DirectoryListing none;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.XYZ"), true, none),
-              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.XYZ"), true, none), ScanResult::ok);
     EXPECT_EQ(none.table.entryCount, 0u);
     DirectoryListing drive;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve("B:\\*.*"), true, drive),
-              ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_.Resolve("B:\\*.*"), true, drive), ScanResult::ok);
     EXPECT_EQ(drive.table.entryCount, 0u);
     EXPECT_EQ(drive.volumeLabel, "No Label");
 }
@@ -164,9 +161,8 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
             files.emplace_back(size, name);
         }
         DirectoryListing listing;
-        ASSERT_EQ(
-            ScanDirectory(dos::HostView::Current().Resolve(cwd_ + sub + "\\*.*"), true, listing),
-            ScanResult::ok);
+        ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + sub + "\\*.*"), true, listing),
+                  ScanResult::ok);
         ASSERT_EQ(listing.table.entryCount, count + 2) << sub;
 
         ASSERT_TRUE(SortEntries(listing.table, SortKey::size, true));
@@ -232,11 +228,9 @@ TEST_F(ScanDirectoryTest, SkippedDatesLeaveEveryOtherFieldAsConverted) {
     ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
 
     DirectoryListing converted, skipped;
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), true, converted,
-                            ScanDates::converted),
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), true, converted, ScanDates::converted),
               ScanResult::ok);
-    ASSERT_EQ(ScanDirectory(dos::HostView::Current().Resolve(cwd_ + "*.*"), true, skipped,
-                            ScanDates::skipped),
+    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), true, skipped, ScanDates::skipped),
               ScanResult::ok);
     ASSERT_EQ(skipped.table.entryCount, converted.table.entryCount);
     ASSERT_EQ(converted.table.entryCount, 5u);
