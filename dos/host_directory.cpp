@@ -1,5 +1,6 @@
 #include "dos/host_directory.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
@@ -90,10 +91,14 @@ bool IsDotOrDotDot(const char* name) {
 class NameStore {
   public:
     explicit NameStore(std::vector<std::vector<char>>& blocks) : blocks_(blocks) {}
-    // At least `bytes` (at most a block) of room after what was kept so far.
+    // At least `bytes` (at most the largest block) of room after what was
+    // kept so far. Blocks grow from small, so a small directory touches
+    // little memory.
     char* Room(std::size_t bytes) {
-        if (blocks_.empty() || used_ + bytes > BLOCK) {
-            blocks_.emplace_back(BLOCK); // never resized: its names stay where they are
+        if (blocks_.empty() || used_ + bytes > blocks_.back().size()) {
+            const std::size_t size =
+                blocks_.empty() ? FIRST_BLOCK : std::min(2 * blocks_.back().size(), LARGEST_BLOCK);
+            blocks_.emplace_back(size); // never resized: its names stay where they are
             used_ = 0;
         }
         return blocks_.back().data() + used_;
@@ -102,7 +107,8 @@ class NameStore {
     void Keep(std::size_t bytes) { used_ += bytes; }
 
   private:
-    static constexpr std::size_t BLOCK = 64 * 1024; // far more than the longest name twice
+    static constexpr std::size_t FIRST_BLOCK = 4 * 1024; // more than the longest name twice
+    static constexpr std::size_t LARGEST_BLOCK = 64 * 1024;
     std::vector<std::vector<char>>& blocks_;
     std::size_t used_ = 0;
 };
