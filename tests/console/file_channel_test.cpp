@@ -22,6 +22,27 @@
 namespace luma::console {
 namespace {
 
+// A file-size limit while it lives, with SIGXFSZ ignored, so that a write
+// past the limit fails as on a full disk.
+class FileSizeLimit {
+  public:
+    explicit FileSizeLimit(rlim_t bytes) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        ::getrlimit(RLIMIT_FSIZE, &saved_);
+        const rlimit limit{bytes, saved_.rlim_max};
+        EXPECT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    }
+    ~FileSizeLimit() {
+        ::setrlimit(RLIMIT_FSIZE, &saved_);
+        std::signal(SIGXFSZ, SIG_DFL);
+    }
+    FileSizeLimit(const FileSizeLimit&) = delete;
+    FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+  private:
+    rlimit saved_{};
+};
+
 class FileChannelTest : public ::testing::Test {
   protected:
     void SetUp() override {
@@ -137,38 +158,26 @@ TEST(RuntimeErrorText, NamesNumberAndReason) {
 // Far past a file-size limit through the console: the output has failed,
 // the end says 101, and nothing more reached the file.
 TEST_F(FileChannelTest, AFailedWriteIsRunTimeError101AndNothingMoreIsWritten) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit{1000, saved.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const FileSizeLimit limit(1000);
     Console out;
     ASSERT_EQ(out.BindToFile(path_), 0);
     for (int i = 0; i < 80000; ++i) out.Put('x');
     EXPECT_TRUE(out.Failed());
     EXPECT_FALSE(out.CloseFile());
     EXPECT_EQ(out.End(), ERROR_DISK_WRITE);
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_LE(st.st_size, 1000);
 }
 
 TEST_F(FileChannelTest, AChannelThatFailedWritesNoMore) {
-    std::signal(SIGXFSZ, SIG_IGN);
-    rlimit saved{};
-    ::getrlimit(RLIMIT_FSIZE, &saved);
-    rlimit limit{10, saved.rlim_max};
-    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
+    const FileSizeLimit limit(10);
     FileChannel f;
     ASSERT_EQ(f.Open(path_), 0);
     f.Write(std::string(100, 'a'));
     EXPECT_FALSE(f.Flush());
     f.Write("more");
     EXPECT_FALSE(f.Close());
-    ::setrlimit(RLIMIT_FSIZE, &saved);
-    std::signal(SIGXFSZ, SIG_DFL);
     EXPECT_EQ(Contents(), std::string(10, 'a'));
 }
 
