@@ -28,10 +28,10 @@ constexpr std::array<std::string_view, 2> RAM_FILE_SYSTEMS = {"tmpfs", "ramfs"};
 
 // The kernel's own file systems: never disks, whatever device numbers a
 // mount table line gives them.
-constexpr std::array<std::string_view, 20> KERNEL_FILE_SYSTEMS = {
-    "proc",      "sysfs",      "cgroup",     "cgroup2", "devpts",   "mqueue",  "debugfs",
-    "tracefs",   "securityfs", "pstore",     "bpf",     "configfs", "fusectl", "binfmt_misc",
-    "hugetlbfs", "autofs",     "rpc_pipefs", "nsfs",    "efivarfs", "devtmpfs"};
+constexpr std::array<std::string_view, 21> KERNEL_FILE_SYSTEMS = {
+    "proc",      "sysfs",      "cgroup",     "cgroup2", "devpts",   "mqueue",   "debugfs",
+    "tracefs",   "securityfs", "pstore",     "bpf",     "configfs", "fusectl",  "binfmt_misc",
+    "hugetlbfs", "autofs",     "rpc_pipefs", "nsfs",    "efivarfs", "devtmpfs", "selinuxfs"};
 
 // Where the system keeps RAM file systems of its own (/run, /dev/shm ...).
 constexpr std::array<std::string_view, 4> SYSTEM_TREES = {"/dev", "/run", "/sys", "/proc"};

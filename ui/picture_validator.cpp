@@ -267,9 +267,11 @@ PictureResult PictureValidator::match(std::string& text, bool fill) const {
     if (!p.ok) return PictureResult::Syntax;
     if (text.empty()) return PictureResult::Empty;
     std::vector<Program::Thread> threads = p.closure({{p.start, std::string()}});
-    // Fill in literals the picture demands; bounded, as a picture is finite.
+    // Fill in literals the picture demands: a run of them without a loop
+    // passes each state once at most, so the run is never cut short, and a
+    // loop of forced literals (which would fill for ever) ends there.
     auto fillLiterals = [&](std::vector<Program::Thread>& ts) {
-        for (int guard = 0; guard < 256 && !p.accepting(ts, nullptr); ++guard) {
+        for (std::size_t guard = 0; guard < p.states.size() && !p.accepting(ts, nullptr); ++guard) {
             int lit = p.forcedLiteral(ts);
             if (lit < 0) break;
             ts = p.step(ts, static_cast<unsigned char>(lit));

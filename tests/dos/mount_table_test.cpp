@@ -100,7 +100,8 @@ TEST(BuildDriveTable, KernelFileSystemsAreNoDrivesWhateverTheirDevice) {
                                        "2 1 11:0 / /sys rw - sysfs sysfs rw\n"
                                        "3 1 8:7 / /proc rw - proc proc rw\n"
                                        "4 1 8:9 / /sys/fs/cgroup rw - cgroup2 cgroup2 rw\n"
-                                       "5 1 8:2 / /home rw - ext4 /dev/sda2 rw\n"),
+                                       "5 1 8:10 / /sys/fs/selinux rw - selinuxfs selinuxfs rw\n"
+                                       "6 1 8:2 / /home rw - ext4 /dev/sda2 rw\n"),
                         [](const std::string&) { return true; });
     ASSERT_EQ(drives.size(), 2u);
     EXPECT_EQ(drives[1].mountPoint, "/home");

@@ -107,6 +107,13 @@ TEST(PictureValidator, SyntaxIsReported) {
     EXPECT_FALSE(PictureValidator("{#", false).isValidInput(text, false));
 }
 
+TEST(PictureValidator, AutomaticFillReachesTheEndOfALongRunOfLiterals) {
+    const PictureValidator v("*255-*45-#", true);
+    std::string text = "-";
+    EXPECT_TRUE(v.isValidInput(text, false));
+    EXPECT_EQ(text, std::string(300, '-'));
+}
+
 TEST(PictureValidator, InputAndFinishedTexts) {
     PictureValidator v("###", false);
     std::string partial = "12";
