@@ -29,7 +29,7 @@ struct Outcome {
     bool hostPath = false;
 };
 
-// The search spec of user text (or of a host path) in a view of the host.
+// The search path of user text (or of a host path) in a view of the host.
 std::string BuildSearchSpec(const dos::HostView& view, std::string_view given) {
     return BuildSearchLocation(view, given).DosPath();
 }
@@ -338,13 +338,13 @@ TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
     std::filesystem::create_directories(deep);
     std::ofstream(deep / "HERE.TXT") << "x";
     const dos::HostView view = ViewFrom(deep);
-    const std::string spec = BuildSearchSpec(view, "");
-    ASSERT_GE(spec.size(), 100u);
-    EXPECT_EQ(spec.substr(spec.size() - 12), "\\LEVEL11\\*.*");
-    EXPECT_EQ(spec, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
+    const std::string searchPath = BuildSearchSpec(view, "");
+    ASSERT_GE(searchPath.size(), 100u);
+    EXPECT_EQ(searchPath.substr(searchPath.size() - 12), "\\LEVEL11\\*.*");
+    EXPECT_EQ(searchPath, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
     // The scan finds the directory's own entries, not its parent's.
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(view.Resolve(spec), true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view.Resolve(searchPath), true, listing), ScanResult::ok);
     ASSERT_EQ(listing.table.entryCount, 3u);
     EXPECT_EQ(listing.table[2].Name(), "HERE.TXT");
 }
@@ -358,10 +358,10 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     std::filesystem::create_directory(gone);
     std::filesystem::remove(gone);
     const dos::HostView view = ViewFrom(gone, true);
-    const std::string spec = BuildSearchSpec(view, "");
+    const std::string searchPath = BuildSearchSpec(view, "");
     DirectoryListing listing;
-    const ScanResult scanned = ScanDirectory(view.Resolve(spec), true, listing);
-    EXPECT_EQ(spec, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
+    const ScanResult scanned = ScanDirectory(view.Resolve(searchPath), true, listing);
+    EXPECT_EQ(searchPath, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
 }
