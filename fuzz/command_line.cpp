@@ -133,30 +133,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     Reading got{action, options.sortKey, options.noSort, options.columns, options.redirect, block};
     const Reading wanted = ReferenceReading(arguments, defaults);
+    const auto shownArguments = [&] {
+        std::string shown;
+        for (const std::string& a : arguments) shown += Show(a) + " ";
+        return shown;
+    };
     bool hostPathArgument = false;
     for (const std::string& a : arguments)
         hostPathArgument = hostPathArgument || (!a.empty() && a[0] == '/' && NamesHostEntry(a));
     Require(got == wanted,
             hostPathArgument ? "command-line-host-path-arguments" : "command-line-switches", [&] {
-                std::string args;
-                for (const std::string& a : arguments) args += Show(a) + " ";
-                return args + "\ngave   " + Describe(got) + "\nwanted " + Describe(wanted);
+                return shownArguments() + "\ngave   " + Describe(got) + "\nwanted " +
+                       Describe(wanted);
             });
     if (action != CommandAction::list) return 0;
 
-    const std::string& spec = options.searchSpec;
-    Require(spec.size() <= PATH_MAX, "command-line-search-path-fits-host",
-            [&] { return std::to_string(spec.size()) + " bytes: " + Show(spec); });
+    const std::string& searchPath = options.searchSpec;
+    Require(searchPath.size() <= PATH_MAX, "command-line-search-path-fits-host",
+            [&] { return std::to_string(searchPath.size()) + " bytes: " + Show(searchPath); });
     // The search path, taken as the expanded path it is, names the same
     // place: nothing of it is expanded or decoded a second time.
-    const luma::dos::Location again = luma::dos::HostView::Current().ResolveExpanded(spec);
-    Require(again.DosPath() == spec && options.location.DosPath() == spec &&
+    const luma::dos::Location again = luma::dos::HostView::Current().ResolveExpanded(searchPath);
+    Require(again.DosPath() == searchPath && options.location.DosPath() == searchPath &&
                 again.hostDirectory == options.location.hostDirectory,
             "command-line-expansion-idempotent", [&] {
-                std::string args;
-                for (const std::string& a : arguments) args += Show(a) + " ";
-                return args + "\nsearch path " + Show(spec) + "\nresolved again " +
-                       Show(again.DosPath()) + " in " +
+                return shownArguments() + "\nsearch path " + Show(searchPath) +
+                       "\nresolved again " + Show(again.DosPath()) + " in " +
                        Show(again.hostDirectory.value_or("(none)")) + ", first in " +
                        Show(options.location.hostDirectory.value_or("(none)"));
             });
