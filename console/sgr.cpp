@@ -43,4 +43,9 @@ std::string SgrFor(Attribute a) {
     return std::string(buffer, AppendSgr(buffer, a));
 }
 
+std::string SgrChange(Attribute from, Attribute to) {
+    char buffer[SGR_MAX];
+    return std::string(buffer, AppendSgrChange(buffer, from, to));
+}
+
 } // namespace luma::console

@@ -41,6 +41,36 @@ inline std::size_t AppendSgr(char* out, Attribute a) {
 }
 std::string SgrFor(Attribute a);
 
+// Writes the sequence that takes a terminal known to be in attribute from to
+// attribute to, naming only what differs (blink 5/25, foreground, background,
+// in one sequence); nothing when they are the same. Returns the number of
+// bytes written to out, which must have room for SGR_MAX bytes.
+inline std::size_t AppendSgrChange(char* out, Attribute from, Attribute to) {
+    if (from == to) return 0;
+    std::size_t n = 0;
+    out[n++] = '\x1b';
+    out[n++] = '[';
+    if (Blinks(from) != Blinks(to)) {
+        if (!Blinks(to)) out[n++] = '2';
+        out[n++] = '5';
+        out[n++] = ';';
+    }
+    const int fg = Foreground(to);
+    if (fg != Foreground(from)) {
+        out[n++] = fg < 8 ? '3' : '9';
+        out[n++] = static_cast<char>('0' + AnsiColor(fg & 7));
+        out[n++] = ';';
+    }
+    if (Background(to) != Background(from)) {
+        out[n++] = '4';
+        out[n++] = static_cast<char>('0' + AnsiColor(Background(to)));
+        out[n++] = ';';
+    }
+    out[n - 1] = 'm'; // in place of the last separator
+    return n;
+}
+std::string SgrChange(Attribute from, Attribute to);
+
 // Back to the terminal's own default colours.
 inline constexpr char SGR_RESET[] = "\x1b[0m";
 

@@ -38,7 +38,10 @@ class TerminalWriter {
     SinkKind Kind() const { return kind_; }
     // Without colours (NO_COLOR) no colour sequence is ever written; the
     // glyphs, cursor motion and erasing stay.
-    void UseColors(bool colors) { colors_ = colors; }
+    void UseColors(bool colors) {
+        colors_ = colors;
+        emitted_ = UNKNOWN;
+    }
 
     // One glyph in attribute a.
     void Glyph(std::uint8_t ch, Attribute a) {
@@ -174,15 +177,22 @@ class TerminalWriter {
     void InAttribute(Attribute a) {
         if (a != emitted_) EmitSgr(a);
     }
-    // The colour sequence of a, with room for it already reserved.
+    // The colour sequence of a, with room for it already reserved: only what
+    // changed against the terminal's known attribute, the whole attribute
+    // from the terminal's reset when that is unknown.
     void AppendSgrFor(Attribute a) {
-        if (colors_) size_ += AppendSgr(data_.get() + size_, a);
+        if (colors_) {
+            char* out = data_.get() + size_;
+            size_ += emitted_ == UNKNOWN
+                         ? AppendSgr(out, a)
+                         : AppendSgrChange(out, static_cast<Attribute>(emitted_), a);
+        }
         emitted_ = a;
     }
 
     int fd_ = -1;
     SinkKind kind_ = SinkKind::none;
-    int emitted_ = UNKNOWN; // attribute the terminal is now in
+    int emitted_ = UNKNOWN; // attribute the terminal is now in, when known
     bool colors_ = true;
     bool failed_ = false;
     std::unique_ptr<char[]> data_;

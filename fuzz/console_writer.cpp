@@ -124,6 +124,7 @@ void Check(std::string_view out, const Expected& expected, bool terminal) {
                     const int n = std::atoi(std::string(list.substr(0, semi)).c_str());
                     if (n == 0) fg = bg = -1, blink = false;
                     if (n == 5) blink = true;
+                    if (n == 25) blink = false;
                     if (n >= 30 && n <= 37) fg = luma::console::AnsiColor(n - 30);
                     if (n >= 90 && n <= 97) fg = 8 + luma::console::AnsiColor(n - 90);
                     if (n >= 40 && n <= 47) bg = luma::console::AnsiColor(n - 40);

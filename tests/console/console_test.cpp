@@ -43,7 +43,7 @@ TEST_F(HeadlessConsole, TerminalBytesCarryColourOnlyOnChange) {
     out.LineEnd();
     // The line end erases the rest of the row, and the row it leads to, in
     // the attribute in force.
-    EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[0;91;40mc\x1b[K\r\n\x1b[K");
+    EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[91mc\x1b[K\r\n\x1b[K");
 }
 
 // NO_COLOR: the same cells, cursor motion and prompts, and not one colour
@@ -111,8 +111,8 @@ TEST_F(HeadlessConsole, WriteRowsRepaintsModelAndTerminal) {
     EXPECT_EQ(out.Model().At(0, 4), (Cell{' ', 0x07}));
     EXPECT_EQ(out.CursorRow(), 1); // cursor where it was
     EXPECT_EQ(out.CursorColumn(), 2);
-    std::string expected = SgrFor(0x07) + "k\x1b[3;1H" + SgrFor(0x2A) + std::string(80, 'z') +
-                           "\x1b[4;1H" + std::string(80, 'z') + "\x1b[1;2H";
+    std::string expected = SgrFor(0x07) + "k\x1b[3;1H" + SgrChange(0x07, 0x2A) +
+                           std::string(80, 'z') + "\x1b[4;1H" + std::string(80, 'z') + "\x1b[1;2H";
     EXPECT_EQ(out.PendingTerminalBytes(), expected);
     std::vector<Cell> back(2 * 80);
     out.ReadRows(3, 2, back);

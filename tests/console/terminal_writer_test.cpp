@@ -52,7 +52,66 @@ TEST(TerminalWriter, ColourOnlyWhereTheAttributeChanges) {
     w.Glyph('c', 0x0E);
     w.Glyph('d', 0x0E);
     w.Glyph('e', 0x07);
-    EXPECT_EQ(w.Pending(), "\x1b[0;37;40mab\x1b[0;93;40mcd\x1b[0;37;40me");
+    EXPECT_EQ(w.Pending(), "\x1b[0;37;40mab\x1b[93mcd\x1b[37me");
+}
+
+struct ChangeCase {
+    Attribute from;
+    Attribute to;
+    const char* sequence;
+};
+void PrintTo(const ChangeCase& c, std::ostream* out) {
+    *out << "attribute " << static_cast<int>(c.from) << " to " << static_cast<int>(c.to)
+         << " sends " << ::testing::PrintToString(std::string(c.sequence));
+}
+
+class SgrChangeTest : public ::testing::TestWithParam<ChangeCase> {};
+
+// Only what differs is named; the terminal keeps the rest.
+TEST_P(SgrChangeTest, NamesOnlyWhatChanged) {
+    EXPECT_EQ(SgrChange(GetParam().from, GetParam().to), GetParam().sequence);
+}
+
+// After the first glyph, the writer sends exactly the change; after a reset
+// or a forgotten state, the whole attribute again.
+TEST_P(SgrChangeTest, WriterSendsTheChangeAndTheWholeAttributeAfterAReset) {
+    const ChangeCase& c = GetParam();
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.Glyph('a', c.from);
+    w.Glyph('b', c.to);
+    w.ResetColors();
+    w.Glyph('c', c.to);
+    w.ForgetColors();
+    w.Glyph('d', c.from);
+    EXPECT_EQ(w.Pending(), SgrFor(c.from) + "a" + c.sequence + "b\x1b[0m" + SgrFor(c.to) + "c" +
+                               SgrFor(c.from) + "d");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Changes, SgrChangeTest,
+    ::testing::Values(ChangeCase{0x07, 0x07, ""},
+                      ChangeCase{0x07, 0x0F, "\x1b[97m"},       // foreground only, to bright
+                      ChangeCase{0x0F, 0x07, "\x1b[37m"},       // and back from bright
+                      ChangeCase{0x07, 0x47, "\x1b[41m"},       // background only
+                      ChangeCase{0x07, 0x87, "\x1b[5m"},        // blink on
+                      ChangeCase{0x87, 0x07, "\x1b[25m"},       // blink off
+                      ChangeCase{0x07, 0x1E, "\x1b[93;44m"},    // both colours
+                      ChangeCase{0x8E, 0x1F, "\x1b[25;97;44m"}, // everything
+                      ChangeCase{0x70, 0xF0, "\x1b[5m"}),       // blink on, colours kept
+    [](const auto& param) {
+        return "From" + std::to_string(param.param.from) + "To" + std::to_string(param.param.to);
+    });
+
+TEST(TerminalWriter, NoColorSendsNoColourSequenceForChanges) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.UseColors(false);
+    w.Glyph('a', 0x07);
+    w.Glyph('b', 0x8E);
+    w.EraseToEndOfRow(0x1F);
+    w.Glyph('c', 0x07);
+    EXPECT_EQ(w.Pending(), "ab\x1b[Kc");
 }
 
 TEST(TerminalWriter, GlyphsAreUtf8AndControlsAreSafe) {
