@@ -50,7 +50,7 @@ std::string Directory(std::int64_t entries) {
 void ScanSortArrange(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
     const luma::dos::Location searchSpec =
-        BuildSearchLocation(luma::dos::HostView::Current(), Directory(state.range(0)));
+        BuildSearchLocation(luma::dos::HostView::FromHost(), Directory(state.range(0)));
     std::size_t entries = 0;
     for (auto _ : state) {
         auto listing = std::make_unique<DirectoryListing>();
@@ -66,7 +66,7 @@ void ScanSortArrange(benchmark::State& state) {
 void SortOnly(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
     auto listing = std::make_unique<DirectoryListing>();
-    ScanDirectory(BuildSearchLocation(luma::dos::HostView::Current(), Directory(state.range(0))),
+    ScanDirectory(BuildSearchLocation(luma::dos::HostView::FromHost(), Directory(state.range(0))),
                   true, *listing);
     EntryTable& table = listing->table;
     const std::vector<const EntryRecord*> scanned(table.entries.data(),

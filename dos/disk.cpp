@@ -6,6 +6,7 @@
 #include "dos/disk_rules.h"
 #include "dos/drives.h"
 #include "dos/host_file.h"
+#include "dos/host_view.h"
 #include "dos/mount_table.h"
 
 namespace luma::dos {
@@ -17,7 +18,8 @@ constexpr std::uint8_t QUERY_FAILED = 0xFF;
 constexpr std::uint32_t FLOPPY_MAJOR = 2;
 
 const DriveInfo* DriveOfNumber(std::uint8_t drive) {
-    if (drive == 0) return FindDrive(CurrentDrive());
+    // Drive 0 is the working directory's.
+    if (drive == 0) return FindDrive(HostView::FromHost().CurrentDrive());
     if (drive > 26) return nullptr;
     return FindDrive(static_cast<char>('A' + drive - 1));
 }

@@ -7,7 +7,6 @@
 #include <unistd.h>
 
 #include "dos/host_file.h"
-#include "dos/host_view.h"
 #include "dos/mount_table.h"
 
 namespace luma::dos {
@@ -35,14 +34,6 @@ const DriveInfo* FindDrive(char letter) {
         if (d.letter == letter) return &d;
     }
     return nullptr;
-}
-
-char CurrentDrive() {
-    return HostView::Current().CurrentDrive();
-}
-
-std::string CurrentDirectory(char drive) {
-    return HostView::Current().CurrentDirectory(drive);
 }
 
 } // namespace luma::dos

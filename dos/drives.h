@@ -22,11 +22,5 @@ struct DriveInfo {
 const std::vector<DriveInfo>& Drives();
 // nullptr when no such drive; the letter is taken without regard to case.
 const DriveInfo* FindDrive(char letter);
-// The drive whose mount point is the longest prefix of the working directory.
-char CurrentDrive();
-// DOS form with a leading backslash, "\" at the root, each component shown by
-// its 8.3 name, e.g. "\WORK\LONGNA~1". The root for every drive but the
-// current one, and for a letter that is no drive.
-std::string CurrentDirectory(char drive);
 
 } // namespace luma::dos

@@ -119,22 +119,7 @@ HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, 
 
 HostView HostView::FromHost() {
     const HostWorkingDirectory cwd = WorkingDirectory();
-    HostView view(dos::Drives(), cwd.path, cwd.removed);
-    view.cwdSeen_ = cwd.path;
-    if (cwd.removed) view.cwdSeen_ += " (removed)";
-    return view;
-}
-
-const HostView& HostView::Current() {
-    static HostView view;
-    static bool known = false;
-    const HostWorkingDirectory cwd = WorkingDirectory();
-    const std::string seen = cwd.removed ? cwd.path + " (removed)" : cwd.path;
-    if (!known || seen != view.cwdSeen_) {
-        view = FromHost();
-        known = true;
-    }
-    return view;
+    return HostView(dos::Drives(), cwd.path, cwd.removed);
 }
 
 const DriveInfo* HostView::FindDrive(char letter) const {
@@ -195,6 +180,11 @@ Location HostView::WithMask(Location directory, std::string mask) {
     directory.trailingBackslash = false;
     directory.components.push_back(std::move(mask));
     return directory;
+}
+
+std::optional<std::string> HostView::HostPathOf(const Location& where) const {
+    if (where.drive == nullptr) return std::nullopt;
+    return HostPathOf(*where.drive, where.components, where.components.size());
 }
 
 std::optional<std::string> HostView::HostPathOf(const DriveInfo& drive,

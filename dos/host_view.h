@@ -43,14 +43,21 @@ class HostView {
     const std::vector<DriveInfo>& Drives() const { return drives_; }
     // nullptr when no such drive; the letter is taken without regard to case.
     const DriveInfo* FindDrive(char letter) const;
+    // The drive whose mount point is the longest prefix of the working directory.
     char CurrentDrive() const { return place_.drive; }
-    // "\" or "\A\B" by 8.3 names; the root for every drive but the current one.
+    // "\" or "\A\B" by 8.3 names, e.g. "\WORK\LONGNA~1"; the root for every
+    // drive but the current one, and for a letter that is no drive.
     std::string CurrentDirectory(char drive) const;
     // The working directory's host path; "" when it was removed.
     const std::string& WorkingHostPath() const { return place_.hostPath; }
 
-    // The full DOS path of user text (see ExpandPath), without touching the
-    // host beyond this view.
+    // The full DOS path of user text in code page 437, without touching the
+    // host beyond this view: the drive and that drive's current directory
+    // supplied where missing, upper case, "." and ".." resolved, "/" accepted
+    // like "\". "" and a bare "X:" give that drive's current directory
+    // followed by "\". A path that ends with "\" keeps it. The text is the
+    // host's (UTF-8); bytes that are not UTF-8 are taken as code page 437
+    // already, so a DOS path expands to itself. Wildcards pass through.
     std::string Expand(std::string_view text) const;
     // User text expanded once and its directory resolved on the host.
     Location Resolve(std::string_view text) const;
@@ -71,9 +78,11 @@ class HostView {
                                           const std::vector<std::string>& components,
                                           std::size_t count) const;
 
-    // The view the free functions of the DOS layer use: taken afresh when
-    // the working directory has changed since.
-    static const HostView& Current();
+    // The host path of the entry the whole location names, each component
+    // matched by its 8.3 name or its host name without regard to case (the
+    // directory itself for the root or a trailing "\"); nullopt when one is
+    // missing or the drive is none.
+    std::optional<std::string> HostPathOf(const Location& where) const;
 
   private:
     struct Place {
@@ -82,12 +91,10 @@ class HostView {
         std::string directory = "\\";
         std::vector<std::string> components; // of directory
     };
-    HostView() = default;
     Place PlaceOf(std::string_view hostPath) const;
 
     std::vector<DriveInfo> drives_;
     Place place_;
-    std::string cwdSeen_; // what getcwd said, to notice a change (Current only)
 };
 
 // The full DOS path of an absolute host path, e.g. "/usr/share" is

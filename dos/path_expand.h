@@ -8,7 +8,7 @@
 
 namespace luma::dos {
 
-// ExpandPath with the current drive and the current directories given
+// HostView::Expand with the current drive and the current directories given
 // (currentDirectory(letter) is "\" or "\A\B").
 std::string ExpandPathWith(std::string_view path, char currentDrive,
                            const std::function<std::string(char)>& currentDirectory);

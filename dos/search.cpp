@@ -23,11 +23,6 @@ DirectorySearch::DirectorySearch() : labelDirectory_(LABEL_DIRECTORY) {}
 DirectorySearch::DirectorySearch(std::string labelDirectory)
     : labelDirectory_(std::move(labelDirectory)) {}
 
-int DirectorySearch::FindFirst(std::string_view pattern, std::uint8_t attributeMask,
-                               EntryDetail detail) {
-    return FindFirst(HostView::Current().Resolve(pattern), attributeMask, detail);
-}
-
 int DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask,
                                EntryDetail detail) {
     leading_.clear();

@@ -41,9 +41,6 @@ class DirectorySearch {
     // detail: Full, or NoDates when no record's date will be looked at.
     int FindFirst(const Location& where, std::uint8_t attributeMask,
                   EntryDetail detail = EntryDetail::Full);
-    // The same for a pattern given as text, expanded and resolved once.
-    int FindFirst(std::string_view pattern, std::uint8_t attributeMask,
-                  EntryDetail detail = EntryDetail::Full);
     // 0, or 18 when there are no more matches.
     int FindNext();
     // The last entry found; an empty record after a failed FindFirst.

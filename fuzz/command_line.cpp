@@ -106,6 +106,12 @@ void MakeFixture() {
     ::mkdir("SUB", 0755);
 }
 
+// The DOS view of the fixture, taken once like the lister's main does.
+const luma::dos::HostView& FixtureView() {
+    static const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    return view;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -129,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsBlock defaults = block;
     RunOptions options;
     const CommandAction action = luma::lister::ParseCommandLine(
-        luma::dos::HostView::Current(), static_cast<int>(argv.size()), argv.data(), block, options);
+        FixtureView(), static_cast<int>(argv.size()), argv.data(), block, options);
 
     Reading got{action, options.sortKey, options.noSort, options.columns, options.redirect, block};
     const Reading wanted = ReferenceReading(arguments, defaults);
@@ -153,7 +159,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             [&] { return std::to_string(searchPath.size()) + " bytes: " + Show(searchPath); });
     // The search path, taken as the expanded path it is, names the same
     // place: nothing of it is expanded or decoded a second time.
-    const luma::dos::Location again = luma::dos::HostView::Current().ResolveExpanded(searchPath);
+    const luma::dos::Location again = FixtureView().ResolveExpanded(searchPath);
     Require(again.DosPath() == searchPath && options.location.DosPath() == searchPath &&
                 again.hostDirectory == options.location.hostDirectory,
             "command-line-expansion-idempotent", [&] {

@@ -117,7 +117,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.options.screenRows = 25;
     const luma::lister::RunOptions& options = run.options;
     luma::lister::ApplyArguments({}, run.settings, run.options);
-    run.options.location = luma::lister::BuildSearchLocation(luma::dos::HostView::Current(), "");
+    // The fixture's view, taken once like the lister's main does.
+    static const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    run.options.location = luma::lister::BuildSearchLocation(view, "");
     run.options.searchSpec = run.options.location.DosPath();
     auto listing = std::make_unique<luma::lister::DirectoryListing>();
     const bool showHidden = block.On(luma::DefaultsByte::showHidden);

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "common/settings_block.h"
+#include "dos/host_view.h"
 #include "fuzz/fixture.h"
 #include "fuzz/property.h"
 #include "setup/color_picker.h"
@@ -215,7 +216,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     ui::HeadlessDriver driver(80, 25);
     setup::ListerFile file;
     {
-        setup::SetupApp app(driver, file);
+        static const luma::dos::HostView view = luma::dos::HostView::FromHost();
+        setup::SetupApp app(driver, file, view);
         luma::fuzz::Input in(data, size);
         Script script(in, driver, app);
         driver.then([&] { script.Next(); });

@@ -5,7 +5,6 @@
 #include <filesystem>
 #include <sys/stat.h>
 
-#include "dos/path.h"
 #include "dos/search.h"
 #include "dos/self.h"
 
@@ -64,13 +63,13 @@ std::optional<std::string> FindBesideOrOnPath(std::string_view name, std::string
     return std::nullopt;
 }
 
-std::optional<std::string> FindListerFile(std::string_view name) {
-    if (auto here = FindHere(name)) return here;
+std::optional<std::string> FindListerFile(const dos::HostView& view, std::string_view name) {
+    if (auto here = FindHere(view, name)) return here;
     const char* path = std::getenv("PATH");
     return FindBesideOrOnPath(name, OwnFolder(), path ? path : "");
 }
 
-std::optional<std::string> FindHere(std::string_view name) {
+std::optional<std::string> FindHere(const dos::HostView& view, std::string_view name) {
     if (name.empty()) return std::nullopt;
     if (name.front() == '/') {
         std::error_code ec;
@@ -79,17 +78,16 @@ std::optional<std::string> FindHere(std::string_view name) {
         }
         return std::string(name);
     }
+    const dos::Location where = view.Resolve(name);
     dos::DirectorySearch search;
-    if (search.FindFirst(name, MATCH_ALL_ENTRIES) != DOS_OK) {
+    if (search.FindFirst(where, MATCH_ALL_ENTRIES) != DOS_OK) {
         // The search sees 8.3 names only; the host name ("lumalst") names
         // the same entry in the DOS view.
-        return dos::HostPath(name);
+        return view.HostPathOf(where);
     }
     // Open what the search found, so that a name with wildcards opens its
     // first match rather than nothing.
-    const dos::PathParts parts = dos::SplitPath(dos::ExpandPath(name));
-    if (auto host = dos::HostPath(parts.directory + search.Found().name)) return host;
-    return dos::HostPath(name);
+    return dos::JoinHostPath(*where.hostDirectory, search.Found().hostName);
 }
 
 } // namespace luma::setup

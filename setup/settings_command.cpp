@@ -32,8 +32,9 @@ CommandOutcome Failure(int status, const std::string& line) {
 }
 
 // Finds and opens the lister file as the full-screen program does.
-std::optional<CommandOutcome> OpenNamed(ListerFile& file, const std::string& name) {
-    const std::optional<std::string> host = FindListerFile(name);
+std::optional<CommandOutcome> OpenNamed(const dos::HostView& view, ListerFile& file,
+                                        const std::string& name) {
+    const std::optional<std::string> host = FindListerFile(view, name);
     if (!host) return Failure(REFUSED, Visible(name) + ": File Not Found!");
     const OpenStatus opened = file.Open(*host);
     if (opened != OpenStatus::Opened)
@@ -41,17 +42,18 @@ std::optional<CommandOutcome> OpenNamed(ListerFile& file, const std::string& nam
     return std::nullopt;
 }
 
-CommandOutcome Show(const std::string& name) {
+CommandOutcome Show(const dos::HostView& view, const std::string& name) {
     ListerFile file;
-    if (auto failed = OpenNamed(file, name)) return *failed;
+    if (auto failed = OpenNamed(view, file, name)) return *failed;
     return {0, SettingsText(file.Block()), {}};
 }
 
 // Every assignment is checked before anything is written; one refusal leaves
 // the file as it was.
-CommandOutcome Set(const std::string& name, const std::vector<std::string>& assignments) {
+CommandOutcome Set(const dos::HostView& view, const std::string& name,
+                   const std::vector<std::string>& assignments) {
     ListerFile file;
-    if (auto failed = OpenNamed(file, name)) return *failed;
+    if (auto failed = OpenNamed(view, file, name)) return *failed;
     SettingsBlock block = file.Block();
     for (const std::string& assignment : assignments) {
         const SettingResult result = ApplySetting(block, assignment, SettingRules::Editor);
@@ -101,12 +103,12 @@ SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
     return command;
 }
 
-CommandOutcome RunSetupCommand(const SetupCommand& command) {
+CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command) {
     switch (command.form) {
     case CommandForm::Help: return {0, std::string(HELP_TEXT), {}};
     case CommandForm::Version: return {0, "lumaset " + std::string(VERSION) + "\n", {}};
-    case CommandForm::Show: return Show(command.file);
-    case CommandForm::Set: return Set(command.file, command.assignments);
+    case CommandForm::Show: return Show(view, command.file);
+    case CommandForm::Set: return Set(view, command.file, command.assignments);
     case CommandForm::Wrong:
         return Failure(WRONG_LINE, command.wrong + " (lumaset --help shows the usage)");
     case CommandForm::Screen: break;

@@ -6,6 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/host_view.h"
+
 namespace luma::setup {
 
 enum class CommandForm { Screen, Help, Version, Show, Set, Wrong };
@@ -27,6 +29,7 @@ struct CommandOutcome {
     std::string err;
 };
 
-CommandOutcome RunSetupCommand(const SetupCommand& command);
+// Lister files are named through `view`.
+CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command);
 
 } // namespace luma::setup

@@ -15,8 +15,8 @@
 
 namespace luma::setup {
 
-SetupApp::SetupApp(ui::Driver& driver, ListerFile& file)
-    : Application(driver, SetupStatusDefs()), file_(file) {
+SetupApp::SetupApp(ui::Driver& driver, ListerFile& file, const dos::HostView& view)
+    : Application(driver, SetupStatusDefs()), file_(file), view_(view) {
     const int w = width();
     firstTitle_ =
         insert(std::make_unique<TitleLine>(ui::Rect(0, 0, w, 1), FirstTitleText(), 0x71, 0x74));
@@ -43,7 +43,7 @@ bool SetupApp::Start(std::string_view argument) {
         // Typed in code page 437; host names (and the command line) are UTF-8.
         name = Cp437ToUtf8(record.Text());
     }
-    const std::optional<std::string> host = FindListerFile(name);
+    const std::optional<std::string> host = FindListerFile(view_, name);
     if (!host) {
         ui::MessageBox(ui::MessageKind::Error, "File Not Found!");
         return false;
@@ -157,12 +157,13 @@ void SetupApp::EditSlot(int slot) {
     dialog->show();
 }
 
-RunEnd RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument) {
+RunEnd RunSetup(ui::Driver& driver, ListerFile& file, const dos::HostView& view,
+                std::string_view argument) {
     const ui::Point size = driver.size();
     if (size.x < MINIMUM_SCREEN.x || size.y < MINIMUM_SCREEN.y)
         return {1, "the terminal is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                        "; it must be at least 80 x 25"};
-    SetupApp app(driver, file);
+    SetupApp app(driver, file, view);
     if (app.Start(argument)) app.run();
     app.ReleaseOptions();
     if (app.inputGone()) return {1, "the terminal is gone; changes not saved are lost"};

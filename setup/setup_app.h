@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "common/settings_block.h"
+#include "dos/host_view.h"
 #include "setup/lister_file.h"
 #include "ui/application.h"
 
@@ -23,8 +24,8 @@ class TitleLine;
 class SetupApp : public ui::Application {
   public:
     // The lister file outlives the application: it is closed after the
-    // application has shut down.
-    SetupApp(ui::Driver& driver, ListerFile& file);
+    // application has shut down; so does the view that names it.
+    SetupApp(ui::Driver& driver, ListerFile& file, const dos::HostView& view);
     ~SetupApp() override;
 
     // Start-up after the application itself: the lister file's name from
@@ -59,6 +60,7 @@ class SetupApp : public ui::Application {
     void EditorClosed(ui::Window* window);
 
     ListerFile& file_;
+    const dos::HostView& view_;
     TitleLine* firstTitle_ = nullptr;
     TitleLine* secondTitle_ = nullptr;
     SettingsBlock block_;
@@ -82,6 +84,7 @@ struct RunEnd {
 
 // The whole run on a driver. The caller shuts the driver down (restoring
 // the screen), closes the file and then reports the end.
-RunEnd RunSetup(ui::Driver& driver, ListerFile& file, std::string_view argument);
+RunEnd RunSetup(ui::Driver& driver, ListerFile& file, const dos::HostView& view,
+                std::string_view argument);
 
 } // namespace luma::setup

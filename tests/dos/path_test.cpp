@@ -1,12 +1,12 @@
 #include "dos/path.h"
 
+#include <optional>
 #include <string>
 
 #include <gtest/gtest.h>
 
-#include "dos/drives.h"
+#include "dos/host_view.h"
 #include "dos/path_expand.h"
-#include "dos/search.h"
 #include "tests/dos/temp_dir.h"
 
 namespace luma::dos {
@@ -14,6 +14,7 @@ namespace {
 
 using testing::InDirectory;
 using testing::TempDir;
+using testing::ViewIn;
 
 std::string Expand(std::string_view path) {
     return ExpandPathWith(path, 'C', [](char drive) {
@@ -65,21 +66,26 @@ class HostPathTest : public ::testing::Test {
     TempDir tmp;
 };
 
+// The host path of what user text names, resolved through the view.
+std::optional<std::string> HostPathIn(const HostView& view, std::string_view text) {
+    return view.HostPathOf(view.Resolve(text));
+}
+
 TEST_F(HostPathTest, CurrentDirectoryShowsEachComponentByItsShortName) {
     tmp.Dir("A Long Directory Name");
     tmp.Dir("A Long Directory Name/inner");
-    InDirectory in(tmp / "A Long Directory Name/inner");
-    std::string dir = CurrentDirectory(CurrentDrive());
+    const HostView view = ViewIn(tmp / "A Long Directory Name/inner");
+    std::string dir = view.CurrentDirectory(view.CurrentDrive());
     ASSERT_GE(dir.size(), 1u);
     EXPECT_EQ(dir[0], '\\');
     EXPECT_TRUE(dir.ends_with("\\ALONGD~1\\INNER")) << dir;
-    EXPECT_EQ(ExpandPath(""), std::string(1, CurrentDrive()) + ":" + dir + "\\");
-    // The current directory maps back to where the process is.
-    EXPECT_EQ(HostPath(""), tmp / "A Long Directory Name/inner");
-    EXPECT_EQ(HostPath(".."), tmp / "A Long Directory Name");
+    EXPECT_EQ(view.Expand(""), std::string(1, view.CurrentDrive()) + ":" + dir + "\\");
+    // The current directory maps back to where the view was taken.
+    EXPECT_EQ(HostPathIn(view, ""), tmp / "A Long Directory Name/inner");
+    EXPECT_EQ(HostPathIn(view, ".."), tmp / "A Long Directory Name");
     for (char other = 'D'; other <= 'Z'; ++other) {
-        if (other != CurrentDrive()) {
-            EXPECT_EQ(CurrentDirectory(other), "\\");
+        if (other != view.CurrentDrive()) {
+            EXPECT_EQ(view.CurrentDirectory(other), "\\");
         }
     }
 }
@@ -87,43 +93,29 @@ TEST_F(HostPathTest, CurrentDirectoryShowsEachComponentByItsShortName) {
 TEST_F(HostPathTest, TheWorkingDirectoryMapsBackWhenASiblingShiftsTheAliases) {
     tmp.Dir("a long dir two");
     tmp.File("a long dir two/inside.txt");
-    InDirectory in(tmp / "a long dir two");
-    EXPECT_TRUE(CurrentDirectory(CurrentDrive()).ends_with("\\ALONGD~1"));
+    const HostView view = ViewIn(tmp / "a long dir two");
+    EXPECT_TRUE(view.CurrentDirectory(view.CurrentDrive()).ends_with("\\ALONGD~1"));
     // Read afresh, "a long dir one" would now take ALONGD~1.
     tmp.Dir("a long dir one");
-    EXPECT_EQ(HostPath(""), tmp / "a long dir two");
-    EXPECT_EQ(HostPath("INSIDE.TXT"), tmp / "a long dir two/inside.txt");
+    EXPECT_EQ(HostPathIn(view, ""), tmp / "a long dir two");
+    EXPECT_EQ(HostPathIn(view, "INSIDE.TXT"), tmp / "a long dir two/inside.txt");
 }
 
 TEST_F(HostPathTest, ComponentsMatchShortOrHostNamesWithoutCase) {
     tmp.File("longfilename.txt");
     tmp.File("readme.txt");
     tmp.File("README.TXT");
-    InDirectory in(tmp.path());
-    EXPECT_EQ(HostPath("LONGFI~1.TXT"), tmp / "longfilename.txt");
-    EXPECT_EQ(HostPath("longfi~1.txt"), tmp / "longfilename.txt");
-    EXPECT_EQ(HostPath("LongFileName.TXT"), tmp / "longfilename.txt");
+    const HostView view = ViewIn(tmp.path());
+    EXPECT_EQ(HostPathIn(view, "LONGFI~1.TXT"), tmp / "longfilename.txt");
+    EXPECT_EQ(HostPathIn(view, "longfi~1.txt"), tmp / "longfilename.txt");
+    EXPECT_EQ(HostPathIn(view, "LongFileName.TXT"), tmp / "longfilename.txt");
     // "README.TXT" sorts before "readme.txt", so it has the short name.
-    EXPECT_EQ(HostPath("readme.txt"), tmp / "README.TXT");
-    EXPECT_EQ(HostPath("README~1.TXT"), tmp / "readme.txt");
-    EXPECT_EQ(HostPath("missing.txt"), std::nullopt);
-    EXPECT_EQ(HostPath("missing\\readme.txt"), std::nullopt);
-    EXPECT_EQ(HostPath("C:\\"), "/");
-}
-
-TEST_F(HostPathTest, FileAttributesOfAPath) {
-    tmp.Dir("sub");
-    tmp.File("file.txt");
-    tmp.File(".secret");
-    InDirectory in(tmp.path());
-    EXPECT_EQ(GetFileAttributes("SUB"), ATTR_DIRECTORY);
-    EXPECT_EQ(GetFileAttributes("sub\\"), ATTR_DIRECTORY);
-    EXPECT_EQ(GetFileAttributes("FILE.TXT"), ATTR_ARCHIVE);
-    EXPECT_EQ(GetFileAttributes("file.txt\\"), std::nullopt);
-    EXPECT_EQ(GetFileAttributes("SECRET~1"), ATTR_HIDDEN | ATTR_ARCHIVE);
-    EXPECT_EQ(GetFileAttributes("NOPE"), std::nullopt);
-    EXPECT_EQ(GetFileAttributes("C:\\"), ATTR_DIRECTORY);
-    EXPECT_EQ(GetFileAttributes("."), ATTR_DIRECTORY);
+    EXPECT_EQ(HostPathIn(view, "readme.txt"), tmp / "README.TXT");
+    EXPECT_EQ(HostPathIn(view, "README~1.TXT"), tmp / "readme.txt");
+    EXPECT_EQ(HostPathIn(view, "missing.txt"), std::nullopt);
+    EXPECT_EQ(HostPathIn(view, "missing\\readme.txt"), std::nullopt);
+    EXPECT_EQ(HostPathIn(view, "C:\\"), "/");
+    EXPECT_EQ(HostPathIn(view, "A:\\"), std::nullopt);
 }
 
 TEST_F(HostPathTest, NameInWorkingDirectoryIsTheExistingEntryOrTheGivenName) {

@@ -5,6 +5,7 @@
 #include <ctime>
 #include <fcntl.h>
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <sys/stat.h>
@@ -15,32 +16,39 @@
 #include <gtest/gtest.h>
 
 #include "dos/drives.h"
-#include "dos/path.h"
 #include "tests/dos/temp_dir.h"
 
 namespace luma::dos {
 namespace {
 
-using testing::InDirectory;
 using testing::TempDir;
+using testing::ViewIn;
 
 struct Result {
     int error = 0;
     std::vector<SearchRecord> records;
 };
 
-Result SearchAll(DirectorySearch& search, const std::string& pattern, std::uint8_t mask) {
+Result SearchAll(DirectorySearch& search, const HostView& view, const std::string& pattern,
+                 std::uint8_t mask) {
     Result r;
-    r.error = search.FindFirst(pattern, mask);
+    r.error = search.FindFirst(view.Resolve(pattern), mask);
     if (r.error != 0) return r;
     do r.records.push_back(search.Found());
     while (search.FindNext() == 0);
     return r;
 }
 
-Result SearchAll(const std::string& pattern, std::uint8_t mask) {
+Result SearchAll(const HostView& view, const std::string& pattern, std::uint8_t mask) {
     DirectorySearch search;
-    return SearchAll(search, pattern, mask);
+    return SearchAll(search, view, pattern, mask);
+}
+
+// The attributes of the one entry a path names, as a search for it finds them.
+std::optional<std::uint8_t> AttributesOf(const HostView& view, const std::string& path) {
+    DirectorySearch search;
+    if (search.FindFirst(view.Resolve(path), 0x37) != DOS_OK) return std::nullopt;
+    return search.Found().attribute;
 }
 
 std::vector<std::string> Names(const Result& r) {
@@ -83,8 +91,8 @@ TEST_F(DirectorySearchTest, ShortNamesOfEveryKindOfHostName) {
         {"Readme", "README~1"},
     };
     for (const auto& [host, expected] : cases) tmp.File(host);
-    InDirectory in(tmp.path());
-    Result r = SearchAll("*.*", 0x37);
+    const HostView view = ViewIn(tmp.path());
+    Result r = SearchAll(view, "*.*", 0x37);
     ASSERT_EQ(r.error, 0);
     std::set<std::string> names = NameSet(r);
     for (const auto& [host, expected] : cases) EXPECT_EQ(names.count(expected), 1u) << expected;
@@ -96,8 +104,8 @@ TEST_F(DirectorySearchTest, ShortNamesOfEveryKindOfHostName) {
 
 TEST_F(DirectorySearchTest, CollisionsBeyondTenShortenTheBase) {
     for (int i = 0; i < 12; ++i) tmp.File("a long collision " + std::to_string(100 + i) + ".txt");
-    InDirectory in(tmp.path());
-    std::vector<std::string> names = Names(SearchAll("*.TXT", 0x37));
+    const HostView view = ViewIn(tmp.path());
+    std::vector<std::string> names = Names(SearchAll(view, "*.TXT", 0x37));
     std::sort(names.begin(), names.end());
     std::vector<std::string> expected;
     for (int i = 1; i <= 9; ++i) expected.push_back("ALONGC~" + std::to_string(i) + ".TXT");
@@ -112,17 +120,17 @@ TEST_F(DirectorySearchTest, ProgramsGetExe) {
     tmp.File("build.sh", "x", 0755);
     tmp.Dir("bin");
     chmod((tmp / "bin").c_str(), 0755);
-    InDirectory in(tmp.path());
-    std::set<std::string> names = NameSet(SearchAll("*.*", 0x37));
+    const HostView view = ViewIn(tmp.path());
+    std::set<std::string> names = NameSet(SearchAll(view, "*.*", 0x37));
     EXPECT_EQ(names, (std::set<std::string>{".", "..", "LUMALST.EXE", "NOTES", "BUILD.SH", "BIN"}));
-    EXPECT_EQ(NameSet(SearchAll("*.EXE", 0x37)), std::set<std::string>{"LUMALST.EXE"});
+    EXPECT_EQ(NameSet(SearchAll(view, "*.EXE", 0x37)), std::set<std::string>{"LUMALST.EXE"});
 }
 
 TEST_F(DirectorySearchTest, WildcardMasks) {
     for (const char* n :
          {"a.pas", "b.pas", "readme", "readme.txt", "readme.1st", "x", "xy.pas", "main.c"})
         tmp.File(n);
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
     struct Case {
         const char* pattern;
         std::set<std::string> expected;
@@ -141,7 +149,7 @@ TEST_F(DirectorySearchTest, WildcardMasks) {
         {"NOTHING.*", {}},
     };
     for (const Case& c : cases) {
-        Result r = SearchAll(c.pattern, 0x37);
+        Result r = SearchAll(view, c.pattern, 0x37);
         EXPECT_EQ(NameSet(r), c.expected) << c.pattern;
         EXPECT_EQ(r.error, c.expected.empty() ? DOS_FILE_NOT_FOUND : 0) << c.pattern;
     }
@@ -150,19 +158,20 @@ TEST_F(DirectorySearchTest, WildcardMasks) {
 TEST_F(DirectorySearchTest, DotEntriesComeFirstAndAreDirectories) {
     tmp.File("a");
     tmp.Dir("sub");
-    InDirectory in(tmp.path());
-    Result r = SearchAll("*.*", 0x37);
+    const HostView view = ViewIn(tmp.path());
+    Result r = SearchAll(view, "*.*", 0x37);
     ASSERT_GE(r.records.size(), 4u);
     EXPECT_EQ(r.records[0].name, ".");
     EXPECT_EQ(r.records[1].name, "..");
     EXPECT_EQ(r.records[0].attribute & ATTR_DIRECTORY, ATTR_DIRECTORY);
     EXPECT_EQ(r.records[1].attribute & ATTR_DIRECTORY, ATTR_DIRECTORY);
     // Without the directory bit neither they nor SUB are found.
-    EXPECT_EQ(NameSet(SearchAll("*.*", 0x27)), std::set<std::string>{"A"});
+    EXPECT_EQ(NameSet(SearchAll(view, "*.*", 0x27)), std::set<std::string>{"A"});
 }
 
 TEST_F(DirectorySearchTest, DriveRootHasNoDotEntries) {
-    Result r = SearchAll("C:\\*.*", 0x37);
+    const HostView view = ViewIn(tmp.path());
+    Result r = SearchAll(view, "C:\\*.*", 0x37);
     ASSERT_EQ(r.error, 0);
     ASSERT_FALSE(r.records.empty());
     for (const SearchRecord& rec : r.records) {
@@ -183,9 +192,9 @@ TEST_F(DirectorySearchTest, AttributeMasksHideHiddenButNotSystemOnly) {
     ASSERT_EQ(symlink("no-such-target", (tmp / "dangling").c_str()), 0);
     ASSERT_EQ(symlink("plain.txt", (tmp / "link.txt").c_str()), 0);
     tmp.Dir("subdir");
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
 
-    std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
+    std::map<std::string, SearchRecord> all = ByName(SearchAll(view, "*.*", 0x37));
     ASSERT_EQ(all.count("HIDDEN~1"), 1u);
     EXPECT_EQ(all["HIDDEN~1"].attribute, ATTR_HIDDEN | ATTR_ARCHIVE);
     EXPECT_EQ(all["PLAIN.TXT"].attribute, ATTR_ARCHIVE);
@@ -197,14 +206,14 @@ TEST_F(DirectorySearchTest, AttributeMasksHideHiddenButNotSystemOnly) {
     EXPECT_EQ(all["SUBDIR"].attribute, ATTR_DIRECTORY);
     EXPECT_EQ(all["SUBDIR"].size, 0);
 
-    std::set<std::string> without = NameSet(SearchAll("*.*", 0x35));
+    std::set<std::string> without = NameSet(SearchAll(view, "*.*", 0x35));
     EXPECT_EQ(without.count("HIDDEN~1"), 0u);
     EXPECT_EQ(without.count("PIPE"), 1u);
     EXPECT_EQ(without.count("DANGLING"), 1u);
     EXPECT_EQ(without.count("LOCKED.TXT"), 1u);
 
     // Only what has no hidden, system or directory bit: the plain files.
-    EXPECT_EQ(NameSet(SearchAll("*.*", 0x00)),
+    EXPECT_EQ(NameSet(SearchAll(view, "*.*", 0x00)),
               (std::set<std::string>{"PLAIN.TXT", "LOCKED.TXT", "LINK.TXT"}));
 }
 
@@ -220,12 +229,12 @@ TEST_F(DirectorySearchTest, DosAttribExtendedAttributeDecidesTheBits) {
     // The entries' attributes count because the directory is marked too, as
     // Samba and Wine mark the directories they manage.
     ASSERT_EQ(setxattr(tmp.path().c_str(), "user.DOSATTRIB", "0x10", 4, 0), 0);
-    InDirectory in(tmp.path());
-    std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
+    const HostView view = ViewIn(tmp.path());
+    std::map<std::string, SearchRecord> all = ByName(SearchAll(view, "*.*", 0x37));
     EXPECT_EQ(all["HIDSYS.DAT"].attribute, ATTR_HIDDEN | ATTR_SYSTEM);
     EXPECT_EQ(all["MARKED.TXT"].attribute, ATTR_READ_ONLY | ATTR_ARCHIVE);
-    EXPECT_EQ(NameSet(SearchAll("*.*", 0x35)).count("HIDSYS.DAT"), 0u);
-    EXPECT_EQ(GetFileAttributes("HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
+    EXPECT_EQ(NameSet(SearchAll(view, "*.*", 0x35)).count("HIDSYS.DAT"), 0u);
+    EXPECT_EQ(AttributesOf(view, "HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
 }
 
 TEST_F(DirectorySearchTest, DosAttribOfEntriesIsIgnoredInAnUnmarkedDirectory) {
@@ -239,35 +248,35 @@ TEST_F(DirectorySearchTest, DosAttribOfEntriesIsIgnoredInAnUnmarkedDirectory) {
     }
     ASSERT_EQ(setxattr((tmp / "managed/hidsys.dat").c_str(), "user.DOSATTRIB", "0x6", 3, 0), 0);
     ASSERT_EQ(setxattr((tmp / "managed").c_str(), "user.DOSATTRIB", "0x10", 4, 0), 0);
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
     // No per-entry query where the directory is not marked: the host
-    // attributes alone apply, in a search and for one path alike.
-    std::map<std::string, SearchRecord> plain = ByName(SearchAll("PLAIN\\*.*", 0x37));
+    // attributes alone apply, for the whole directory and for one name alike.
+    std::map<std::string, SearchRecord> plain = ByName(SearchAll(view, "PLAIN\\*.*", 0x37));
     ASSERT_EQ(plain.count("HIDSYS.DAT"), 1u);
     EXPECT_EQ(plain["HIDSYS.DAT"].attribute, ATTR_ARCHIVE);
-    EXPECT_EQ(NameSet(SearchAll("PLAIN\\*.*", 0x35)).count("HIDSYS.DAT"), 1u);
-    EXPECT_EQ(GetFileAttributes("PLAIN\\HIDSYS.DAT"), ATTR_ARCHIVE);
+    EXPECT_EQ(NameSet(SearchAll(view, "PLAIN\\*.*", 0x35)).count("HIDSYS.DAT"), 1u);
+    EXPECT_EQ(AttributesOf(view, "PLAIN\\HIDSYS.DAT"), ATTR_ARCHIVE);
     // The same file in a marked directory.
-    std::map<std::string, SearchRecord> managed = ByName(SearchAll("MANAGED\\*.*", 0x37));
+    std::map<std::string, SearchRecord> managed = ByName(SearchAll(view, "MANAGED\\*.*", 0x37));
     EXPECT_EQ(managed["HIDSYS.DAT"].attribute, ATTR_HIDDEN | ATTR_SYSTEM);
-    EXPECT_EQ(GetFileAttributes("MANAGED\\HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
+    EXPECT_EQ(AttributesOf(view, "MANAGED\\HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
 }
 
 TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {
     for (int i = 0; i < 3000; ++i) tmp.File("entry number " + std::to_string(i) + ".dat");
-    InDirectory in(tmp.path());
-    Result first = SearchAll("*.*", 0x37);
+    const HostView view = ViewIn(tmp.path());
+    Result first = SearchAll(view, "*.*", 0x37);
     ASSERT_EQ(first.error, 0);
     ASSERT_EQ(first.records.size(), 3002u);
     std::set<std::string> names = NameSet(first);
     EXPECT_EQ(names.size(), 3002u);
-    EXPECT_EQ(Names(SearchAll("*.*", 0x37)), Names(first));
+    EXPECT_EQ(Names(SearchAll(view, "*.*", 0x37)), Names(first));
 }
 
 TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
-    EXPECT_EQ(search.FindFirst("NOSUCHDIR\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve("NOSUCHDIR\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
     EXPECT_EQ(search.Found().name, "");
     EXPECT_EQ(search.FindNext(), DOS_NO_MORE_FILES);
 
@@ -276,14 +285,15 @@ TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
         if (FindDrive(letter) == nullptr) missing = letter;
     }
     ASSERT_NE(missing, 0);
-    EXPECT_EQ(search.FindFirst(std::string(1, missing) + ":\\*.*", 0x37), DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(search.FindFirst("A:\\*.*", 0x37), DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(search.FindFirst(std::string(1, missing) + ":\\*.*", ATTR_VOLUME_LABEL),
+    EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), 0x37),
+              DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve("A:\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), ATTR_VOLUME_LABEL),
               DOS_PATH_NOT_FOUND);
     EXPECT_EQ(search.Found().name, "");
 
     tmp.File("file");
-    EXPECT_EQ(search.FindFirst("FILE\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve("FILE\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
 }
 
 TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
@@ -291,33 +301,34 @@ TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
     tmp.Dir("closed");
     tmp.File("closed/inside");
     chmod((tmp / "closed").c_str(), 0);
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
-    EXPECT_NE(search.FindFirst("CLOSED\\*.*", 0x37), 0);
+    EXPECT_NE(search.FindFirst(view.Resolve("CLOSED\\*.*"), 0x37), 0);
     EXPECT_EQ(search.Found().name, "");
 }
 
 TEST_F(DirectorySearchTest, FindNextKeepsWhatFindFirstReadWhenTheDirectoryGoes) {
     tmp.Dir("going");
     for (int i = 0; i < 50; ++i) tmp.File("going/f" + std::to_string(i));
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
-    ASSERT_EQ(search.FindFirst("GOING\\*.*", 0x37), 0);
+    ASSERT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37), 0);
     std::filesystem::remove_all(tmp / "going");
     int count = 1;
     while (search.FindNext() == 0) ++count;
     EXPECT_EQ(count, 52);
-    EXPECT_EQ(search.FindFirst("GOING\\*.*", 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
 }
 
 TEST_F(DirectorySearchTest, SubdirectoriesAreNamedByShortOrHostName) {
     tmp.Dir("A Long Directory Name");
     tmp.File("A Long Directory Name/inner.txt");
-    InDirectory in(tmp.path());
-    EXPECT_EQ(NameSet(SearchAll("ALONGD~1\\*.TXT", 0x37)), std::set<std::string>{"INNER.TXT"});
-    EXPECT_EQ(NameSet(SearchAll("a long directory name/*.txt", 0x37)),
+    const HostView view = ViewIn(tmp.path());
+    EXPECT_EQ(NameSet(SearchAll(view, "ALONGD~1\\*.TXT", 0x37)),
               std::set<std::string>{"INNER.TXT"});
-    EXPECT_EQ(NameSet(SearchAll("ALONGD~1\\..\\ALONGD~1\\INNER.*", 0x37)),
+    EXPECT_EQ(NameSet(SearchAll(view, "a long directory name/*.txt", 0x37)),
+              std::set<std::string>{"INNER.TXT"});
+    EXPECT_EQ(NameSet(SearchAll(view, "ALONGD~1\\..\\ALONGD~1\\INNER.*", 0x37)),
               std::set<std::string>{"INNER.TXT"});
 }
 
@@ -337,8 +348,8 @@ TEST_F(DirectorySearchTest, DatesAreThePackedModificationTime) {
     ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "old.txt").c_str(), times, 0), 0);
     times[0].tv_sec = times[1].tv_sec = 86400 * 365; // 1971
     ASSERT_EQ(utimensat(AT_FDCWD, (tmp / "ancient.txt").c_str(), times, 0), 0);
-    InDirectory in(tmp.path());
-    std::map<std::string, SearchRecord> all = ByName(SearchAll("*.*", 0x37));
+    const HostView view = ViewIn(tmp.path());
+    std::map<std::string, SearchRecord> all = ByName(SearchAll(view, "*.*", 0x37));
     EXPECT_EQ(all["OLD.TXT"].dateTime, (0x1EE4u << 16) | 0x6DAFu);
     EXPECT_EQ(all["ANCIENT.TXT"].dateTime, 0x00210000u);
 }
@@ -346,9 +357,9 @@ TEST_F(DirectorySearchTest, DatesAreThePackedModificationTime) {
 TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     tmp.Dir("labels");
     tmp.File("plain.txt");
-    InDirectory in(tmp.path());
+    const HostView view = ViewIn(tmp.path());
     DirectorySearch none(tmp / "labels");
-    EXPECT_EQ(none.FindFirst("*.*", ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(none.FindFirst(view.Resolve("*.*"), ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
     EXPECT_EQ(none.Found().name, "");
 
     const DriveInfo* c = FindDrive('C');
@@ -359,21 +370,22 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     }
     ASSERT_EQ(symlink(c->source.c_str(), (tmp / "labels/Test\\x20Label1").c_str()), 0);
     DirectorySearch labelled(tmp / "labels");
-    Result r = SearchAll(labelled, "C:\\*.*", ATTR_VOLUME_LABEL);
+    Result r = SearchAll(labelled, view, "C:\\*.*", ATTR_VOLUME_LABEL);
     ASSERT_EQ(r.error, 0);
     ASSERT_EQ(r.records.size(), 1u);
     EXPECT_EQ(r.records[0].name, "TEST LAB.EL1");
     EXPECT_EQ(r.records[0].attribute, ATTR_VOLUME_LABEL);
     EXPECT_NE(r.records[0].dateTime, 0u);
     // Without dates the same label, dated 0.
-    ASSERT_EQ(labelled.FindFirst("C:\\*.*", ATTR_VOLUME_LABEL, EntryDetail::NoDates), DOS_OK);
+    ASSERT_EQ(labelled.FindFirst(view.Resolve("C:\\*.*"), ATTR_VOLUME_LABEL, EntryDetail::NoDates),
+              DOS_OK);
     EXPECT_EQ(labelled.Found().name, "TEST LAB.EL1");
     EXPECT_EQ(labelled.Found().dateTime, 0u);
     // The label is the drive's, whichever directory is named.
-    if (CurrentDrive() == 'C') {
-        EXPECT_EQ(SearchAll(labelled, "*.*", ATTR_VOLUME_LABEL).records.size(), 1u);
+    if (view.CurrentDrive() == 'C') {
+        EXPECT_EQ(SearchAll(labelled, view, "*.*", ATTR_VOLUME_LABEL).records.size(), 1u);
     }
-    EXPECT_EQ(labelled.FindFirst("C:\\X*.*", ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(labelled.FindFirst(view.Resolve("C:\\X*.*"), ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
 }
 
 } // namespace

@@ -10,6 +10,9 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/drives.h"
+#include "dos/host_view.h"
+
 namespace luma::dos::testing {
 
 class TempDir {
@@ -51,7 +54,14 @@ class TempDir {
     std::string path_;
 };
 
-// Changes the working directory for the life of the scope.
+// The host's drives with `path` as the working directory: a test sees the
+// DOS view from there without changing the process's working directory.
+inline HostView ViewIn(const std::string& path) {
+    return HostView(Drives(), path);
+}
+
+// Changes the working directory for the life of the scope (for what goes
+// to the process's own working directory, such as the redirect file).
 class InDirectory {
   public:
     explicit InDirectory(const std::string& path) : previous_(std::filesystem::current_path()) {

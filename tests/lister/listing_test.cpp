@@ -13,7 +13,9 @@
 
 #include "common/system.h"
 #include "console/console.h"
-#include "dos/path.h"
+#include "dos/drives.h"
+#include "dos/host_view.h"
+#include "dos/search.h"
 #include "lister/console_output.h"
 #include "lister/paging.h"
 #include "lister/sort.h"
@@ -572,7 +574,10 @@ TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
     if (setxattr(dir_.c_str(), "user.DOSATTRIB", "0x10", 4, 0) != 0 ||
         setxattr(file.c_str(), "user.DOSATTRIB", hidden, sizeof hidden - 1, 0) != 0)
         GTEST_SKIP() << "no user extended attributes here";
-    ASSERT_EQ(dos::GetFileAttributes("LUMALST.OUT").value_or(0) & ATTR_HIDDEN, ATTR_HIDDEN);
+    dos::DirectorySearch search;
+    const dos::HostView view(dos::Drives(), dir_.string());
+    ASSERT_EQ(search.FindFirst(view.Resolve("LUMALST.OUT"), 0x37), DOS_OK);
+    ASSERT_EQ(search.Found().attribute & ATTR_HIDDEN, ATTR_HIDDEN);
     const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();

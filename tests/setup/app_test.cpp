@@ -179,7 +179,7 @@ TEST_F(SetupFixture, FileNameDialogHintsAndNoHintsOutsideTheRanges) {
         prefilled = p.x >= 0 ? driver.text(p.x, p.y, 11) : "";
     });
     driver.key(KB_ESC);
-    app = std::make_unique<SetupApp>(driver, file);
+    app = std::make_unique<SetupApp>(driver, file, view);
     EXPECT_FALSE(app->Start(""));
     EXPECT_EQ(status, " Enter= Accept  Escape= Cancel");
     EXPECT_EQ(prefilled, "LUMALST.EXE");
@@ -199,7 +199,7 @@ TEST_F(SetupFixture, MissingFileShowsFileNotFound) {
         title = Shows(" Error ") ? "Error" : "";
     });
     driver.key(KB_ENTER);
-    app = std::make_unique<SetupApp>(driver, file);
+    app = std::make_unique<SetupApp>(driver, file, view);
     EXPECT_FALSE(app->Start(path + "_missing"));
     EXPECT_TRUE(shown);
     EXPECT_EQ(title, "Error");
@@ -211,7 +211,7 @@ TEST_F(SetupFixture, ForeignFileIsRefusedAndLeftAlone) {
     WriteFile(path, foreign);
     bool shown = false;
     driver.then([&] { shown = Shows("Not A Lumalister File!"); }).key(KB_ENTER);
-    app = std::make_unique<SetupApp>(driver, file);
+    app = std::make_unique<SetupApp>(driver, file, view);
     EXPECT_FALSE(app->Start(path));
     EXPECT_TRUE(shown);
     EXPECT_EQ(ReadFile(path), foreign);
@@ -244,7 +244,7 @@ TEST_F(SetupFixture, LongNamesAreUsedWhole) {
         // Recolour entry 1 and save.
         driver.key(KB_ENTER).key(KB_ENTER).key(KB_ENTER).key(KB_RIGHT).key(KB_ENTER).key(KB_ESC);
         driver.key(KB_UP).key(KB_UP).key(KB_ENTER).key(KB_ENTER);
-        app = std::make_unique<SetupApp>(driver, file);
+        app = std::make_unique<SetupApp>(driver, file, view);
         started = app->Start(name);
         EXPECT_EQ(started, c.exists);
         if (started) {
@@ -319,7 +319,7 @@ TEST_F(SetupFixture, ReadOnlyFileIsViewedAndSavingReportsTheFailure) {
         if (Shows("Configuration Saved!")) shown = "saved";
     });
     driver.key(KB_ENTER);
-    app = std::make_unique<SetupApp>(driver, file);
+    app = std::make_unique<SetupApp>(driver, file, view);
     ASSERT_TRUE(app->Start(path));
     EXPECT_EQ(app->block(), ShippedSettings());
     Run();
@@ -353,7 +353,7 @@ TEST_F(SetupFixture, HowARunEnds) {
         ui::HeadlessDriver d(c.width, c.height);
         c.script(d);
         ListerFile f;
-        const RunEnd end = RunSetup(d, f, c.argument);
+        const RunEnd end = RunSetup(d, f, dos::HostView::FromHost(), c.argument);
         EXPECT_EQ(end.status, c.status) << c.what;
         EXPECT_NE(end.message.find(c.message), std::string::npos) << c.what << ": " << end.message;
         EXPECT_EQ(end.message.empty(), c.status == 0) << c.what;

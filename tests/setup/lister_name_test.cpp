@@ -1,4 +1,5 @@
 // Finding the lister file by name: host paths and names through the DOS view.
+#include "dos/drives.h"
 #include "setup/lister_file.h"
 #include "setup/lister_name.h"
 #include "setup/setup_app.h"
@@ -8,6 +9,7 @@
 #include <climits>
 #include <cstdlib>
 #include <filesystem>
+#include <optional>
 #include <sys/stat.h>
 
 using namespace luma::setup;
@@ -30,15 +32,12 @@ class ListerNameTest : public ::testing::Test {
         ::chmod((dir + "/lumalst").c_str(), 0755);
         WriteFile(dir + "/readonly.dat", {1});
         ::chmod((dir + "/readonly.dat").c_str(), 0444);
-        old = std::filesystem::current_path();
-        std::filesystem::current_path(dir);
+        view.emplace(luma::dos::Drives(), dir);
     }
-    void TearDown() override {
-        std::filesystem::current_path(old);
-        std::filesystem::remove_all(dir);
-    }
+    void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
-    std::filesystem::path old;
+    // The DOS view with the fixture as its working directory.
+    std::optional<luma::dos::HostView> view;
 };
 
 } // namespace
@@ -62,15 +61,15 @@ TEST_F(ListerNameTest, DosNamesFindTheHostFile) {
         {"", ""},
     };
     for (const Case& c : cases) {
-        const auto found = FindListerFile(c.name);
+        const auto found = FindListerFile(*view, c.name);
         EXPECT_EQ(found ? Real(*found) : std::string(), c.host) << c.name;
     }
 }
 
 TEST_F(ListerNameTest, HostPathsAreTakenAsTheyAre) {
-    EXPECT_EQ(FindListerFile(dir + "/lumalst"), dir + "/lumalst");
-    EXPECT_EQ(FindListerFile(dir + "/sub"), dir + "/sub");
-    EXPECT_EQ(FindListerFile(dir + "/missing"), std::nullopt);
+    EXPECT_EQ(FindListerFile(*view, dir + "/lumalst"), dir + "/lumalst");
+    EXPECT_EQ(FindListerFile(*view, dir + "/sub"), dir + "/sub");
+    EXPECT_EQ(FindListerFile(*view, dir + "/missing"), std::nullopt);
 }
 
 TEST(ListerName, ArgumentIsUsedWhole) {
@@ -111,11 +110,11 @@ TEST_F(ListerNameTest, BesideTheProgramThenOnPath) {
 // 437 in the input line) finds the file as the command line does.
 TEST_F(ListerNameTest, ANameTypedInUtf8InTheDialogIsFound) {
     WriteFile(dir + "/café-lister", ListerImage(luma::ShippedSettings()));
-    ASSERT_TRUE(FindListerFile("café-lister"));
+    ASSERT_TRUE(FindListerFile(*view, "café-lister"));
     luma::ui::HeadlessDriver driver(80, 25);
     driver.bytes("caf\xc3\xa9-lister\r");
     ListerFile file;
-    SetupApp app(driver, file);
+    SetupApp app(driver, file, *view);
     ASSERT_TRUE(app.Start(""));
     EXPECT_EQ(file.Path(), Real(dir + "/café-lister"));
 }

@@ -33,7 +33,7 @@ struct TempLister {
 };
 
 CommandOutcome Lumaset(std::vector<std::string_view> arguments) {
-    return RunSetupCommand(ParseSetupCommand(arguments));
+    return RunSetupCommand(luma::dos::HostView::FromHost(), ParseSetupCommand(arguments));
 }
 
 CommandOutcome SetLines(const std::string& lines, const std::string& path) {

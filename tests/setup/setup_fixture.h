@@ -2,6 +2,7 @@
 #pragma once
 
 #include "common/settings_block.h"
+#include "dos/host_view.h"
 #include "setup/lister_file.h"
 #include "setup/setup_app.h"
 #include "ui/headless_driver.h"
@@ -94,11 +95,14 @@ class SetupFixture : public ::testing::Test {
     void Start(const SettingsBlock& block = ShippedSettings()) {
         original = ListerImage(block);
         WriteFile(path, original);
-        app = std::make_unique<SetupApp>(driver, file);
+        app = std::make_unique<SetupApp>(driver, file, view);
         started = app->Start(path);
         ASSERT_TRUE(started);
     }
     void Run() { app->run(); }
+
+    // The host's DOS view, taken as the program's main takes it.
+    const dos::HostView view = dos::HostView::FromHost();
 
     const ui::Cell& At(int x, int y) const { return driver.cell(x, y); }
     std::string Row(int y) const { return driver.text(0, y); }

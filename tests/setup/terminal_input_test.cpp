@@ -32,7 +32,7 @@ TEST_F(SetupFixture, AltXInTheFileNameDialogIsNotEscape) {
         name = p.x >= 0 ? driver.text(p.x, p.y, 11) : "";
     });
     driver.key(KB_ESC);
-    app = std::make_unique<SetupApp>(driver, file);
+    app = std::make_unique<SetupApp>(driver, file, view);
     EXPECT_FALSE(app->Start(""));
     EXPECT_TRUE(stillAsking);
     EXPECT_EQ(name, "LUMALST.EXE");
