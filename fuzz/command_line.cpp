@@ -135,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const SettingsBlock defaults = block;
     RunOptions options;
     const CommandAction action = luma::lister::ParseCommandLine(
-        FixtureView(), static_cast<int>(argv.size()), argv.data(), block, options);
+        FixtureView, static_cast<int>(argv.size()), argv.data(), block, options);
 
     Reading got{action, options.sortKey, options.noSort, options.columns, options.redirect, block};
     const Reading wanted = ReferenceReading(arguments, defaults);

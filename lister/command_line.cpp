@@ -139,14 +139,15 @@ dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_vie
     return view.ResolveExpanded(path);
 }
 
-CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* const* argv,
+CommandAction ParseCommandLine(const HostViewSource& view, int argc, const char* const* argv,
                                SettingsBlock& block, RunOptions& options) {
     std::vector<std::string_view> arguments;
     for (int i = 1; i < argc; ++i) arguments.emplace_back(argv[i]);
     const ParsedArguments parsed = ApplyArguments(arguments, block, options);
     if (parsed.action == CommandAction::list) {
-        options.location = parsed.hostPath ? BuildHostSearchLocation(view, parsed.pathAndMask)
-                                           : BuildSearchLocation(view, parsed.pathAndMask);
+        const dos::HostView& host = view();
+        options.location = parsed.hostPath ? BuildHostSearchLocation(host, parsed.pathAndMask)
+                                           : BuildSearchLocation(host, parsed.pathAndMask);
         options.searchSpec = options.location.DosPath();
     }
     return parsed.action;

@@ -47,9 +47,13 @@ dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pa
 // that file alone.
 dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath);
 
+// Gives the DOS view of the host; asked only by a run that lists, since
+// taking the view reads every directory above the working one.
+using HostViewSource = std::function<const dos::HostView&()>;
+
 // Both of the above over argv[1..argc-1]; the location and searchSpec are
 // built for a listing.
-CommandAction ParseCommandLine(const dos::HostView& view, int argc, const char* const* argv,
+CommandAction ParseCommandLine(const HostViewSource& view, int argc, const char* const* argv,
                                SettingsBlock& block, RunOptions& options);
 
 } // namespace luma::lister

@@ -3,6 +3,7 @@
 // into the exit code (0, 101, 2-5, 203; 255 comes from Ctrl-C).
 #include <cstdlib>
 #include <new>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -75,9 +76,14 @@ int main(int argc, char** argv) {
     console.HideCursor();
     run.settings = LoadSettings();
 
-    // The DOS view of the host, taken once for the whole run.
-    const dos::HostView host = dos::HostView::FromHost();
-    switch (ParseCommandLine(host, argc, argv, run.settings, run.options)) {
+    // The DOS view of the host, taken once for the whole run, and only when
+    // the run lists: the help and the version line do without it.
+    std::optional<dos::HostView> host;
+    const auto takeHostView = [&host]() -> const dos::HostView& {
+        if (!host) host.emplace(dos::HostView::FromHost());
+        return *host;
+    };
+    switch (ParseCommandLine(takeHostView, argc, argv, run.settings, run.options)) {
     case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
     case CommandAction::version: WriteVersionLine(console); return Finish(run, Outcome::done);
     case CommandAction::driveReport: return Finish(run, WriteDriveReport(run, HostDriveQueries()));

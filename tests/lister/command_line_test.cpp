@@ -301,10 +301,52 @@ TEST_F(WorkingDirectory, ParseCommandLineBuildsTheSearchSpec) {
     const char* argv[] = {"lumalst", "/D", "WORK", "/S"};
     SettingsBlock block = ShippedSettings();
     RunOptions options;
-    EXPECT_EQ(ParseCommandLine(view_, 4, argv, block, options), CommandAction::list);
+    const auto view = [this]() -> const dos::HostView& { return view_; };
+    EXPECT_EQ(ParseCommandLine(view, 4, argv, block, options), CommandAction::list);
     EXPECT_EQ(options.searchSpec, cwd_ + "WORK\\*.*");
     EXPECT_EQ(options.sortKey, SortKey::size);
     EXPECT_EQ(block[directoriesFirst], 1);
+}
+
+// Taking the host's view reads every directory above the working one; only
+// a run that lists asks for it, and once.
+TEST_F(WorkingDirectory, OnlyAListingTakesTheHostView) {
+    const std::string host = temp_.Path().string();
+    const struct {
+        std::vector<const char*> arguments;
+        CommandAction action;
+        int viewsTaken;
+    } cases[] = {
+        {{"/?"}, CommandAction::help, 0},
+        {{"WORK", "/S?"}, CommandAction::help, 0},
+        {{"-h"}, CommandAction::help, 0},
+        {{"--help", "WORK"}, CommandAction::help, 0},
+        {{"--version"}, CommandAction::version, 0},
+        {{"/I"}, CommandAction::driveReport, 0},
+        {{}, CommandAction::list, 1},
+        {{"WORK", "/S"}, CommandAction::list, 1},
+        {{"/D", host.c_str()}, CommandAction::list, 1},
+    };
+    for (const auto& c : cases) {
+        std::vector<const char*> argv{"lumalst"};
+        argv.insert(argv.end(), c.arguments.begin(), c.arguments.end());
+        int viewsTaken = 0;
+        const auto view = [&]() -> const dos::HostView& {
+            ++viewsTaken;
+            return view_;
+        };
+        SettingsBlock block = ShippedSettings();
+        RunOptions options;
+        const std::string shown = c.arguments.empty() ? "(none)" : c.arguments.front();
+        EXPECT_EQ(
+            ParseCommandLine(view, static_cast<int>(argv.size()), argv.data(), block, options),
+            c.action)
+            << shown;
+        EXPECT_EQ(viewsTaken, c.viewsTaken) << shown;
+        if (c.action == CommandAction::list) {
+            EXPECT_EQ(options.searchSpec.rfind(cwd_, 0), 0u) << shown;
+        }
+    }
 }
 
 TEST(SearchSpec, DirectoriesAreWholeNamesAndExtensionsCut) {

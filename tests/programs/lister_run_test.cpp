@@ -1,13 +1,21 @@
 // Runs of the built lister without a terminal (plain text on standard
 // output), on copies whose settings block was changed in the file.
+#include <csignal>
+#include <cstddef>
+#include <cstdint>
 #include <fcntl.h>
 #include <filesystem>
 #include <fstream>
 #include <grp.h>
 #include <gtest/gtest.h>
 #include <iterator>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
 #include <string>
+#include <sys/prctl.h>
 #include <sys/resource.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
@@ -35,12 +43,43 @@ std::string ReadFd(int fd) {
 
 constexpr uid_t SAME_USER = static_cast<uid_t>(-1);
 
+// The child exits with this when the kernel refuses the filter below.
+constexpr int NO_SECCOMP = 95;
+
+#if defined(__x86_64__)
+#define THIS_ARCH AUDIT_ARCH_X86_64
+#elif defined(__aarch64__)
+#define THIS_ARCH AUDIT_ARCH_AARCH64
+#endif
+
+// From here on, reading any directory's entries kills the process with
+// SIGSYS; false when the kernel would not take the filter.
+bool ForbidDirectoryReads() {
+#ifdef THIS_ARCH
+    sock_filter program[] = {
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, THIS_ARCH, 1, 0),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+        BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, SYS_getdents64, 0, 1),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_KILL_PROCESS),
+        BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+    };
+    const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+    return prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+           prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+#else
+    return false;
+#endif
+}
+
 // In its own session, so that there is no controlling terminal; as `user`
 // (with the same number for its group) when one is given; addressLimit, when
-// not 0, caps the child's address space (bytes).
+// not 0, caps the child's address space (bytes); noDirectoryReads kills it
+// at its first read of a directory.
 RunResult RunLister(const std::string& program, const std::vector<std::string>& args,
                     const std::filesystem::path& cwd, uid_t user = SAME_USER,
-                    rlim_t addressLimit = 0) {
+                    rlim_t addressLimit = 0, bool noDirectoryReads = false) {
     int out[2], err[2];
     if (pipe(out) != 0 || pipe(err) != 0) return {};
     const pid_t pid = fork();
@@ -60,6 +99,7 @@ RunResult RunLister(const std::string& program, const std::vector<std::string>& 
             rlimit limit{addressLimit, addressLimit};
             setrlimit(RLIMIT_AS, &limit);
         }
+        if (noDirectoryReads && !ForbidDirectoryReads()) _exit(NO_SECCOMP);
         std::vector<char*> argv{const_cast<char*>(program.c_str())};
         for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
         argv.push_back(nullptr);
@@ -178,6 +218,28 @@ TEST_F(ListerRun, HelpAndDriveReportEndTheRun) {
     EXPECT_NE(report.out.find("Drive/Type             Drive Size"), std::string::npos);
     EXPECT_NE(report.out.find("\nC   "), std::string::npos) << report.out;
     EXPECT_FALSE(std::filesystem::exists(work_ / "LUMALST.OUT"));
+}
+
+// The help and the version line read no directory: not the working one, nor
+// those above it, which only a listing's 8.3 names need. A listing under the
+// same filter dies, so the filter does catch directory reads.
+TEST_F(ListerRun, HelpAndVersionReadNoDirectory) {
+    const auto run = [&](const std::vector<std::string>& args) {
+        return RunLister(lister_, args, work_ / "SUB", SAME_USER, 0, true);
+    };
+    const RunResult listing = run({});
+    if (listing.exitCode == NO_SECCOMP) GTEST_SKIP() << "the kernel took no system call filter";
+    EXPECT_EQ(listing.exitCode, 128 + SIGSYS) << listing.out;
+
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"/?"}, {"-h"}, {"--help"}, {"/S", "SUB", "/?"}}) {
+        const RunResult help = run(args);
+        EXPECT_EQ(help.exitCode, 0) << args.back() << help.err;
+        EXPECT_EQ(Lines(help.out).size(), 19u) << args.back() << help.out;
+    }
+    const RunResult version = run({"--version"});
+    EXPECT_EQ(version.exitCode, 0) << version.err;
+    EXPECT_EQ(version.out.rfind("lumalst ", 0), 0u) << version.out;
 }
 
 TEST_F(ListerRun, RedirectWritesTheFileAndAppends) {
