@@ -90,6 +90,10 @@ class TerminalWriter {
         if (kind_ != SinkKind::terminal) return;
         InAttribute(a);
         Append("\n\x1b[K");
+        // Each row's first colour is whole: a terminal handed back while
+        // these bytes were on their way (Ctrl-Z) has had its colours reset,
+        // and so shows wrong colours for one row at most.
+        emitted_ = UNKNOWN;
     }
     // Erases from the cursor to the end of the row in attribute a.
     void EraseToEndOfRow(Attribute a) {

@@ -193,7 +193,8 @@ TEST_F(HeadlessConsole, PutRepeatedWritesRunsOfGlyphsAndControlsAlike) {
     std::string rule;
     for (int i = 0; i < 80; ++i) rule += "\u2500";
     EXPECT_EQ(out.PendingTerminalBytes(), SgrFor(0x1E) + rule + "\r\n\x1b[K" + rule + "\r\n\x1b[K" +
-                                              rule.substr(0, 30) + "\n\x1b[K\n\x1b[K");
+                                              rule.substr(0, 30) + "\n\x1b[K" + SgrFor(0x1E) +
+                                              "\n\x1b[K");
 }
 
 TEST_F(HeadlessConsole, ScriptedKeysComeDosStyle) {

@@ -103,6 +103,20 @@ INSTANTIATE_TEST_SUITE_P(
         return "From" + std::to_string(param.param.from) + "To" + std::to_string(param.param.to);
     });
 
+// A terminal handed back mid-listing (Ctrl-Z, continued) had its colours
+// reset: a row entered by a line feed names its first colour whole, so wrong
+// colours last one row at most.
+TEST(TerminalWriter, RowAfterALineFeedStartsWithTheWholeAttribute) {
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.Glyph('a', 0x07);
+    w.Glyph('b', 0x0E);
+    w.LineFeed(0x0E);
+    w.Glyph('c', 0x0E);
+    w.Glyph('d', 0x1E);
+    EXPECT_EQ(w.Pending(), "\x1b[0;37;40ma\x1b[93mb\n\x1b[K\x1b[0;93;40mc\x1b[44md");
+}
+
 TEST(TerminalWriter, NoColorSendsNoColourSequenceForChanges) {
     TerminalWriter w;
     w.Bind(-1, SinkKind::terminal);
