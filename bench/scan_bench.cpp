@@ -49,12 +49,12 @@ std::string Directory(std::int64_t entries) {
 
 void ScanSortArrange(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
-    const luma::dos::Location searchSpec =
-        BuildSearchLocation(luma::dos::HostView::FromHost(), Directory(state.range(0)));
+    const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    const luma::dos::Location searchSpec = BuildSearchLocation(view, Directory(state.range(0)));
     std::size_t entries = 0;
     for (auto _ : state) {
         auto listing = std::make_unique<DirectoryListing>();
-        ScanDirectory(searchSpec, true, *listing);
+        ScanDirectory(view, searchSpec, true, *listing);
         SortEntries(listing->table, SortKey::name, true);
         ArrangeDownColumns(listing->table, 4);
         entries = listing->table.entryCount;
@@ -66,8 +66,8 @@ void ScanSortArrange(benchmark::State& state) {
 void SortOnly(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
     auto listing = std::make_unique<DirectoryListing>();
-    ScanDirectory(BuildSearchLocation(luma::dos::HostView::FromHost(), Directory(state.range(0))),
-                  true, *listing);
+    const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    ScanDirectory(view, BuildSearchLocation(view, Directory(state.range(0))), true, *listing);
     EntryTable& table = listing->table;
     const std::vector<const EntryRecord*> scanned(table.entries.data(),
                                                   table.entries.data() + table.entryCount);

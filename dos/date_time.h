@@ -33,8 +33,4 @@ inline std::uint32_t PackDateTime(int year, int month, int day, int hour, int mi
 }
 DateTimeParts UnpackDateTime(std::uint32_t packed);
 
-// A host time stamp in local time, packed and clamped as above (through
-// LocalTimeZone::Current(), see dos/local_time.h).
-std::uint32_t PackHostTime(std::time_t time);
-
 } // namespace luma::dos

@@ -137,7 +137,7 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     struct stat st {};
     bool broken = false;
     if (!StatFollowing(AT_FDCWD, hostPath.c_str(), st, broken)) return std::nullopt;
-    LocalTimeZone* zone = detail == EntryDetail::Full ? &LocalTimeZone::Current() : nullptr;
+    LocalTimeZone* zone = detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
     EntryInfo info = InfoFrom(st, broken, hostName, zone);
     std::size_t slash = hostPath.find_last_of('/');
     std::string parent = slash == std::string::npos ? "."
@@ -169,13 +169,13 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     }
     opened.value.Release(); // the stream owns it now
     const int dirFd = dirfd(dir.get());
-    const bool full = detail != EntryDetail::NamesOnly;
+    const bool full = detail.status;
     // Samba and Wine mark the directories whose entries carry DOS attributes;
     // only there is each entry asked (one query of the directory instead of
     // one per entry everywhere).
     DosAttribReader dosAttrib(hostDir, full && sys::FGetXattr(dirFd, DOSATTRIB, nullptr, 0).Ok());
     // The zone is not even loaded when no date is wanted.
-    LocalTimeZone* zone = detail == EntryDetail::Full ? &LocalTimeZone::Current() : nullptr;
+    LocalTimeZone* zone = full && detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
 
     auto describe = [&](const char* name, std::size_t size, struct stat& st, bool broken) {
         EntryInfo info = InfoFrom(st, broken, {name, size}, zone);

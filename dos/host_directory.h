@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dos/local_time.h"
 #include "dos/short_name.h"
 
 namespace luma::dos {
@@ -28,10 +29,17 @@ struct EntryInfo {
     std::int64_t size = 0;
 };
 
-enum class EntryDetail {
-    Full,      // attribute, size and date of every entry
-    NoDates,   // as Full, with every date left 0: for listings that neither show nor sort on it
-    NamesOnly, // names only; an entry is examined only where its 8.3 name depends on it
+// What a read tells of each entry.
+struct EntryDetail {
+    // Names only; an entry is examined only where its 8.3 name depends on it.
+    static EntryDetail NamesOnly() { return {false, nullptr}; }
+    // Attribute and size, every date left 0: for what neither shows nor sorts on it.
+    static EntryDetail NoDates() { return {true, nullptr}; }
+    // Attribute, size and date, converted to local time in zone.
+    static EntryDetail Full(ZoneSource& zone) { return {true, &zone}; }
+
+    bool status = false;
+    ZoneSource* dates = nullptr;
 };
 
 // Whether a Full read also describes "." and ".." (self and parent).
@@ -62,7 +70,7 @@ struct StatusPlan {
     std::function<void()> afterDirectoryPass;
 };
 
-// One pass of readdir over an open directory, and (in Full and NoDates) one
+// One pass of readdir over an open directory, and (unless NamesOnly) one
 // fstatat per entry relative to it (no paths built); in a large directory
 // the status reads run on worker threads while the directory is still being
 // read, and the entries keep the directory's order whichever thread read
@@ -74,12 +82,12 @@ struct StatusPlan {
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::Leave, const StatusPlan& plan = {});
 
-// The attributes, size and date (none with NoDates) of one host path (links
+// The attributes, size and (with Full) date of one host path (links
 // followed); nullopt when nothing is there. hostName decides the hidden bit;
 // user.DOSATTRIB counts under the same rule as in a directory read (its
 // directory carries it too).
 std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
-                                       EntryDetail detail = EntryDetail::Full);
+                                       EntryDetail detail);
 
 // dir + "/" + name without doubling the separator.
 std::string JoinHostPath(const std::string& dir, std::string_view name);

@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <unistd.h>
 
+#include "common/cp437.h"
 #include "dos/attributes.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
@@ -42,7 +43,7 @@ HostWorkingDirectory WorkingDirectory() {
 // The 8.3 name of one component of a host path, from one read of its
 // parent; a parent that cannot be read gives the name as it would stand alone.
 std::string ShortNameIn(const std::string& parent, const std::string& name) {
-    HostDirectory dir = ReadHostDirectory(parent, EntryDetail::NamesOnly);
+    HostDirectory dir = ReadHostDirectory(parent, EntryDetail::NamesOnly());
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return std::string(e.shortName.view());
     }
@@ -109,8 +110,10 @@ HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
     return place;
 }
 
-HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed)
-    : drives_(std::move(drives)) {
+HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed,
+                   std::shared_ptr<ZoneSource> zone)
+    : drives_(std::move(drives)),
+      zone_(zone != nullptr ? std::move(zone) : std::make_shared<ZoneSource>()) {
     place_ = PlaceOf(workingDirectory);
     // Where a removed working directory was is still its DOS path; a root
     // cannot be removed, so the removed place always has a component to miss.
@@ -120,6 +123,15 @@ HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, 
 HostView HostView::FromHost() {
     const HostWorkingDirectory cwd = WorkingDirectory();
     return HostView(dos::Drives(), cwd.path, cwd.removed);
+}
+
+sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosName) const {
+    if (place_.hostPath.empty()) return {{}, ENOENT};
+    const HostDirectory listing = ReadHostDirectory(place_.hostPath, EntryDetail::NamesOnly());
+    if (listing.error != ReadError::None) return {{}, listing.errorNumber};
+    const HostEntry* existing = MatchComponent(listing.entries, dosName);
+    return {JoinHostPath(place_.hostPath, existing != nullptr ? std::string(existing->hostName)
+                                                              : Cp437ToUtf8(dosName))};
 }
 
 const DriveInfo* HostView::FindDrive(char letter) const {
@@ -162,11 +174,12 @@ std::optional<Location> HostView::AsDirectory(const Location& where) const {
     if (where.drive == nullptr || !where.hostDirectory) return std::nullopt;
     const std::string_view last = where.LastComponent();
     if (last.empty()) return where; // the root, or "X:\A\": a directory already
-    const HostDirectory dir = ReadHostDirectory(*where.hostDirectory, EntryDetail::NamesOnly);
+    const HostDirectory dir = ReadHostDirectory(*where.hostDirectory, EntryDetail::NamesOnly());
     const HostEntry* entry = MatchComponent(dir.entries, last);
     if (entry == nullptr) return std::nullopt;
     const std::string host = JoinHostPath(*where.hostDirectory, entry->hostName);
-    const std::optional<EntryInfo> info = StatHostEntry(host, entry->hostName);
+    const std::optional<EntryInfo> info =
+        StatHostEntry(host, entry->hostName, EntryDetail::NoDates());
     if (!info || (info->attribute & ATTR_DIRECTORY) == 0) return std::nullopt;
     Location directory = where;
     directory.trailingBackslash = true;
@@ -203,7 +216,7 @@ std::optional<std::string> HostView::HostPathOf(const DriveInfo& drive,
         i = working.size();
     }
     for (; i < count; ++i) {
-        const HostDirectory dir = ReadHostDirectory(host, EntryDetail::NamesOnly);
+        const HostDirectory dir = ReadHostDirectory(host, EntryDetail::NamesOnly());
         const HostEntry* entry = MatchComponent(dir.entries, components[i]);
         if (entry == nullptr) return std::nullopt;
         host = JoinHostPath(host, entry->hostName);

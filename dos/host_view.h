@@ -1,15 +1,18 @@
-// The DOS view of the host, taken once: the drive table and the working
-// directory with its 8.3 names. A user's path is expanded and resolved once
-// against it into a Location, which the directory search takes as it is.
+// The DOS view of the host, taken once: the drive table, the working
+// directory with its 8.3 names, and the time zone (read at the first date). A user's path is
+// expanded and resolved once against it into a Location, which the directory search takes as it is.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "common/system.h"
 #include "dos/drives.h"
+#include "dos/local_time.h"
 
 namespace luma::dos {
 
@@ -37,8 +40,9 @@ class HostView {
     static HostView FromHost();
     // A fixture: these drives, and this host path as the working directory
     // (tests need no chdir). A path that is not a directory of a drive
-    // stands for a removed working directory.
-    HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed = false);
+    // stands for a removed working directory. Without a zone, TZ's.
+    HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed = false,
+             std::shared_ptr<ZoneSource> zone = nullptr);
 
     const std::vector<DriveInfo>& Drives() const { return drives_; }
     // nullptr when no such drive; the letter is taken without regard to case.
@@ -50,6 +54,14 @@ class HostView {
     std::string CurrentDirectory(char drive) const;
     // The working directory's host path; "" when it was removed.
     const std::string& WorkingHostPath() const { return place_.hostPath; }
+    // Where dates are converted; copies of the view share it.
+    ZoneSource& Zone() const { return *zone_; }
+    // The host name of the working directory's entry that a DOS name names
+    // (its 8.3 name or its host name, without regard to case), else the
+    // name itself in UTF-8, joined to the working directory's host path:
+    // the file to append to or create there. The errno when the working
+    // directory cannot be read (ENOENT when it was removed).
+    sys::Result<std::string> PathInWorkingDirectory(std::string_view dosName) const;
 
     // The full DOS path of user text in code page 437, without touching the
     // host beyond this view: the drive and that drive's current directory
@@ -95,6 +107,7 @@ class HostView {
 
     std::vector<DriveInfo> drives_;
     Place place_;
+    std::shared_ptr<ZoneSource> zone_;
 };
 
 // The full DOS path of an absolute host path, e.g. "/usr/share" is

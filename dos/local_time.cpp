@@ -214,24 +214,10 @@ std::uint32_t LocalTimeZone::Pack(std::time_t time) {
     return PackTm(local);
 }
 
-LocalTimeZone& LocalTimeZone::Current() {
-    static LocalTimeZone zone;
-    static std::optional<std::string> seenTz;
-    static bool known = false;
-    const char* tz = std::getenv("TZ");
-    const bool same = known && (tz == nullptr ? !seenTz : seenTz && *seenTz == tz);
-    if (!same) {
-        known = true;
-        seenTz = tz == nullptr ? std::nullopt : std::optional<std::string>(tz);
-        tzset(); // localtime_r alone would keep the zone it first saw
-        const std::optional<std::string> bytes = ReadZoneFile(tz);
-        zone = bytes ? LocalTimeZone(*bytes) : LocalTimeZone();
-    }
-    return zone;
-}
-
-std::uint32_t PackHostTime(std::time_t time) {
-    return LocalTimeZone::Current().Pack(time);
+LocalTimeZone LocalTimeZone::FromEnvironment() {
+    tzset(); // localtime_r alone would keep the zone it first saw
+    const std::optional<std::string> bytes = ReadZoneFile(std::getenv("TZ"));
+    return bytes ? LocalTimeZone(*bytes) : LocalTimeZone();
 }
 
 } // namespace luma::dos

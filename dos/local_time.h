@@ -13,16 +13,18 @@
 
 #include <cstdint>
 #include <ctime>
+#include <functional>
+#include <optional>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace luma::dos {
 
 class LocalTimeZone {
   public:
-    // The zone of TZ as it is now; read again (and tzset called) when TZ has
-    // changed since the last call.
-    static LocalTimeZone& Current();
+    // The zone of TZ as it is now (tzset called, the zone file read).
+    static LocalTimeZone FromEnvironment();
 
     // A zone from the bytes of a TZif file (version 2 or later); without
     // them, or when they do not parse, every stamp goes to localtime_r.
@@ -41,6 +43,25 @@ class LocalTimeZone {
     std::vector<std::int64_t> offsets_;     // of each period, from localtime_r once seen
     bool usable_ = false;
     bool lastPeriodChanges_ = true; // after the last transition the footer's rules apply
+};
+
+// The host's zone, loaded the first time a date is converted: a listing that
+// shows no date and does not sort on one never reads the zone file.
+class ZoneSource {
+  public:
+    using Loader = std::function<LocalTimeZone()>;
+    // TZ's zone (LocalTimeZone::FromEnvironment) when no loader is given.
+    explicit ZoneSource(Loader load = LocalTimeZone::FromEnvironment) : load_(std::move(load)) {}
+
+    LocalTimeZone& Zone() {
+        if (!zone_) zone_.emplace(load_());
+        return *zone_;
+    }
+    bool Loaded() const { return zone_.has_value(); }
+
+  private:
+    Loader load_;
+    std::optional<LocalTimeZone> zone_;
 };
 
 } // namespace luma::dos

@@ -1,9 +1,5 @@
 #include "dos/path.h"
 
-#include "common/cp437.h"
-#include "dos/host_directory.h"
-#include "dos/host_path.h"
-
 namespace luma::dos {
 
 PathParts SplitPath(std::string_view path) {
@@ -20,15 +16,6 @@ PathParts SplitPath(std::string_view path) {
         parts.extension = name.substr(dot);
     }
     return parts;
-}
-
-sys::Result<std::string> NameInWorkingDirectory(std::string_view dosName) {
-    // "." is the working directory even when it no longer has a path.
-    const HostDirectory listing = ReadHostDirectory(".", EntryDetail::NamesOnly);
-    if (listing.error != ReadError::None) return {{}, listing.errorNumber};
-    if (const HostEntry* existing = MatchComponent(listing.entries, dosName))
-        return {std::string(existing->hostName)};
-    return {Cp437ToUtf8(dosName)};
 }
 
 } // namespace luma::dos

@@ -50,7 +50,7 @@ std::string DecodeUdevName(std::string_view name) {
 
 std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
                                            const std::string& labelDirectory) {
-    HostDirectory dir = ReadHostDirectory(labelDirectory, EntryDetail::NamesOnly);
+    HostDirectory dir = ReadHostDirectory(labelDirectory, EntryDetail::NamesOnly());
     std::optional<std::string> found;
     for (const HostEntry& e : dir.entries) {
         struct stat link {};

@@ -101,14 +101,14 @@ std::string Describe(const Reading& r) {
 // bytes ("├⌐" is code page 437 C3 A9, which UTF-8 reads as "é").
 void MakeFixture() {
     const std::string& directory = luma::fuzz::MakeFixtureDirectory("/tmp", "lc");
-    if (::chdir(directory.c_str()) != 0) std::abort();
-    ::mkdir("\xE2\x94\x9C\xE2\x8C\x90", 0755);
-    ::mkdir("SUB", 0755);
+    ::mkdir((directory + "/\xE2\x94\x9C\xE2\x8C\x90").c_str(), 0755);
+    ::mkdir((directory + "/SUB").c_str(), 0755);
 }
 
-// The DOS view of the fixture, taken once like the lister's main does.
+// The DOS view from the fixture, taken once like the lister's main does
+// (the process's own working directory stays where it is).
 const luma::dos::HostView& FixtureView() {
-    static const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    static const luma::dos::HostView view(luma::dos::Drives(), luma::fuzz::FixturePath());
     return view;
 }
 

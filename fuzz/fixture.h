@@ -22,7 +22,6 @@ inline std::string& FixturePath() {
 inline void RemoveFixture() {
     if (FixturePath().empty()) return;
     std::error_code ignored;
-    std::filesystem::current_path("/", ignored);
     std::filesystem::remove_all(FixturePath(), ignored);
     FixturePath().clear();
 }

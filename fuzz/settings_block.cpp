@@ -71,16 +71,15 @@ constexpr FixtureEntry FIXTURE[] = {
 void MakeFixture() {
     const char* base = ::access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp";
     const std::string& directory = luma::fuzz::MakeFixtureDirectory(base, "lf");
-    if (::chdir(directory.c_str()) != 0) std::abort();
-    Touch("README.TXT", 1234);
-    Touch("PROG.EXE", 40000);
-    Touch("notes.doc", 0);
-    Touch("café.txt", 5);
-    Touch(".hidden", 7);
-    Touch("a long name.text", 2000000);
-    Touch("big1.dat", off_t{1} << 62);
-    Touch("big2.dat", off_t{1} << 62);
-    ::mkdir("SUB", 0755);
+    Touch(directory + "/README.TXT", 1234);
+    Touch(directory + "/PROG.EXE", 40000);
+    Touch(directory + "/notes.doc", 0);
+    Touch(directory + "/café.txt", 5);
+    Touch(directory + "/.hidden", 7);
+    Touch(directory + "/a long name.text", 2000000);
+    Touch(directory + "/big1.dat", off_t{1} << 62);
+    Touch(directory + "/big2.dat", off_t{1} << 62);
+    ::mkdir((directory + "/SUB").c_str(), 0755);
 }
 
 } // namespace
@@ -117,13 +116,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     run.options.screenRows = 25;
     const luma::lister::RunOptions& options = run.options;
     luma::lister::ApplyArguments({}, run.settings, run.options);
-    // The fixture's view, taken once like the lister's main does.
-    static const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    // The view from the fixture, taken once like the lister's main does.
+    static const luma::dos::HostView view(luma::dos::Drives(), luma::fuzz::FixturePath());
     run.options.location = luma::lister::BuildSearchLocation(view, "");
     run.options.searchSpec = run.options.location.DosPath();
     auto listing = std::make_unique<luma::lister::DirectoryListing>();
     const bool showHidden = block.On(luma::DefaultsByte::showHidden);
-    const bool arranged = luma::lister::ScanDirectory(options.location, showHidden, *listing,
+    const bool arranged = luma::lister::ScanDirectory(view, options.location, showHidden, *listing,
                                                       luma::lister::DatesNeeded(options)) ==
                               luma::lister::ScanResult::ok &&
                           (options.noSort || luma::lister::SortEntries(

@@ -13,7 +13,7 @@ using enum DefaultsByte;
 
 namespace {
 
-constexpr std::size_t NAME_MAX = 8;
+constexpr std::size_t DOS_NAME_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 4; // the dot and 3 characters
 
 std::string_view Cut(std::string_view text, std::size_t length) {
@@ -119,7 +119,7 @@ dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pa
             where = std::move(*directory);
     }
     const dos::PathParts parts = dos::SplitPath(where.LastComponent());
-    const std::string_view name = Cut(parts.name, NAME_MAX);
+    const std::string_view name = Cut(parts.name, DOS_NAME_MAX);
     const std::string_view extension = Cut(parts.extension, EXTENSION_MAX);
     std::string mask(name.empty() ? std::string_view("*") : name);
     mask += extension.empty() ? std::string_view(".*") : extension;

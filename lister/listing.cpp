@@ -134,8 +134,8 @@ void WriteTotal(console::Console& out, const SettingsBlock& settings, std::strin
 
 } // namespace
 
-int OpenRedirectFile(console::Console& out) {
-    const sys::Result<std::string> name = dos::NameInWorkingDirectory(REDIRECT_FILE_NAME);
+int OpenRedirectFile(const dos::HostView& view, console::Console& out) {
+    const sys::Result<std::string> name = view.PathInWorkingDirectory(REDIRECT_FILE_NAME);
     if (!name.Ok()) return DosOpenError(name.error, false);
     return out.BindToFile(name.value);
 }

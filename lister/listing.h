@@ -19,11 +19,12 @@ inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
 // The free bytes of a drive (0 current, 1 A, ...), as DiskFree gives them.
 using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
 
-// Binds the output to LUMALST.OUT in the current directory: appended to
-// when it exists (hidden or not), else created; anything there that is not a
-// regular file is refused. Returns 0 or the run-time error number of a failed
-// open. main does this, once, after the scan, when the run redirects.
-int OpenRedirectFile(console::Console& out);
+// Binds the output to LUMALST.OUT in the view's working directory: appended
+// to when it exists (hidden or not), else created; anything there that is not
+// a regular file is refused. Returns 0 or the run-time error number of a
+// failed open (3 when the working directory was removed). main does this,
+// once, after the scan, when the run redirects.
+int OpenRedirectFile(const dos::HostView& view, console::Console& out);
 
 // Writes the listing of `listing` to the run's output. empty when there
 // were no entries (the footer is written; the caller ends the run without

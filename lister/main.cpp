@@ -93,15 +93,15 @@ int main(int argc, char** argv) {
     const RunOptions& options = run.options;
     const SettingsBlock& settings = run.settings;
     const bool arranged =
-        ScanDirectory(options.location, settings.On(showHidden), listing, DatesNeeded(options)) ==
-            ScanResult::ok &&
+        ScanDirectory(takeHostView(), options.location, settings.On(showHidden), listing,
+                      DatesNeeded(options)) == ScanResult::ok &&
         (options.noSort ||
          SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
         (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
     if (!arranged) return RuntimeErrorEnd(console, console::ERROR_OUT_OF_MEMORY);
     // After the scan, so that a new LUMALST.OUT is not listed itself.
     if (options.redirect) {
-        if (const int error = OpenRedirectFile(console); error != 0)
+        if (const int error = OpenRedirectFile(takeHostView(), console); error != 0)
             return RuntimeErrorEnd(console, error);
     }
     const Outcome listed = WriteListing(run, listing);

@@ -27,8 +27,8 @@ ScanDates DatesNeeded(const RunOptions& options) {
     return options.columns == 2 || sortedOnDates ? ScanDates::converted : ScanDates::skipped;
 }
 
-ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryListing& listing,
-                         ScanDates dates) {
+ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
+                         DirectoryListing& listing, ScanDates dates) {
     listing.table.entryCount = 0;
     dos::DirectorySearch search;
 
@@ -36,12 +36,13 @@ ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryL
     // a failed search leaves the record's name empty. Only the label's name
     // is shown, never its date.
     search.FindFirst(dos::HostView::WithMask(where, "*.*"), dos::ATTR_VOLUME_LABEL,
-                     dos::EntryDetail::NoDates);
+                     dos::EntryDetail::NoDates());
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
-    int status = search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
-                                  dates == ScanDates::converted ? dos::EntryDetail::Full
-                                                                : dos::EntryDetail::NoDates);
+    int status =
+        search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
+                         dates == ScanDates::converted ? dos::EntryDetail::Full(view.Zone())
+                                                       : dos::EntryDetail::NoDates());
     while (status == DOS_OK) {
         const dos::SearchRecord& found = search.Found();
         const EntryRecord* record = listing.arena.Create(

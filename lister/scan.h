@@ -36,11 +36,12 @@ std::string VolumeLabelText(std::string_view foundName);
 // The packed date and time with its seconds set to 0.
 std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 
-// Fills listing with every match of `where` in search order (hidden
-// entries only when showHidden) and the drive's label; with dates skipped
-// every record's date is 0. Errors of the search end it quietly;
-// outOfMemory when a record or the table cannot grow.
-ScanResult ScanDirectory(const dos::Location& where, bool showHidden, DirectoryListing& listing,
-                         ScanDates dates = ScanDates::converted);
+// Fills listing with every match of `where` (resolved in `view`) in search
+// order (hidden entries only when showHidden) and the drive's label; dates
+// are converted in the view's zone, and with dates skipped every record's
+// date is 0 (and the zone is not read). Errors of the search end it
+// quietly; outOfMemory when a record or the table cannot grow.
+ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
+                         DirectoryListing& listing, ScanDates dates = ScanDates::converted);
 
 } // namespace luma::lister

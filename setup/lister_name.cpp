@@ -80,7 +80,7 @@ std::optional<std::string> FindHere(const dos::HostView& view, std::string_view 
     }
     const dos::Location where = view.Resolve(name);
     dos::DirectorySearch search;
-    if (search.FindFirst(where, MATCH_ALL_ENTRIES) != DOS_OK) {
+    if (search.FindFirst(where, MATCH_ALL_ENTRIES, dos::EntryDetail::NoDates()) != DOS_OK) {
         // The search sees 8.3 names only; the host name ("lumalst") names
         // the same entry in the DOS view.
         return view.HostPathOf(where);

@@ -46,12 +46,5 @@ TEST(UnpackDateTime, RoundTripsWithEvenSeconds) {
     EXPECT_EQ(p.second, 8);
 }
 
-TEST(PackHostTime, ClampsHostTimesOutsideTheDosRange) {
-    EXPECT_EQ(PackHostTime(0), PackDateTime(1980, 1, 1, 0, 0, 0));
-    // Year 2200 in any time zone.
-    EXPECT_EQ(PackHostTime(static_cast<std::time_t>(7258118400LL)),
-              PackDateTime(2107, 12, 31, 23, 59, 58));
-}
-
 } // namespace
 } // namespace luma::dos

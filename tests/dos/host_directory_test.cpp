@@ -40,6 +40,12 @@ std::vector<std::string> Snapshot(const HostDirectory& read) {
     return lines;
 }
 
+// TZ's zone, loaded once for all the tests.
+ZoneSource& TestZone() {
+    static ZoneSource zone;
+    return zone;
+}
+
 HostDirectory Read(const std::string& dir, EntryDetail detail, int workers,
                    std::function<void()> afterDirectoryPass = {}) {
     StatusPlan plan;
@@ -51,7 +57,8 @@ HostDirectory Read(const std::string& dir, EntryDetail detail, int workers,
 // The one-thread read of dir against reads on several threads (and on as
 // many as the reader itself picks), in every detail.
 void ExpectThreadsChangeNothing(const std::string& dir, std::size_t expectedEntries) {
-    for (EntryDetail detail : {EntryDetail::Full, EntryDetail::NoDates, EntryDetail::NamesOnly}) {
+    for (EntryDetail detail :
+         {EntryDetail::Full(TestZone()), EntryDetail::NoDates(), EntryDetail::NamesOnly()}) {
         const HostDirectory alone = Read(dir, detail, 1);
         ASSERT_EQ(alone.error, ReadError::None);
         ASSERT_EQ(alone.entries.size(), expectedEntries);
@@ -59,7 +66,8 @@ void ExpectThreadsChangeNothing(const std::string& dir, std::size_t expectedEntr
         for (int workers : {0, 2, 3, 8, 16}) {
             const HostDirectory spread = Read(dir, detail, workers);
             EXPECT_EQ(Snapshot(spread), expected)
-                << workers << " workers, detail " << static_cast<int>(detail);
+                << workers << " workers, detail "
+                << (detail.status ? detail.dates ? "full" : "no dates" : "names only");
         }
     }
 }
@@ -185,7 +193,7 @@ TEST(ParallelDirectoryRead, UnreadableAndOddEntriesGiveTheSameTable) {
     ASSERT_EQ(mkfifo((dir / "PIPE").c_str(), 0644), 0);
     ExpectThreadsChangeNothing(dir.path(), 300 + 2 + 1 + 6);
     // The loops and the dangling link are there, as system entries.
-    const HostDirectory read = Read(dir.path(), EntryDetail::Full, 4);
+    const HostDirectory read = Read(dir.path(), EntryDetail::Full(TestZone()), 4);
     int system = 0;
     for (const HostEntry& e : read.entries) system += (e.attribute & ATTR_SYSTEM) != 0;
     EXPECT_GE(system, 4); // LOOP1, LOOP2, DANGLING, PIPE (THROUGH too when not root)
@@ -201,14 +209,16 @@ TEST(ParallelDirectoryRead, EntriesDeletedDuringTheReadAreLeftOutInOrder) {
             dir.File(name);
             if (i % 3 == 0) deleted.insert(name);
         }
-        const HostDirectory whileDeleting = Read(dir.path(), EntryDetail::Full, workers, [&] {
-            for (const std::string& name : deleted) ASSERT_EQ(unlink((dir / name).c_str()), 0);
-        });
+        const HostDirectory whileDeleting =
+            Read(dir.path(), EntryDetail::Full(TestZone()), workers, [&] {
+                for (const std::string& name : deleted) ASSERT_EQ(unlink((dir / name).c_str()), 0);
+            });
         ASSERT_EQ(whileDeleting.entries.size(), 2000 - deleted.size());
         for (const HostEntry& e : whileDeleting.entries)
             EXPECT_EQ(deleted.count(std::string(e.hostName)), 0u) << e.hostName;
         // What a read of the directory as it is now gives, aliases included.
-        EXPECT_EQ(Snapshot(whileDeleting), Snapshot(Read(dir.path(), EntryDetail::Full, 1)))
+        EXPECT_EQ(Snapshot(whileDeleting),
+                  Snapshot(Read(dir.path(), EntryDetail::Full(TestZone()), 1)))
             << workers << " workers";
     }
 }
@@ -237,7 +247,7 @@ TEST(ParallelDirectoryRead, DosAttribOfAMarkedDirectoryOnEveryThread) {
         ASSERT_EQ(setxattr((dir / name).c_str(), "user.DOSATTRIB", value, 4, 0), 0);
     }
     ExpectThreadsChangeNothing(dir.path(), 1000);
-    const HostDirectory read = Read(dir.path(), EntryDetail::Full, 6);
+    const HostDirectory read = Read(dir.path(), EntryDetail::Full(TestZone()), 6);
     int hidden = 0, system = 0, readOnly = 0;
     for (const HostEntry& e : read.entries) {
         hidden += (e.attribute & ATTR_HIDDEN) != 0;
@@ -252,8 +262,8 @@ TEST(ParallelDirectoryRead, DosAttribOfAMarkedDirectoryOnEveryThread) {
 TEST(ParallelDirectoryRead, NoDatesLeavesEveryDateZeroAndTheRestAsFull) {
     TempDir dir;
     for (int i = 0; i < 900; ++i) dir.File(Numbered("F", i, ".DAT"));
-    const HostDirectory full = Read(dir.path(), EntryDetail::Full, 3);
-    const HostDirectory noDates = Read(dir.path(), EntryDetail::NoDates, 3);
+    const HostDirectory full = Read(dir.path(), EntryDetail::Full(TestZone()), 3);
+    const HostDirectory noDates = Read(dir.path(), EntryDetail::NoDates(), 3);
     ASSERT_EQ(full.entries.size(), noDates.entries.size());
     for (std::size_t i = 0; i < full.entries.size(); ++i) {
         EXPECT_NE(full.entries[i].dateTime, 0u);
@@ -278,15 +288,15 @@ TEST(StatHostEntry, NoDatesGivesTheSameAttributesAndSizeDatedZero) {
     dir.Dir("SUB");
     ASSERT_EQ(symlink("NOWHERE", (dir / "DANGLING").c_str()), 0);
     for (const char* name : {"PLAIN.TXT", "SUB", "DANGLING"}) {
-        const auto full = StatHostEntry(dir / name, name);
-        const auto noDates = StatHostEntry(dir / name, name, EntryDetail::NoDates);
+        const auto full = StatHostEntry(dir / name, name, EntryDetail::Full(TestZone()));
+        const auto noDates = StatHostEntry(dir / name, name, EntryDetail::NoDates());
         ASSERT_TRUE(full && noDates) << name;
         EXPECT_NE(full->dateTime, 0u) << name;
         EXPECT_EQ(noDates->dateTime, 0u) << name;
         EXPECT_EQ(noDates->attribute, full->attribute) << name;
         EXPECT_EQ(noDates->size, full->size) << name;
     }
-    EXPECT_FALSE(StatHostEntry(dir / "MISSING", "MISSING", EntryDetail::NoDates));
+    EXPECT_FALSE(StatHostEntry(dir / "MISSING", "MISSING", EntryDetail::NoDates()));
 }
 
 } // namespace

@@ -125,7 +125,7 @@ TEST(LocalTimeZone, ZonesWithoutAFileGoToLocaltime) {
     // TZ given as rules, and bytes that are no zone file: every stamp is
     // still exact.
     ScopedTz tz("EST5EDT6,M3.2.0/2,M11.1.0/2");
-    LocalTimeZone& current = LocalTimeZone::Current();
+    LocalTimeZone current = LocalTimeZone::FromEnvironment();
     EXPECT_FALSE(current.KnowsPeriods());
     EXPECT_GT(ExpectAgreement(current, "rules"), 200);
     LocalTimeZone junk("not a zone file");
@@ -145,7 +145,7 @@ TEST(LocalTimeZone, AFileOtherThanTheLibrarysIsCaughtAndLeftAlone) {
     }
 }
 
-TEST(LocalTimeZone, CurrentFollowsTz) {
+TEST(LocalTimeZone, FromEnvironmentFollowsTz) {
     if (!ReadFile(std::string(ZONE_DIR) + "Europe/Berlin") ||
         !ReadFile(std::string(ZONE_DIR) + "Asia/Tokyo")) {
         GTEST_SKIP() << "no zone files under " << ZONE_DIR;
@@ -153,24 +153,49 @@ TEST(LocalTimeZone, CurrentFollowsTz) {
     const std::time_t summer = 1719835200; // 2024-07-01 12:00 UTC
     {
         ScopedTz tz("Europe/Berlin");
-        EXPECT_TRUE(LocalTimeZone::Current().KnowsPeriods());
-        EXPECT_EQ(PackHostTime(summer), PackDateTime(2024, 7, 1, 14, 0, 0));
+        LocalTimeZone berlin = LocalTimeZone::FromEnvironment();
+        EXPECT_TRUE(berlin.KnowsPeriods());
+        EXPECT_EQ(berlin.Pack(summer), PackDateTime(2024, 7, 1, 14, 0, 0));
     }
     {
         ScopedTz tz("Asia/Tokyo");
-        EXPECT_EQ(PackHostTime(summer), PackDateTime(2024, 7, 1, 21, 0, 0));
+        EXPECT_EQ(LocalTimeZone::FromEnvironment().Pack(summer),
+                  PackDateTime(2024, 7, 1, 21, 0, 0));
     }
     {
         ScopedTz tz("");
-        EXPECT_EQ(PackHostTime(summer), PackDateTime(2024, 7, 1, 12, 0, 0));
+        EXPECT_EQ(LocalTimeZone::FromEnvironment().Pack(summer),
+                  PackDateTime(2024, 7, 1, 12, 0, 0));
     }
+}
+
+TEST(ZoneSource, LoadsTheZoneOnceAndOnlyWhenAsked) {
+    int loads = 0;
+    ZoneSource source([&loads] {
+        ++loads;
+        return LocalTimeZone();
+    });
+    EXPECT_FALSE(source.Loaded());
+    EXPECT_EQ(loads, 0);
+    LocalTimeZone& first = source.Zone();
+    EXPECT_EQ(&source.Zone(), &first);
+    EXPECT_TRUE(source.Loaded());
+    EXPECT_EQ(loads, 1);
+}
+
+TEST(LocalTimeZone, ClampsHostTimesOutsideTheDosRangeInAnyZone) {
+    LocalTimeZone zone = LocalTimeZone::FromEnvironment();
+    EXPECT_EQ(zone.Pack(0), PackDateTime(1980, 1, 1, 0, 0, 0));
+    // Year 2200 in any time zone.
+    EXPECT_EQ(zone.Pack(static_cast<std::time_t>(7258118400LL)),
+              PackDateTime(2107, 12, 31, 23, 59, 58));
 }
 
 TEST(LocalTimeZone, ClampsOutsideTheDosYears) {
     if (!ReadFile(std::string(ZONE_DIR) + "Asia/Tokyo")) GTEST_SKIP();
     // Nine hours ahead of UTC: 1980 begins there at 15:00 UTC on the last day of 1979.
     ScopedTz tz("Asia/Tokyo");
-    LocalTimeZone& zone = LocalTimeZone::Current();
+    LocalTimeZone zone = LocalTimeZone::FromEnvironment();
     const std::time_t newYear = 315532800 - 9 * 3600;
     EXPECT_EQ(zone.Pack(newYear - 1), PackDateTime(1980, 1, 1, 0, 0, 0));
     EXPECT_EQ(zone.Pack(newYear + 2), PackDateTime(1980, 1, 1, 0, 0, 2));

@@ -12,7 +12,6 @@
 namespace luma::dos {
 namespace {
 
-using testing::InDirectory;
 using testing::TempDir;
 using testing::ViewIn;
 
@@ -118,21 +117,27 @@ TEST_F(HostPathTest, ComponentsMatchShortOrHostNamesWithoutCase) {
     EXPECT_EQ(HostPathIn(view, "A:\\"), std::nullopt);
 }
 
-TEST_F(HostPathTest, NameInWorkingDirectoryIsTheExistingEntryOrTheGivenName) {
+TEST_F(HostPathTest, PathInWorkingDirectoryIsTheExistingEntryOrTheGivenName) {
     tmp.File("lumalst.out");
     tmp.File("Long File Name.txt");
-    InDirectory in(tmp.path());
-    EXPECT_EQ(NameInWorkingDirectory("LUMALST.OUT").value, "lumalst.out");
-    EXPECT_EQ(NameInWorkingDirectory("NEW.OUT").value, "NEW.OUT");
-    EXPECT_EQ(NameInWorkingDirectory("LONGFI~1.TXT").value, "Long File Name.txt");
-    EXPECT_EQ(NameInWorkingDirectory("CAF\x90.TXT").value, "CAF\xC3\x89.TXT");
-    EXPECT_TRUE(NameInWorkingDirectory("NEW.OUT").Ok());
+    const HostView view = ViewIn(tmp.path());
+    EXPECT_EQ(view.PathInWorkingDirectory("LUMALST.OUT").value, tmp / "lumalst.out");
+    EXPECT_EQ(view.PathInWorkingDirectory("NEW.OUT").value, tmp / "NEW.OUT");
+    EXPECT_EQ(view.PathInWorkingDirectory("LONGFI~1.TXT").value, tmp / "Long File Name.txt");
+    EXPECT_EQ(view.PathInWorkingDirectory("CAF\x90.TXT").value, tmp / "CAF\xC3\x89.TXT");
+    EXPECT_TRUE(view.PathInWorkingDirectory("NEW.OUT").Ok());
 }
 
-TEST_F(HostPathTest, NameInWorkingDirectoryGivesTheErrnoOfAFailedRead) {
-    InDirectory in(tmp.path());
-    sys::FaultScope faults{{sys::Call::open, 0, EMFILE, 0, 1}};
-    EXPECT_EQ(NameInWorkingDirectory("LUMALST.OUT").error, EMFILE);
+TEST_F(HostPathTest, PathInWorkingDirectoryGivesTheErrnoOfAFailedRead) {
+    const HostView view = ViewIn(tmp.path());
+    {
+        sys::FaultScope faults{{sys::Call::open, 0, EMFILE, 0, 1}};
+        EXPECT_EQ(view.PathInWorkingDirectory("LUMALST.OUT").error, EMFILE);
+    }
+    // A removed working directory has no place for a file.
+    tmp.Dir("GONE");
+    const HostView removed(Drives(), tmp / "GONE", true);
+    EXPECT_EQ(removed.PathInWorkingDirectory("LUMALST.OUT").error, ENOENT);
 }
 
 } // namespace

@@ -32,7 +32,7 @@ struct Result {
 Result SearchAll(DirectorySearch& search, const HostView& view, const std::string& pattern,
                  std::uint8_t mask) {
     Result r;
-    r.error = search.FindFirst(view.Resolve(pattern), mask);
+    r.error = search.FindFirst(view.Resolve(pattern), mask, EntryDetail::Full(view.Zone()));
     if (r.error != 0) return r;
     do r.records.push_back(search.Found());
     while (search.FindNext() == 0);
@@ -47,7 +47,8 @@ Result SearchAll(const HostView& view, const std::string& pattern, std::uint8_t 
 // The attributes of the one entry a path names, as a search for it finds them.
 std::optional<std::uint8_t> AttributesOf(const HostView& view, const std::string& path) {
     DirectorySearch search;
-    if (search.FindFirst(view.Resolve(path), 0x37) != DOS_OK) return std::nullopt;
+    if (search.FindFirst(view.Resolve(path), 0x37, EntryDetail::Full(view.Zone())) != DOS_OK)
+        return std::nullopt;
     return search.Found().attribute;
 }
 
@@ -276,7 +277,9 @@ TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {
 TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
     const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
-    EXPECT_EQ(search.FindFirst(view.Resolve("NOSUCHDIR\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(
+        search.FindFirst(view.Resolve("NOSUCHDIR\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
+        DOS_PATH_NOT_FOUND);
     EXPECT_EQ(search.Found().name, "");
     EXPECT_EQ(search.FindNext(), DOS_NO_MORE_FILES);
 
@@ -285,15 +288,19 @@ TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
         if (FindDrive(letter) == nullptr) missing = letter;
     }
     ASSERT_NE(missing, 0);
-    EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), 0x37),
+    EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), 0x37,
+                               EntryDetail::Full(view.Zone())),
               DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(search.FindFirst(view.Resolve("A:\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
-    EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), ATTR_VOLUME_LABEL),
+    EXPECT_EQ(search.FindFirst(view.Resolve("A:\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
+              DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), ATTR_VOLUME_LABEL,
+                               EntryDetail::Full(view.Zone())),
               DOS_PATH_NOT_FOUND);
     EXPECT_EQ(search.Found().name, "");
 
     tmp.File("file");
-    EXPECT_EQ(search.FindFirst(view.Resolve("FILE\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve("FILE\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
+              DOS_PATH_NOT_FOUND);
 }
 
 TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
@@ -303,7 +310,8 @@ TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
     chmod((tmp / "closed").c_str(), 0);
     const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
-    EXPECT_NE(search.FindFirst(view.Resolve("CLOSED\\*.*"), 0x37), 0);
+    EXPECT_NE(search.FindFirst(view.Resolve("CLOSED\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
+              0);
     EXPECT_EQ(search.Found().name, "");
 }
 
@@ -312,12 +320,14 @@ TEST_F(DirectorySearchTest, FindNextKeepsWhatFindFirstReadWhenTheDirectoryGoes) 
     for (int i = 0; i < 50; ++i) tmp.File("going/f" + std::to_string(i));
     const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
-    ASSERT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37), 0);
+    ASSERT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
+              0);
     std::filesystem::remove_all(tmp / "going");
     int count = 1;
     while (search.FindNext() == 0) ++count;
     EXPECT_EQ(count, 52);
-    EXPECT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37), DOS_PATH_NOT_FOUND);
+    EXPECT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
+              DOS_PATH_NOT_FOUND);
 }
 
 TEST_F(DirectorySearchTest, SubdirectoriesAreNamedByShortOrHostName) {
@@ -359,7 +369,9 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     tmp.File("plain.txt");
     const HostView view = ViewIn(tmp.path());
     DirectorySearch none(tmp / "labels");
-    EXPECT_EQ(none.FindFirst(view.Resolve("*.*"), ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(
+        none.FindFirst(view.Resolve("*.*"), ATTR_VOLUME_LABEL, EntryDetail::Full(view.Zone())),
+        DOS_FILE_NOT_FOUND);
     EXPECT_EQ(none.Found().name, "");
 
     const DriveInfo* c = FindDrive('C');
@@ -377,15 +389,18 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     EXPECT_EQ(r.records[0].attribute, ATTR_VOLUME_LABEL);
     EXPECT_NE(r.records[0].dateTime, 0u);
     // Without dates the same label, dated 0.
-    ASSERT_EQ(labelled.FindFirst(view.Resolve("C:\\*.*"), ATTR_VOLUME_LABEL, EntryDetail::NoDates),
-              DOS_OK);
+    ASSERT_EQ(
+        labelled.FindFirst(view.Resolve("C:\\*.*"), ATTR_VOLUME_LABEL, EntryDetail::NoDates()),
+        DOS_OK);
     EXPECT_EQ(labelled.Found().name, "TEST LAB.EL1");
     EXPECT_EQ(labelled.Found().dateTime, 0u);
     // The label is the drive's, whichever directory is named.
     if (view.CurrentDrive() == 'C') {
         EXPECT_EQ(SearchAll(labelled, view, "*.*", ATTR_VOLUME_LABEL).records.size(), 1u);
     }
-    EXPECT_EQ(labelled.FindFirst(view.Resolve("C:\\X*.*"), ATTR_VOLUME_LABEL), DOS_FILE_NOT_FOUND);
+    EXPECT_EQ(labelled.FindFirst(view.Resolve("C:\\X*.*"), ATTR_VOLUME_LABEL,
+                                 EntryDetail::Full(view.Zone())),
+              DOS_FILE_NOT_FOUND);
 }
 
 } // namespace

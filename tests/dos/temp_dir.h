@@ -60,22 +60,4 @@ inline HostView ViewIn(const std::string& path) {
     return HostView(Drives(), path);
 }
 
-// Changes the working directory for the life of the scope (for what goes
-// to the process's own working directory, such as the redirect file).
-class InDirectory {
-  public:
-    explicit InDirectory(const std::string& path) : previous_(std::filesystem::current_path()) {
-        std::filesystem::current_path(path);
-    }
-    ~InDirectory() {
-        std::error_code ec;
-        std::filesystem::current_path(previous_, ec);
-    }
-    InDirectory(const InDirectory&) = delete;
-    InDirectory& operator=(const InDirectory&) = delete;
-
-  private:
-    std::filesystem::path previous_;
-};
-
 } // namespace luma::dos::testing

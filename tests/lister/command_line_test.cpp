@@ -386,7 +386,7 @@ TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
     EXPECT_EQ(searchPath, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
     // The scan finds the directory's own entries, not its parent's.
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(view.Resolve(searchPath), true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view, view.Resolve(searchPath), true, listing), ScanResult::ok);
     ASSERT_EQ(listing.table.entryCount, 3u);
     EXPECT_EQ(listing.table[2].Name(), "HERE.TXT");
 }
@@ -402,7 +402,7 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     const dos::HostView view = ViewFrom(gone, true);
     const std::string searchPath = BuildSearchSpec(view, "");
     DirectoryListing listing;
-    const ScanResult scanned = ScanDirectory(view.Resolve(searchPath), true, listing);
+    const ScanResult scanned = ScanDirectory(view, view.Resolve(searchPath), true, listing);
     EXPECT_EQ(searchPath, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
@@ -426,7 +426,7 @@ TEST(SearchLocation, AnExpandedPathIsNeverDecodedAgain) {
         EXPECT_EQ(where.components.size(), view.Resolve("").components.size() + 2) << given;
         EXPECT_EQ(where.components[where.components.size() - 2], "\xC3\xA9") << given;
         DirectoryListing listing;
-        ASSERT_EQ(ScanDirectory(where, false, listing), ScanResult::ok);
+        ASSERT_EQ(ScanDirectory(view, where, false, listing), ScanResult::ok);
         std::vector<std::string> names;
         for (std::size_t i = 0; i < listing.table.entryCount; ++i)
             names.emplace_back(listing.table[i].Name());

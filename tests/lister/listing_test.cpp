@@ -98,7 +98,11 @@ class ListingTest : public ::testing::Test {
     // As main does it: the redirect file opened first when the run redirects.
     Outcome List(DiskFreeFunction free = FreeBytes) {
         if (options.redirect && !out.BoundToFile()) {
-            if (const int error = OpenRedirectFile(out); error != 0) {
+            if (here == nullptr) {
+                ADD_FAILURE() << "a redirecting test names its working directory";
+                return Outcome::writeFailed;
+            }
+            if (const int error = OpenRedirectFile(*here, out); error != 0) {
                 ADD_FAILURE() << "redirect open failed: " << error;
                 return Outcome::writeFailed;
             }
@@ -108,6 +112,7 @@ class ListingTest : public ::testing::Test {
 
     console::Console out;
     ListerRun run{out};
+    const dos::HostView* here = nullptr; // the working directory, where LUMALST.OUT goes
     SettingsBlock& settings = run.settings;
     RunOptions& options = run.options;
     DirectoryListing listing;
@@ -486,13 +491,15 @@ class RedirectTest : public ListingTest {
         options.redirect = true;
         options.columns = 4;
         SmallFixture();
+        here = &view_;
     }
     static std::string Read(const std::filesystem::path& path) {
         std::ifstream in(path, std::ios::binary);
         return {std::istreambuf_iterator<char>(in), {}};
     }
-    TempDirectory temp_{true};
+    TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
+    const dos::HostView view_{dos::Drives(), dir_.string()};
 };
 
 } // namespace
@@ -522,7 +529,7 @@ TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
         ASSERT_EQ(setegid(65534), 0);
         ASSERT_EQ(seteuid(65534), 0);
     }
-    const int error = OpenRedirectFile(out);
+    const int error = OpenRedirectFile(view_, out);
     if (root) {
         ASSERT_EQ(seteuid(0), 0);
         ASSERT_EQ(setegid(0), 0);
@@ -575,8 +582,8 @@ TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
         setxattr(file.c_str(), "user.DOSATTRIB", hidden, sizeof hidden - 1, 0) != 0)
         GTEST_SKIP() << "no user extended attributes here";
     dos::DirectorySearch search;
-    const dos::HostView view(dos::Drives(), dir_.string());
-    ASSERT_EQ(search.FindFirst(view.Resolve("LUMALST.OUT"), 0x37), DOS_OK);
+    ASSERT_EQ(search.FindFirst(view_.Resolve("LUMALST.OUT"), 0x37, dos::EntryDetail::NoDates()),
+              DOS_OK);
     ASSERT_EQ(search.Found().attribute & ATTR_HIDDEN, ATTR_HIDDEN);
     const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     EXPECT_EQ(Outcome::done, List());
@@ -619,7 +626,7 @@ TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
         if (make == "dir") std::filesystem::create_directory(file);
         alarm(10); // an open that blocks fails the test instead of hanging it
         if (c.skipOpens >= 0) sys::AddFault({sys::Call::open, c.skipOpens, EMFILE});
-        EXPECT_EQ(OpenRedirectFile(out), c.code) << c.what;
+        EXPECT_EQ(OpenRedirectFile(view_, out), c.code) << c.what;
         sys::ClearFaults();
         alarm(0);
         EXPECT_FALSE(out.BoundToFile()) << c.what;
@@ -637,11 +644,9 @@ TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
 TEST_F(RedirectTest, ARemovedWorkingDirectoryIsError3) {
     const std::filesystem::path gone = dir_ / "GONE";
     std::filesystem::create_directory(gone);
-    ASSERT_EQ(chdir(gone.c_str()), 0);
+    const dos::HostView removed(dos::Drives(), gone.string(), true);
     ASSERT_EQ(rmdir(gone.c_str()), 0);
-    const int error = OpenRedirectFile(out);
-    ASSERT_EQ(chdir(dir_.c_str()), 0);
-    EXPECT_EQ(error, 3);
+    EXPECT_EQ(OpenRedirectFile(removed, out), 3);
     EXPECT_FALSE(out.BoundToFile());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
     EXPECT_FALSE(std::filesystem::exists("/LUMALST.OUT"));

@@ -88,7 +88,7 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
 
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.*"), true, listing), ScanResult::ok);
     EXPECT_FALSE(listing.volumeLabel.empty());
     SortEntries(listing.table, SortKey::name, true);
     std::vector<std::string> names = Names(listing.table);
@@ -116,25 +116,27 @@ TEST_F(ScanDirectoryTest, FindsEntriesWithFieldsAndZeroedSeconds) {
     EXPECT_EQ(hidden, 1);
 
     DirectoryListing withoutHidden;
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), false, withoutHidden), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.*"), false, withoutHidden),
+              ScanResult::ok);
     EXPECT_EQ(withoutHidden.table.entryCount, 5u);
     for (std::size_t i = 0; i < withoutHidden.table.entryCount; ++i)
         EXPECT_EQ(withoutHidden.table[i].attribute & ATTR_HIDDEN, 0);
 
     DirectoryListing masked;
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.PAS"), true, masked), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.PAS"), true, masked), ScanResult::ok);
     EXPECT_EQ(Names(masked.table), std::vector<std::string>{"B.PAS"});
 }
 
 TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
     DirectoryListing listing;
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "NOPE\\*.*"), true, listing), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "NOPE\\*.*"), true, listing),
+              ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
     DirectoryListing none;
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.XYZ"), true, none), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.XYZ"), true, none), ScanResult::ok);
     EXPECT_EQ(none.table.entryCount, 0u);
     DirectoryListing drive;
-    ASSERT_EQ(ScanDirectory(view_.Resolve("B:\\*.*"), true, drive), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve("B:\\*.*"), true, drive), ScanResult::ok);
     EXPECT_EQ(drive.table.entryCount, 0u);
     EXPECT_EQ(drive.volumeLabel, "No Label");
 }
@@ -161,7 +163,7 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
             files.emplace_back(size, name);
         }
         DirectoryListing listing;
-        ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + sub + "\\*.*"), true, listing),
+        ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + sub + "\\*.*"), true, listing),
                   ScanResult::ok);
         ASSERT_EQ(listing.table.entryCount, count + 2) << sub;
 
@@ -228,9 +230,10 @@ TEST_F(ScanDirectoryTest, SkippedDatesLeaveEveryOtherFieldAsConverted) {
     ASSERT_EQ(utimes((dir_ / "A.TXT").c_str(), times), 0);
 
     DirectoryListing converted, skipped;
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), true, converted, ScanDates::converted),
-              ScanResult::ok);
-    ASSERT_EQ(ScanDirectory(view_.Resolve(cwd_ + "*.*"), true, skipped, ScanDates::skipped),
+    ASSERT_EQ(
+        ScanDirectory(view_, view_.Resolve(cwd_ + "*.*"), true, converted, ScanDates::converted),
+        ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.*"), true, skipped, ScanDates::skipped),
               ScanResult::ok);
     ASSERT_EQ(skipped.table.entryCount, converted.table.entryCount);
     ASSERT_EQ(converted.table.entryCount, 5u);
@@ -244,4 +247,24 @@ TEST_F(ScanDirectoryTest, SkippedDatesLeaveEveryOtherFieldAsConverted) {
         EXPECT_EQ(without.dateTime, 0u) << without.Name();
     }
     EXPECT_EQ(skipped.volumeLabel, converted.volumeLabel);
+}
+
+// The dates are converted in the view's zone, which is loaded by the first
+// scan that converts one and by no other.
+TEST_F(ScanDirectoryTest, OnlyAScanWithDatesLoadsTheViewsZone) {
+    File("A.TXT", 7);
+    int loads = 0;
+    const dos::HostView view(dos::Drives(), dir_.string(), false,
+                             std::make_shared<dos::ZoneSource>([&loads] {
+                                 ++loads;
+                                 return dos::LocalTimeZone();
+                             }));
+    const dos::Location where = view.Resolve(cwd_ + "*.*");
+    DirectoryListing skipped, converted, again;
+    ASSERT_EQ(ScanDirectory(view, where, true, skipped, ScanDates::skipped), ScanResult::ok);
+    EXPECT_EQ(loads, 0);
+    ASSERT_EQ(ScanDirectory(view, where, true, converted, ScanDates::converted), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view, where, true, again, ScanDates::converted), ScanResult::ok);
+    EXPECT_EQ(loads, 1);
+    EXPECT_NE(converted.table[converted.table.entryCount - 1].dateTime, 0u);
 }

@@ -1,5 +1,4 @@
-// A temporary directory for the lister's tests, removed again at the end,
-// optionally the working directory meanwhile.
+// A temporary directory for the lister's tests, removed again at the end.
 #pragma once
 
 #include <filesystem>
@@ -11,21 +10,16 @@ namespace luma::lister::testing {
 
 class TempDirectory {
   public:
-    explicit TempDirectory(bool enter = false) {
+    TempDirectory() {
         char pattern[] = "/tmp/llXXXXXX";
         if (mkdtemp(pattern) == nullptr) {
             ADD_FAILURE() << "mkdtemp failed";
             return;
         }
         path_ = pattern;
-        if (enter) {
-            previous_ = std::filesystem::current_path();
-            std::filesystem::current_path(path_);
-        }
     }
     ~TempDirectory() {
         std::error_code ignored;
-        if (!previous_.empty()) std::filesystem::current_path(previous_, ignored);
         if (path_.empty()) return;
         std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
                                      std::filesystem::perm_options::add, ignored);
@@ -37,7 +31,7 @@ class TempDirectory {
     const std::filesystem::path& Path() const { return path_; }
 
   private:
-    std::filesystem::path path_, previous_;
+    std::filesystem::path path_;
 };
 
 } // namespace luma::lister::testing

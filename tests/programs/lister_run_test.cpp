@@ -13,6 +13,7 @@
 #include <linux/filter.h>
 #include <linux/seccomp.h>
 #include <string>
+#include <sys/inotify.h>
 #include <sys/prctl.h>
 #include <sys/resource.h>
 #include <sys/syscall.h>
@@ -240,6 +241,52 @@ TEST_F(ListerRun, HelpAndVersionReadNoDirectory) {
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
     EXPECT_EQ(version.out.rfind("lumalst ", 0), 0u) << version.out;
+}
+
+// The time zone is read only by a run that shows dates or sorts on them: a
+// listing in four or six columns, also of a directory named on the command
+// line, never opens the zone file; two columns and a date sort do (which
+// shows that an open would be seen).
+TEST_F(ListerRun, OnlyARunThatUsesDatesReadsTheZoneFile) {
+    const std::filesystem::path zone = dir_ / "ZONE";
+    std::ofstream(zone) << "TZif, or not: any open of it counts";
+    const char* previous = std::getenv("TZ");
+    const std::string restore = previous != nullptr ? previous : "";
+    std::string tz = ":";
+    tz += zone.string();
+    setenv("TZ", tz.c_str(), 1);
+    const struct Case {
+        std::vector<std::string> args;
+        bool readsZone;
+    } cases[] = {
+        {{}, false},
+        {{"/4"}, false},
+        {{"/6", "SUB"}, false},
+        {{"/S", "/4"}, false},
+        {{"/T", "/N", "/4"}, false},
+        {{"/R", "/4"}, false},
+        {{"/2"}, true},
+        {{"/T"}, true},
+        {{"/2", "SUB"}, true},
+    };
+    for (const Case& c : cases) {
+        std::string shown;
+        for (const std::string& a : c.args) shown.append(a).append(" ");
+        const int watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+        ASSERT_GE(watch, 0);
+        ASSERT_GE(inotify_add_watch(watch, zone.c_str(), IN_OPEN), 0);
+        const RunResult run = RunLister(lister_, c.args, work_);
+        EXPECT_EQ(run.exitCode, 0) << shown << run.err;
+        char events[4096];
+        const bool opened = read(watch, events, sizeof events) > 0;
+        close(watch);
+        EXPECT_EQ(opened, c.readsZone) << shown;
+    }
+    std::filesystem::remove(work_ / "LUMALST.OUT");
+    if (previous != nullptr)
+        setenv("TZ", restore.c_str(), 1);
+    else
+        unsetenv("TZ");
 }
 
 TEST_F(ListerRun, RedirectWritesTheFileAndAppends) {
