@@ -1,6 +1,7 @@
 #include "common/system.h"
 
 #include <cerrno>
+#include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
 #include <sys/xattr.h>
@@ -94,6 +95,11 @@ Result<FileDescriptor> Open(const char* path, int flags, mode_t mode) {
 
 Result<std::size_t> Read(int fd, void* buffer, std::size_t count) {
     return Transfer(Call::read, count, [&](std::size_t n) { return ::read(fd, buffer, n); });
+}
+
+Result<std::size_t> GetDents(int fd, void* buffer, std::size_t count) {
+    return Transfer(Call::getdents, count,
+                    [&](std::size_t n) { return ::getdents64(fd, buffer, n); });
 }
 
 Result<std::size_t> PRead(int fd, void* buffer, std::size_t count, std::uint64_t offset) {

@@ -77,6 +77,9 @@ Status PWriteAll(int fd, const void* data, std::size_t size, std::uint64_t offse
 
 // fstat(2).
 Result<struct stat> FStat(int fd);
+// The next directory entries of fd (struct dirent64 records) into buffer;
+// 0 at the end.
+Result<std::size_t> GetDents(int fd, void* buffer, std::size_t count);
 // fstatat(2) (flags: 0 follows links, AT_SYMLINK_NOFOLLOW does not).
 Result<struct stat> FStatAt(int dirFd, const char* path, int flags);
 // fsync(2).
@@ -90,7 +93,17 @@ Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_
 // --- the fault seam (tests) ----------------------------------------------
 
 // The calls a fault can strike.
-enum class Call : std::uint8_t { open, read, pread, write, pwrite, fstat, fsync, getxattr };
+enum class Call : std::uint8_t {
+    open,
+    read,
+    pread,
+    write,
+    pwrite,
+    fstat,
+    fsync,
+    getxattr,
+    getdents
+};
 
 // One planned failure: after `skip` calls of `call` have gone through, the
 // next `times` calls fail with `error` (EINTR, ENOSPC, ...), or, with error

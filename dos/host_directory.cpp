@@ -5,6 +5,7 @@
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <memory>
 #include <sys/stat.h>
 
 #include "common/system.h"
@@ -21,18 +22,35 @@ constexpr const char* DOSATTRIB = "user.DOSATTRIB";
 // The least a directory entry takes in a directory's size (ext4).
 constexpr std::size_t BYTES_PER_ENTRY = 32;
 
-class DirStream {
+// The entries of an open directory in large batches straight from the
+// kernel (a DIR stream would fstat and fcntl the descriptor once more).
+class EntryBatches {
   public:
-    explicit DirStream(DIR* dir) : dir_(dir) {}
-    ~DirStream() {
-        if (dir_ != nullptr) closedir(dir_);
+    explicit EntryBatches(int fd) : fd_(fd), buffer_(new char[SIZE]) {}
+    // The next entry, or nullptr at the end or after a failed read.
+    const dirent64* Next() {
+        if (at_ == end_) {
+            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), SIZE);
+            if (!got.Ok() || got.value == 0) {
+                error_ = got.error;
+                return nullptr;
+            }
+            at_ = 0;
+            end_ = got.value;
+        }
+        const auto* entry = reinterpret_cast<const dirent64*>(buffer_.get() + at_);
+        at_ += entry->d_reclen;
+        return entry;
     }
-    DirStream(const DirStream&) = delete;
-    DirStream& operator=(const DirStream&) = delete;
-    DIR* get() const { return dir_; }
+    // The errno of a failed read; 0 after the end.
+    int Error() const { return error_; }
 
   private:
-    DIR* dir_;
+    static constexpr std::size_t SIZE = 32 * 1024;
+    int fd_;
+    std::unique_ptr<char[]> buffer_;
+    std::size_t at_ = 0, end_ = 0;
+    int error_ = 0;
 };
 
 // The per-entry reader of one directory: on only when the directory is
@@ -152,6 +170,18 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     return info;
 }
 
+int ForEachHostName(const std::string& hostDir,
+                    const std::function<void(std::string_view name)>& each) {
+    const sys::Result<sys::FileDescriptor> opened =
+        sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!opened.Ok()) return opened.error;
+    EntryBatches batches(opened.value.Get());
+    while (const dirent64* entry = batches.Next()) {
+        if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name);
+    }
+    return batches.Error();
+}
+
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots,
                                 const StatusPlan& plan) {
     HostDirectory result;
@@ -161,14 +191,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         result.errorNumber = opened.error;
         return result;
     }
-    DirStream dir(fdopendir(opened.value.Get()));
-    if (dir.get() == nullptr) {
-        result.error = ReadError::Unreadable;
-        result.errorNumber = errno;
-        return result;
-    }
-    opened.value.Release(); // the stream owns it now
-    const int dirFd = dirfd(dir.get());
+    const int dirFd = opened.value.Get();
     const bool full = detail.status;
     // Samba and Wine mark the directories whose entries carry DOS attributes;
     // only there is each entry asked (one query of the directory instead of
@@ -203,12 +226,15 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     // A directory's size in bytes tells roughly how many entries it holds
     // (some 28 to 40 bytes each on ext4); it only decides how early threads
     // start, never what is read.
-    if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok() && full)
-        statuses.Expect(static_cast<std::size_t>(own.value.st_size) / BYTES_PER_ENTRY);
+    if (full) {
+        if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok())
+            statuses.Expect(static_cast<std::size_t>(own.value.st_size) / BYTES_PER_ENTRY);
+    }
     NameStore store(result.names);
     std::vector<NameSpan> spans;
     spans.reserve(256);
-    while (dirent* entry = readdir(dir.get())) {
+    EntryBatches batches(dirFd);
+    while (const dirent64* entry = batches.Next()) {
         const char* name = entry->d_name;
         if (IsDotOrDotDot(name)) continue;
         const std::size_t size = std::strlen(name);
@@ -228,6 +254,12 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     }
     if (plan.afterDirectoryPass) plan.afterDirectoryPass();
     statuses.Finish();
+    // A directory whose entries cannot be read at all is unreadable, not empty.
+    if (spans.empty() && batches.Error() != 0) {
+        result.error = ReadError::Unreadable;
+        result.errorNumber = batches.Error();
+        return result;
+    }
 
     // In directory order, without the entries that went since the directory pass.
     std::vector<ShortNameSource> sources;

@@ -6,6 +6,7 @@
 
 #include "common/cp437.h"
 #include "dos/attributes.h"
+#include "dos/cp437.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
 #include "dos/mount_table.h"
@@ -40,9 +41,35 @@ HostWorkingDirectory WorkingDirectory() {
     return {buffer, false};
 }
 
-// The 8.3 name of one component of a host path, from one read of its
-// parent; a parent that cannot be read gives the name as it would stand alone.
+// Whether another entry could claim the valid 8.3 name `own` before the
+// directory that has it as it stands: only a name that is the same but for
+// case, or that name without ".EXE" (a program's), can. Nothing is examined
+// but the names; false when the parent cannot be read (the name stands alone).
+bool NameHasRival(const std::string& parent, std::string_view hostName, std::string_view own) {
+    constexpr std::string_view EXE = ".EXE";
+    const std::string_view withoutExe =
+        own.ends_with(EXE) ? own.substr(0, own.size() - EXE.size()) : std::string_view{};
+    bool rival = false;
+    ForEachHostName(parent, [&](std::string_view other) {
+        // A UTF-8 character is at most four bytes and folds to one.
+        if (rival || other == hostName || other.size() > 4 * own.size()) return;
+        char folded[4 * ShortName::CAPACITY];
+        bool lossless = true;
+        const std::size_t size = Utf8ToCp437Upper(other, InvalidBytes::Lossy, folded, lossless);
+        const std::string_view name(folded, size);
+        rival = name == own || (!withoutExe.empty() && name == withoutExe);
+    });
+    return rival;
+}
+
+// The 8.3 name of one component of a host path (a directory, never a
+// program), from one read of its parent; a parent that cannot be read gives
+// the name as it would stand alone. A name that is a valid 8.3 name and has
+// no rival keeps it without the parent's names being assigned.
 std::string ShortNameIn(const std::string& parent, const std::string& name) {
+    const Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::Lossy);
+    if (own.lossless && IsValidShortName(own.text) && !NameHasRival(parent, name, own.text))
+        return own.text;
     HostDirectory dir = ReadHostDirectory(parent, EntryDetail::NamesOnly());
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return std::string(e.shortName.view());

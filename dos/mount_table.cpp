@@ -49,6 +49,7 @@ bool IsUnder(std::string_view path, std::string_view tree) {
 
 // Mount table fields escape space, tab, newline and backslash as \ooo.
 std::string Unescape(std::string_view field) {
+    if (field.find('\\') == std::string_view::npos) return std::string(field);
     std::string out;
     out.reserve(field.size());
     auto octal = [](char c) { return c >= '0' && c <= '7'; };
@@ -67,8 +68,9 @@ std::string Unescape(std::string_view field) {
     return out;
 }
 
-std::vector<std::string_view> Fields(std::string_view line) {
-    std::vector<std::string_view> fields;
+// The fields of one line into `fields` (reused from line to line).
+void Fields(std::string_view line, std::vector<std::string_view>& fields) {
+    fields.clear();
     std::size_t i = 0;
     while (i < line.size()) {
         while (i < line.size() && line[i] == ' ') ++i;
@@ -76,7 +78,6 @@ std::vector<std::string_view> Fields(std::string_view line) {
         while (i < line.size() && line[i] != ' ') ++i;
         if (i > start) fields.push_back(line.substr(start, i - start));
     }
-    return fields;
 }
 
 bool ParseNumber(std::string_view text, std::uint32_t& value) {
@@ -93,13 +94,15 @@ bool ParseNumber(std::string_view text, std::uint32_t& value) {
 
 std::vector<MountEntry> ParseMountInfo(std::string_view text) {
     std::vector<MountEntry> mounts;
+    std::vector<std::string_view> f;
+    f.reserve(16);
     while (!text.empty()) {
         std::size_t end = text.find('\n');
         std::string_view line = text.substr(0, end);
         text = end == std::string_view::npos ? std::string_view{} : text.substr(end + 1);
 
         // id parent major:minor root mount-point options [optional...] - type source super-options
-        std::vector<std::string_view> f = Fields(line);
+        Fields(line, f);
         auto separator = std::find(f.begin(), f.end(), std::string_view("-"));
         if (f.size() < 6 || separator == f.end() || separator - f.begin() < 6 ||
             f.end() - separator < 3) {

@@ -301,3 +301,30 @@ TEST(StatHostEntry, NoDatesGivesTheSameAttributesAndSizeDatedZero) {
 
 } // namespace
 } // namespace luma::dos
+
+namespace luma::dos {
+namespace {
+
+// A directory whose entries cannot be read is unreadable, with the errno of
+// the failed read, not an empty directory; EINTR is only read again.
+TEST(ReadHostDirectory, AFailedReadOfTheEntriesIsUnreadable) {
+    TempDir dir;
+    dir.File("ONE.TXT");
+    dir.File("TWO.TXT");
+    {
+        sys::FaultScope faults{{sys::Call::getdents, 0, EIO}};
+        const HostDirectory read = ReadHostDirectory(dir.path(), EntryDetail::NamesOnly());
+        EXPECT_EQ(read.error, ReadError::Unreadable);
+        EXPECT_EQ(read.errorNumber, EIO);
+        EXPECT_TRUE(read.entries.empty());
+    }
+    {
+        sys::FaultScope faults{{sys::Call::getdents, 0, EINTR, 0, 3}};
+        const HostDirectory read = ReadHostDirectory(dir.path(), EntryDetail::NoDates());
+        EXPECT_EQ(read.error, ReadError::None);
+        EXPECT_EQ(read.entries.size(), 2u);
+    }
+}
+
+} // namespace
+} // namespace luma::dos

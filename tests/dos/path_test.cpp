@@ -2,9 +2,11 @@
 
 #include <optional>
 #include <string>
+#include <sys/stat.h>
 
 #include <gtest/gtest.h>
 
+#include "dos/host_directory.h"
 #include "dos/host_view.h"
 #include "dos/path_expand.h"
 #include "tests/dos/temp_dir.h"
@@ -87,6 +89,42 @@ TEST_F(HostPathTest, CurrentDirectoryShowsEachComponentByItsShortName) {
             EXPECT_EQ(view.CurrentDirectory(other), "\\");
         }
     }
+}
+
+// The working directory's last component by its 8.3 name is the name the
+// whole directory's assignment gives it, also where a sibling that differs
+// only in case, or a program that is the same name without ".EXE", claims
+// its valid name first.
+TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
+    for (const char* dir : {"Work", "work", "tool.exe", "plain", "x.y", "caf\xC3\xA9",
+                            "CAF\xC3\x89", "caf\xFF", "a long one", "SIX~1"}) {
+        tmp.Dir(dir);
+    }
+    tmp.File("TOOL", "x", 0755); // a program: TOOL.EXE, before "tool.exe"
+    tmp.File("Plain.txt");
+    tmp.File("X.Y.Z");
+    tmp.File("SIX", "x", 0644);
+    const HostDirectory parent = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
+    ASSERT_EQ(parent.error, ReadError::None);
+    int directories = 0;
+    for (const HostEntry& e : parent.entries) {
+        struct stat st {};
+        const std::string path = tmp / std::string(e.hostName);
+        if (stat(path.c_str(), &st) != 0 || !S_ISDIR(st.st_mode)) continue;
+        ++directories;
+        const HostView view = ViewIn(path);
+        const std::string current = view.CurrentDirectory(view.CurrentDrive());
+        std::string expected = "\\";
+        expected += e.shortName.view();
+        EXPECT_TRUE(current.ends_with(expected)) << e.hostName << ": " << current;
+    }
+    EXPECT_EQ(directories, 10);
+    // The names the rivals leave: "Work" sorts before "work", TOOL before tool.exe.
+    EXPECT_TRUE(ViewIn(tmp / "work")
+                    .CurrentDirectory(ViewIn(tmp / "work").CurrentDrive())
+                    .ends_with("\\WORK~1"));
+    const HostView tool = ViewIn(tmp / "tool.exe");
+    EXPECT_FALSE(tool.CurrentDirectory(tool.CurrentDrive()).ends_with("\\TOOL.EXE"));
 }
 
 TEST_F(HostPathTest, TheWorkingDirectoryMapsBackWhenASiblingShiftsTheAliases) {
