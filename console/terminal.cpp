@@ -26,7 +26,7 @@ constexpr char HIDE_SEQUENCE[] = "\x1b[?25l";
 void RestoreActive(bool writeSequence) {
     if (activeFd < 0) return;
     if (writeSequence) sys::WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
-    ::tcsetattr(activeFd, TCSADRAIN, &savedMode);
+    ::tcsetattr(activeFd, TCSANOW, &savedMode);
 }
 
 void OnInterrupt(int) {
@@ -82,7 +82,7 @@ void OnStop(int) {
     // Continued: back into raw mode; the screen is repainted where the run
     // waits for a key.
     if (fd >= 0) {
-        ::tcsetattr(fd, TCSADRAIN, &rawMode);
+        ::tcsetattr(fd, TCSANOW, &rawMode);
         if (cursorHidden) sys::WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
         resumed = 1;
     }
@@ -147,7 +147,7 @@ bool TerminalSession::EnterRawMode() {
     rawMode.c_cc[VTIME] = 0;
     activeFd = fd_;
     InstallTerminalSignalHandlers();
-    return ::tcsetattr(fd_, TCSADRAIN, &rawMode) == 0;
+    return ::tcsetattr(fd_, TCSANOW, &rawMode) == 0;
 }
 
 int TerminalSession::Rows() const {
