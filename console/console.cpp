@@ -16,7 +16,7 @@ void Console::StartPlain() {
     terminal_.Restore(false);
     // No terminal to restore, but a write past the file-size limit still
     // fails instead of ending the run.
-    InstallTerminalSignalHandlers();
+    InstallPlainSignalHandlers();
     mode_ = ConsoleMode::plain;
     interactive_ = false;
     ended_ = false;

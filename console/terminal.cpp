@@ -98,15 +98,19 @@ constexpr int ENDING_SIGNALS[] = {SIGHUP,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
 
 } // namespace
 
-void InstallTerminalSignalHandlers() {
+void InstallPlainSignalHandlers() {
     Handle(SIGINT, OnInterrupt, 0);
-    for (const int sig : ENDING_SIGNALS) Handle(sig, OnTermination, SA_RESETHAND);
-    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Handle(sig, OnTermination, SA_RESETHAND);
     struct sigaction fileSize {};
     fileSize.sa_sigaction = OnFileSizeLimit;
     sigemptyset(&fileSize.sa_mask);
     fileSize.sa_flags = SA_SIGINFO | SA_RESTART;
     ::sigaction(SIGXFSZ, &fileSize, nullptr);
+}
+
+void InstallTerminalSignalHandlers() {
+    InstallPlainSignalHandlers();
+    for (const int sig : ENDING_SIGNALS) Handle(sig, OnTermination, SA_RESETHAND);
+    for (int sig = SIGRTMIN; sig <= SIGRTMAX; ++sig) Handle(sig, OnTermination, SA_RESETHAND);
     Handle(SIGTSTP, OnStop, SA_RESTART);
 }
 

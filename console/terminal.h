@@ -54,4 +54,10 @@ class TerminalSession {
 // continues.
 void InstallTerminalSignalHandlers();
 
+// Without a terminal there is nothing to restore: only SIGINT (the lister's
+// Ctrl-Break, exit status 255) and SIGXFSZ (as above) are caught; every
+// other signal keeps its default action, which ends the process the same
+// way, and costs no system call at start-up.
+void InstallPlainSignalHandlers();
+
 } // namespace luma::console

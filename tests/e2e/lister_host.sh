@@ -115,6 +115,12 @@ check "file-size limit: terminal mode restored" grep -qw icanon <<<"$(term_stty)
 rm -f "$WORK/LUMALST.OUT"
 _tmux kill-server
 
+# --- without a terminal the same: past the file-size limit standard output
+# fails (101, said on standard error)
+check "plain output past the file-size limit: run-time error 101" bash -c \
+    "cd '$WORK' && (ulimit -f 1; exec ./lumalst d100 /4 > plain-big.txt 2> plain-err.txt); [ \$? = 101 ] && grep -q 'Runtime error 101' plain-err.txt"
+rm -f "$WORK/plain-big.txt" "$WORK/plain-err.txt"
+
 # --- Ctrl-Z at the prompt and fg: the screen comes back, prompt and all
 term_start 80 25 "PS1='$ ' bash --norc --noprofile -i"
 sleep 0.3
