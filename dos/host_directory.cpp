@@ -26,11 +26,14 @@ constexpr std::size_t BYTES_PER_ENTRY = 32;
 // kernel (a DIR stream would fstat and fcntl the descriptor once more).
 class EntryBatches {
   public:
-    explicit EntryBatches(int fd) : fd_(fd), buffer_(new char[SIZE]) {}
+    // size: of the batches, from SMALLEST to LARGEST; a large directory
+    // takes fewer calls with a larger one.
+    explicit EntryBatches(int fd, std::size_t size = SMALLEST)
+        : fd_(fd), size_(std::clamp(size, SMALLEST, LARGEST)), buffer_(new char[size_]) {}
     // The next entry, or nullptr at the end or after a failed read.
     const dirent64* Next() {
         if (at_ == end_) {
-            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), SIZE);
+            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), size_);
             if (!got.Ok() || got.value == 0) {
                 error_ = got.error;
                 return nullptr;
@@ -46,8 +49,10 @@ class EntryBatches {
     int Error() const { return error_; }
 
   private:
-    static constexpr std::size_t SIZE = 32 * 1024;
+    static constexpr std::size_t SMALLEST = 32 * 1024;
+    static constexpr std::size_t LARGEST = 256 * 1024;
     int fd_;
+    std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t at_ = 0, end_ = 0;
     int error_ = 0;
@@ -108,18 +113,17 @@ bool IsDotOrDotDot(const char* name) {
 // the status reads while more are being added.
 class NameStore {
   public:
-    explicit NameStore(std::vector<std::vector<char>>& blocks) : blocks_(blocks) {}
+    explicit NameStore(std::vector<std::unique_ptr<char[]>>& blocks) : blocks_(blocks) {}
     // At least `bytes` (at most the largest block) of room after what was
-    // kept so far. Blocks grow from small, so a small directory touches
-    // little memory.
+    // kept so far. Blocks grow from small and are not cleared, so a small
+    // directory touches little memory.
     char* Room(std::size_t bytes) {
-        if (blocks_.empty() || used_ + bytes > blocks_.back().size()) {
-            const std::size_t size =
-                blocks_.empty() ? FIRST_BLOCK : std::min(2 * blocks_.back().size(), LARGEST_BLOCK);
-            blocks_.emplace_back(size); // never resized: its names stay where they are
+        if (blocks_.empty() || used_ + bytes > size_) {
+            size_ = blocks_.empty() ? FIRST_BLOCK : std::min(2 * size_, LARGEST_BLOCK);
+            blocks_.emplace_back(new char[size_]); // never moved: its names stay where they are
             used_ = 0;
         }
-        return blocks_.back().data() + used_;
+        return blocks_.back().get() + used_;
     }
     // Keeps the first `bytes` of the last room given.
     void Keep(std::size_t bytes) { used_ += bytes; }
@@ -127,7 +131,8 @@ class NameStore {
   private:
     static constexpr std::size_t FIRST_BLOCK = 4 * 1024; // more than the longest name twice
     static constexpr std::size_t LARGEST_BLOCK = 64 * 1024;
-    std::vector<std::vector<char>>& blocks_;
+    std::vector<std::unique_ptr<char[]>>& blocks_;
+    std::size_t size_ = 0; // of the last block
     std::size_t used_ = 0;
 };
 
@@ -225,15 +230,19 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
                             static_cast<bool>(plan.afterDirectoryPass));
     // A directory's size in bytes tells roughly how many entries it holds
     // (some 28 to 40 bytes each on ext4); it only decides how early threads
-    // start, never what is read.
+    // start and how large the batches of the directory pass are, never what
+    // is read.
+    std::size_t directoryBytes = 0;
     if (full) {
-        if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok())
-            statuses.Expect(static_cast<std::size_t>(own.value.st_size) / BYTES_PER_ENTRY);
+        if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok()) {
+            directoryBytes = static_cast<std::size_t>(own.value.st_size);
+            statuses.Expect(directoryBytes / BYTES_PER_ENTRY);
+        }
     }
     NameStore store(result.names);
     std::vector<NameSpan> spans;
     spans.reserve(256);
-    EntryBatches batches(dirFd);
+    EntryBatches batches(dirFd, directoryBytes);
     while (const dirent64* entry = batches.Next()) {
         const char* name = entry->d_name;
         if (IsDotOrDotDot(name)) continue;

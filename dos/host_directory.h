@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -59,7 +60,7 @@ struct HostDirectory {
     int errorNumber = 0;                   // the errno behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
     std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
-    std::vector<std::vector<char>> names;  // blocks: every host name and its folded form
+    std::vector<std::unique_ptr<char[]>> names; // blocks: every host name and its folded form
 };
 
 // How a directory read spreads its status reads over threads; tests choose.
