@@ -1,0 +1,140 @@
+// The single-threaded steps of a large listing, on the names bench/make_dirs.py
+// gives its directories (100,000 entries unless an argument says otherwise),
+// made in memory: 8.3 name assignment, the sort, and the formatting and
+// buffered write of the listing into /dev/null.
+#include <benchmark/benchmark.h>
+#include <cstdio>
+#include <fcntl.h>
+#include <memory>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+#include "common/settings_block.h"
+#include "console/console.h"
+#include "dos/cp437.h"
+#include "dos/short_name.h"
+#include "lister/listing.h"
+#include "lister/run.h"
+#include "lister/sort.h"
+
+using namespace luma;
+using namespace luma::lister;
+
+namespace {
+
+// The host names of make_dirs.py's directory of `count` entries, in the
+// order it creates them.
+std::vector<std::string> HostNames(std::size_t count) {
+    static const char* const extensions[] = {"TXT", "EXE", "COM", "BAT", "DOC", "C",   "H",  "CPP",
+                                             "OBJ", "ZIP", "BAK", "DAT", "INI", "SYS", "PAS"};
+    static const char* const longExtensions[] = {"markdown", "jpeg", "html", "txt", "cpp"};
+    std::vector<std::string> names;
+    const std::size_t directories = count / 20;
+    char text[64];
+    for (std::size_t i = 0; i < count - directories; ++i) {
+        if (i % 10 == 9)
+            std::snprintf(text, sizeof text, "Some Long Name %06zu.%s", i,
+                          longExtensions[(i / 10) % 5]);
+        else
+            std::snprintf(text, sizeof text, "F%07zu.%s", (i * 7919) % 10000000,
+                          extensions[i % 15]);
+        names.emplace_back(text);
+    }
+    for (std::size_t j = 0; j < directories; ++j) {
+        std::snprintf(text, sizeof text, j % 3 == 2 ? "Sub Folder %05zu" : "DIR%05zu", j);
+        names.emplace_back(text);
+    }
+    return names;
+}
+
+struct Directory {
+    std::vector<std::string> hostNames;
+    std::vector<dos::Cp437Text> folded;
+    std::vector<dos::ShortNameSource> sources;
+};
+
+std::unique_ptr<Directory> MakeDirectory(std::size_t count) {
+    auto d = std::make_unique<Directory>();
+    d->hostNames = HostNames(count);
+    for (const std::string& name : d->hostNames)
+        d->folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::Lossy));
+    for (std::size_t i = 0; i < count; ++i)
+        d->sources.push_back({d->hostNames[i], d->folded[i].text, d->folded[i].lossless,
+                              d->folded[i].text.ends_with(".EXE")});
+    return d;
+}
+
+void AssignShortNames(benchmark::State& state) {
+    const auto d = MakeDirectory(static_cast<std::size_t>(state.range(0)));
+    std::vector<dos::ShortName> names(d->sources.size());
+    for (auto _ : state) {
+        dos::AssignShortNames(d->sources, names);
+        benchmark::DoNotOptimize(names.data());
+    }
+}
+
+// The records of the directory, in directory order.
+void FillListing(DirectoryListing& listing, std::size_t count) {
+    const auto d = MakeDirectory(count);
+    std::vector<dos::ShortName> names(count);
+    dos::AssignShortNames(d->sources, names);
+    const std::size_t files = count - count / 20;
+    for (std::size_t i = 0; i < count; ++i) {
+        const bool file = i < files;
+        listing.table.Add(listing.arena.Create(
+            file ? ATTR_ARCHIVE : ATTR_DIRECTORY, static_cast<std::uint32_t>(i * 2654435761u),
+            file ? static_cast<std::int64_t>(i * 977 % 5000000) : 0, names[i].view()));
+    }
+}
+
+void SortByName(benchmark::State& state) {
+    DirectoryListing listing;
+    FillListing(listing, static_cast<std::size_t>(state.range(0)));
+    const std::vector<const EntryRecord*> scanned(
+        listing.table.entries.data(), listing.table.entries.data() + listing.table.entryCount);
+    for (auto _ : state) {
+        std::copy(scanned.begin(), scanned.end(), listing.table.entries.data());
+        SortEntries(listing.table, static_cast<SortKey>(state.range(1)), true);
+        benchmark::DoNotOptimize(listing.table.entries.data());
+    }
+}
+
+std::int64_t NoDiskFree(std::uint8_t) {
+    return 0;
+}
+
+// range(1): 0 plain text (standard output not a terminal), 1 a terminal.
+void WriteFourColumns(benchmark::State& state) {
+    DirectoryListing listing;
+    FillListing(listing, static_cast<std::size_t>(state.range(0)));
+    SortEntries(listing.table, SortKey::name, true);
+    ArrangeDownColumns(listing.table, 4);
+    const int null = ::open("/dev/null", O_WRONLY);
+    console::Console out;
+    if (state.range(1) == 0)
+        out.TheScreen().StartPlain(null);
+    else
+        out.TheScreen().StartOnTerminal(null, 25, out.Keys());
+    ListerRun run(out);
+    run.settings = ShippedSettings();
+    run.settings[DefaultsByte::pauseEachScreen] = 1;
+    run.settings[DefaultsByte::clearScreen] = 1;
+    run.options.searchSpec = "C:\\BENCH\\*.*";
+    run.options.columns = 4;
+    run.options.screenRows = 25;
+    for (auto _ : state) {
+        run.pager = Pager{};
+        WriteListing(run, listing, NoDiskFree);
+        out.Flush();
+    }
+    ::close(null);
+}
+
+} // namespace
+
+BENCHMARK(AssignShortNames)->Arg(2500)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(SortByName)->ArgsProduct({{100000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
+BENCHMARK(WriteFourColumns)->ArgsProduct({{100000}, {0, 1}})->Unit(benchmark::kMillisecond);
+
+BENCHMARK_MAIN();
