@@ -42,6 +42,9 @@ class NameTable {
         return slots_[i];
     }
 
+    // Starts fetching the slot where key's search begins.
+    void Prefetch(const ShortName& key) const { __builtin_prefetch(&slots_[key.Hash() & mask_]); }
+
   private:
     std::vector<std::uint32_t> slots_;
     std::size_t mask_ = 0;
@@ -132,6 +135,63 @@ ShortName ValidName(std::string_view cp437, bool program) {
     return name;
 }
 
+// Eight bytes of text from `at` on as one big-endian number, zeros past its end.
+std::uint64_t WordAt(std::string_view text, std::size_t at) {
+    unsigned char bytes[8] = {};
+    if (at < text.size()) {
+        const std::size_t n = std::min<std::size_t>(8, text.size() - at);
+        std::memcpy(bytes, text.data() + at, n);
+    }
+    std::uint64_t word = 0;
+    for (unsigned char b : bytes) word = word << 8 | b;
+    return word;
+}
+
+struct ByHostName {
+    std::uint64_t word; // the host name's bytes at the depth sorted on
+    std::uint32_t index;
+};
+
+// Sorts items whose host names agree in their first `depth` bytes into byte
+// order of the names (a name before every longer one it begins), equal names
+// by index. Names sharing a long start (SOME LONG NAME 000123.TXT) are
+// compared eight bytes at a time, each byte of that start read once per
+// eight, instead of all of it again at every comparison.
+void SortFrom(std::span<ByHostName> items, std::span<const ShortNameSource> sources,
+              std::size_t depth) {
+    for (ByHostName& item : items) item.word = WordAt(sources[item.index].hostName, depth);
+    std::sort(items.begin(), items.end(), [](const ByHostName& a, const ByHostName& b) {
+        return a.word != b.word ? a.word < b.word : a.index < b.index;
+    });
+    const std::size_t next = depth + 8;
+    for (std::size_t first = 0; first < items.size();) {
+        std::size_t last = first + 1;
+        while (last < items.size() && items[last].word == items[first].word) ++last;
+        if (last - first > 1) {
+            // The names that end here are equal up to their length (zero bytes
+            // of a longer name aside): shorter first, and all before the names
+            // that go on, which they begin.
+            const auto run = items.subspan(first, last - first);
+            const auto goesOn = std::stable_partition(run.begin(), run.end(), [&](auto& item) {
+                return sources[item.index].hostName.size() <= next;
+            });
+            std::stable_sort(run.begin(), goesOn, [&](const ByHostName& a, const ByHostName& b) {
+                return sources[a.index].hostName.size() < sources[b.index].hostName.size();
+            });
+            SortFrom({goesOn, run.end()}, sources, next);
+        }
+        first = last;
+    }
+}
+
+// indices into byte order of their host names, equal names by index.
+void SortByHostName(std::vector<std::uint32_t>& indices, std::span<const ShortNameSource> sources) {
+    std::vector<ByHostName> items(indices.size());
+    for (std::size_t k = 0; k < indices.size(); ++k) items[k].index = indices[k];
+    SortFrom(items, sources, 0);
+    for (std::size_t k = 0; k < indices.size(); ++k) indices[k] = items[k].index;
+}
+
 } // namespace
 
 std::uint64_t ShortName::Hash() const {
@@ -191,25 +251,32 @@ void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortN
     std::vector<std::uint32_t> unnamed;
 
     // Valid names first: of names that claim the same short name, the first
-    // in byte order keeps it.
+    // in byte order keeps it. Every valid name is made first, so that the
+    // table's slot of a name a few entries ahead can be fetched from memory
+    // while this one is looked up.
     for (std::size_t i = 0; i < count; ++i) {
         const ShortNameSource& s = sources[i];
-        names[i] = ShortName();
-        if (!s.lossless || !IsValidShortName(s.cp437)) {
+        if (s.lossless && IsValidShortName(s.cp437)) {
+            names[i] = ValidName(s.cp437, s.program);
+        } else {
+            names[i] = ShortName();
             unnamed.push_back(static_cast<std::uint32_t>(i));
-            continue;
         }
-        ShortName name = ValidName(s.cp437, s.program);
+    }
+    constexpr std::size_t AHEAD = 8;
+    for (std::size_t i = 0; i < count; ++i) {
+        if (i + AHEAD < count && !names[i + AHEAD].empty()) taken.Prefetch(names[i + AHEAD]);
+        if (names[i].empty()) continue;
+        const ShortName name = names[i];
         std::uint32_t& slot = taken.Find(name, names.data());
         if (slot == 0) {
-            names[i] = name;
             slot = static_cast<std::uint32_t>(i + 1);
-        } else if (s.hostName < sources[slot - 1].hostName) {
+        } else if (sources[i].hostName < sources[slot - 1].hostName) {
             names[slot - 1] = ShortName();
             unnamed.push_back(slot - 1);
-            names[i] = name;
             slot = static_cast<std::uint32_t>(i + 1);
         } else {
+            names[i] = ShortName();
             unnamed.push_back(static_cast<std::uint32_t>(i));
         }
     }
@@ -218,9 +285,7 @@ void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortN
     // Aliases in byte order. The next number worth trying is kept for each
     // base and extension, so that a run of names sharing them is not probed
     // from 1 each time.
-    std::sort(unnamed.begin(), unnamed.end(), [&](std::uint32_t a, std::uint32_t b) {
-        return sources[a].hostName < sources[b].hostName; // compares bytes as unsigned char
-    });
+    SortByHostName(unnamed, sources);
     NameTable keyTable(unnamed.size());
     std::vector<ShortName> keys;
     std::vector<unsigned> nextNumber;

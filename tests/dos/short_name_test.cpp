@@ -2,8 +2,11 @@
 
 #include <algorithm>
 #include <random>
+#include <set>
 #include <string>
 #include <vector>
+
+#include "dos/cp437.h"
 
 #include <gtest/gtest.h>
 
@@ -134,6 +137,105 @@ TEST(ShortName, AProgramAndItsExeNameDoNotCollide) {
     std::vector<std::string> got = AssignShortNames({{"tool", true}, {"tool.exe", false}});
     EXPECT_EQ(got[0], "TOOL.EXE");
     EXPECT_EQ(got[1], "TOOL~1.EXE");
+}
+
+// The assignment the long way: the entries in byte order of their host
+// names (plain string comparison), each valid name claimed unless claimed
+// already, then each other entry given the first alias not taken, counting
+// from 1. An alias's base and extension are read off the alias a name gets
+// alone ("BASE~1.EXT").
+std::vector<std::string> ReferenceAssign(const std::vector<ShortNameRequest>& entries) {
+    std::vector<std::size_t> order(entries.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        return std::string(entries[a].hostName) < std::string(entries[b].hostName);
+    });
+    std::vector<std::string> names(entries.size());
+    std::set<std::string> taken;
+    std::vector<std::size_t> unnamed;
+    std::vector<bool> valid(entries.size());
+    for (std::size_t i : order) {
+        const Cp437Text folded = Utf8ToCp437Upper(entries[i].hostName, InvalidBytes::Lossy);
+        std::string name = folded.text;
+        if (entries[i].program && name.find('.') == std::string::npos) name += ".EXE";
+        valid[i] = folded.lossless && IsValidShortName(folded.text);
+        if (valid[i] && taken.insert(name).second)
+            names[i] = name;
+        else
+            unnamed.push_back(i);
+    }
+    for (std::size_t i : unnamed) {
+        // A valid name is given an alias only beside a twin that keeps it.
+        const std::string first = valid[i] ? AssignShortNames({entries[i], entries[i]})[1]
+                                           : AssignShortNames({entries[i]}).front();
+        const std::size_t dot = first.find('.');
+        const std::string stem = first.substr(0, dot);
+        EXPECT_TRUE(stem.ends_with("~1")) << first;
+        const std::string base = stem.substr(0, stem.size() - 2);
+        const std::string extension = dot == std::string::npos ? "" : first.substr(dot);
+        for (unsigned number = 1;; ++number) {
+            const std::string digits = std::to_string(number);
+            const std::size_t keep = digits.size() + 1 >= 8 ? 0 : 8 - 1 - digits.size();
+            std::string alias = base.substr(0, keep);
+            alias += "~";
+            alias += digits;
+            alias += extension;
+            if (taken.insert(alias).second) {
+                names[i] = alias;
+                break;
+            }
+        }
+    }
+    return names;
+}
+
+// 20,000 names meant to trip the assignment up: valid names in several cases
+// (only the first in byte order keeps its name), hundreds sharing an alias
+// base and extension, long names alike in their first 8, 16 or 24 bytes and
+// differing only in length, names that are valid aliases themselves, lossy
+// names, programs, in a shuffled directory order.
+TEST(ShortName, TwentyThousandHostileNamesGetTheNamesOfTheLongWay) {
+    std::mt19937 random(2024);
+    std::vector<std::string> hosts;
+    const char* const cases[] = {"readme.txt", "README.TXT", "ReadMe.txt", "rEADME.tXT"};
+    for (int i = 0; i < 300; ++i) {
+        const std::string number = std::to_string(i);
+        for (const char* c : cases) hosts.push_back(number + c);
+        hosts.push_back("Some Long Name " + number + ".jpeg");
+        hosts.push_back("some long name " + number + ".JPEG");
+        hosts.push_back("SOMELO~" + number + ".JPE");
+        hosts.push_back("F" + number);
+        hosts.push_back("f" + number);
+        hosts.push_back("caf\xC3\xA9 " + number + ".txt"); // é: in code page 437
+        hosts.push_back("\xE6\x97\xA5" + number + ".txt"); // not in code page 437
+        hosts.push_back("bad\xFF" + number);               // not UTF-8
+        hosts.push_back("a+b" + number + ".t+t");
+        hosts.push_back("." + number + "rc");
+    }
+    const std::string prefix(24, 'p');
+    for (std::size_t length = 1; length <= prefix.size(); ++length) {
+        hosts.push_back(prefix.substr(0, length));
+        hosts.push_back(prefix.substr(0, length) + "q");
+        hosts.push_back(prefix.substr(0, length) + "\x80");
+        hosts.push_back(prefix.substr(0, length) + ".x");
+    }
+    while (hosts.size() < 20000) {
+        std::string name;
+        const std::size_t length = 1 + random() % 30;
+        for (std::size_t k = 0; k < length; ++k) name += "aAbB.~ _1\xC3\xA9"[random() % 11];
+        hosts.push_back(name);
+    }
+    std::sort(hosts.begin(), hosts.end());
+    hosts.erase(std::unique(hosts.begin(), hosts.end()), hosts.end());
+    std::shuffle(hosts.begin(), hosts.end(), random);
+    std::vector<ShortNameRequest> requests;
+    for (std::size_t i = 0; i < hosts.size(); ++i) requests.push_back({hosts[i], i % 7 == 0});
+    ASSERT_GT(requests.size(), 15000u);
+
+    const std::vector<std::string> got = AssignShortNames(requests);
+    const std::vector<std::string> expected = ReferenceAssign(requests);
+    ASSERT_EQ(got.size(), expected.size());
+    for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << hosts[i];
 }
 
 TEST(ShortName, ValidityRules) {
