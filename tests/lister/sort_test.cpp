@@ -1,6 +1,7 @@
 #include "lister/sort.h"
 
 #include <gtest/gtest.h>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -381,6 +382,26 @@ void PlainSort(std::vector<const EntryRecord*>& e, std::ptrdiff_t left, std::ptr
     if (i < right) PlainSort(e, i, right, key, directoriesFirst);
 }
 
+// Every order of table, with and without directories first, is the one
+// the partition-exchange steps give with the long-way comparisons.
+void ExpectPlainOrders(const EntryTable& table, int round) {
+    const std::size_t count = table.entryCount;
+    for (SortKey key : {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime}) {
+        for (bool directoriesFirst : {false, true}) {
+            EntryTable sorted;
+            for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sorted.Add(table.entries[i]));
+            ASSERT_TRUE(SortEntries(sorted, key, directoriesFirst));
+            std::vector<const EntryRecord*> expected(table.entries.data(),
+                                                     table.entries.data() + count);
+            PlainSort(expected, 0, static_cast<std::ptrdiff_t>(count) - 1, key, directoriesFirst);
+            for (std::size_t i = 0; i < count; ++i)
+                ASSERT_EQ(sorted.entries[i], expected[i])
+                    << round << " key " << static_cast<int>(key) << " " << directoriesFirst
+                    << " at " << i;
+        }
+    }
+}
+
 } // namespace
 
 // Names that share prefixes, differ only in length or in bytes from 0x80 up
@@ -410,19 +431,9 @@ TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
             table.Add(arena.Create(attribute, dates[next() % std::size(dates)],
                                    sizes[next() % std::size(sizes)], name));
         }
+        ExpectPlainOrders(table, round);
         for (SortKey key : {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime}) {
             for (bool directoriesFirst : {false, true}) {
-                EntryTable sorted;
-                for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sorted.Add(table.entries[i]));
-                ASSERT_TRUE(SortEntries(sorted, key, directoriesFirst));
-                std::vector<const EntryRecord*> expected(table.entries.data(),
-                                                         table.entries.data() + count);
-                PlainSort(expected, 0, static_cast<std::ptrdiff_t>(count) - 1, key,
-                          directoriesFirst);
-                for (std::size_t i = 0; i < count; ++i)
-                    ASSERT_EQ(sorted.entries[i], expected[i])
-                        << round << " key " << static_cast<int>(key) << " " << directoriesFirst
-                        << " at " << i;
                 // The single comparisons agree too.
                 for (std::size_t i = 0; i + 1 < count; ++i)
                     ASSERT_EQ(EntryLess(key, table[i], table[i + 1], directoriesFirst),
@@ -430,6 +441,40 @@ TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
                         << table[i].Name() << " " << table[i + 1].Name();
             }
         }
+    }
+}
+
+// 20,000 distinct names (prefixes of one another, bytes from 0x80 up, dots
+// anywhere), few sizes and dates, in every order: the same order as the
+// long-way comparisons; then with a few names twice, where the ties decide.
+TEST(SortEntries, TwentyThousandNamesInTheOrderOfTheLongWay) {
+    const char alphabet[] = "AB.Z09_~\x80\xE1\xFF";
+    const std::size_t letters = sizeof alphabet - 1;
+    const std::int64_t sizes[] = {0, 1, 4000000000LL, 77};
+    const std::uint32_t dates[] = {0, 0x80000000u, 0x12345678u};
+    unsigned seed = 4242;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    std::vector<std::string> names;
+    std::set<std::string> seen;
+    while (names.size() < 20000) {
+        std::string name;
+        const std::size_t length = 1 + next() % ENTRY_NAME_MAX;
+        for (std::size_t k = 0; k < length; ++k) name += alphabet[next() % letters];
+        if (seen.insert(name).second) names.push_back(name);
+    }
+    for (const bool twice : {false, true}) {
+        if (twice)
+            for (std::size_t k = 0; k < 20; ++k) names.push_back(names[k * 997]);
+        EntryArena arena;
+        EntryTable table;
+        for (const std::string& name : names)
+            table.Add(arena.Create(next() % 5 == 0 ? ATTR_DIRECTORY : ATTR_ARCHIVE,
+                                   dates[next() % std::size(dates)],
+                                   sizes[next() % std::size(sizes)], name));
+        ExpectPlainOrders(table, twice);
     }
 }
 
