@@ -1,5 +1,7 @@
 #include "console/terminal_writer.h"
 
+#include <algorithm>
+
 #include "common/system.h"
 
 namespace luma::console {
@@ -13,7 +15,7 @@ void TerminalWriter::Make(std::size_t n) {
     if (fd_ >= 0 && size_ >= FLUSH_THRESHOLD) Flush();
     if (fd_ < 0 && size_ >= FLUSH_THRESHOLD) size_ = 0; // headless: nobody reads this much
     if (size_ + n <= capacity_) return;
-    std::size_t capacity = capacity_;
+    std::size_t capacity = std::max(capacity_, FLUSH_THRESHOLD);
     while (capacity < size_ + n) capacity *= 2;
     std::unique_ptr<char[]> bigger(new char[capacity]);
     std::memcpy(bigger.get(), data_.get(), size_);

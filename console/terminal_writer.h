@@ -129,9 +129,11 @@ class TerminalWriter {
   private:
     // The buffer grows to this size before it is written out.
     static constexpr std::size_t FLUSH_THRESHOLD = 1 << 20;
-    // Room for a whole listing from the start, so that it is never copied
-    // to grow (pages the program never writes are never touched).
-    static constexpr std::size_t INITIAL_CAPACITY = FLUSH_THRESHOLD;
+    // Room for what comes before a listing; the first growth goes straight
+    // to FLUSH_THRESHOLD, so that the listing's buffer is taken only once
+    // the directory has been read (it then reuses the memory the reading
+    // freed instead of faulting in fresh pages) and is never copied again.
+    static constexpr std::size_t INITIAL_CAPACITY = 4 * 1024;
     static constexpr int UNKNOWN = -1;
 
     // memcpy for the short runs of a listing, without a call.
