@@ -196,7 +196,11 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     int column = 1;
 
     const ExtensionColorTable extensionColors(settings);
+    // The records lie in the order the directory was read, the table in
+    // listing order: the record a few entries ahead is fetched meanwhile.
+    constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < table.entryCount; ++i) {
+        if (i + AHEAD < table.entryCount) __builtin_prefetch(table.entries[i + AHEAD]);
         const EntryRecord& entry = table[i];
         WriteEntry(out, entry, options, settings, extensionColors);
         totalSize += entry.size;
