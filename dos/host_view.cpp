@@ -17,6 +17,9 @@ namespace luma::dos {
 
 namespace {
 
+// The longest host name (NAME_MAX) in bytes.
+constexpr std::size_t NAME_BYTES = 255;
+
 // The working directory's host path. One that was removed has none; what
 // the kernel still knows of it ("/old/path (deleted)") names where it was.
 struct HostWorkingDirectory {
@@ -41,35 +44,69 @@ HostWorkingDirectory WorkingDirectory() {
     return {buffer, false};
 }
 
-// Whether another entry could claim the valid 8.3 name `own` before the
-// directory that has it as it stands: only a name that is the same but for
-// case, or that name without ".EXE" (a program's), can. Nothing is examined
-// but the names; false when the parent cannot be read (the name stands alone).
-bool NameHasRival(const std::string& parent, std::string_view hostName, std::string_view own) {
+// What the names of a directory alone tell of the entries that a DOS name
+// (upper-case code page 437, no "~") could stand for: nothing is statted or
+// assigned. Such a name can only be an entry's valid 8.3 name or its host
+// name without regard to case, and so belong to an entry whose host name
+// folds to it without loss, or, when it ends in ".EXE", to a program whose
+// host name folds to it without (whether an entry is a program only its
+// status says).
+struct NameScan {
+    int error = 0;        // of the read
+    int matches = 0;      // host names that fold to the name
+    std::string match;    // the first of them
+    bool program = false; // a host name folds to the name without ".EXE"
+};
+
+NameScan ScanNames(const std::string& dir, std::string_view name) {
     constexpr std::string_view EXE = ".EXE";
     const std::string_view withoutExe =
-        own.ends_with(EXE) ? own.substr(0, own.size() - EXE.size()) : std::string_view{};
-    bool rival = false;
-    ForEachHostName(parent, [&](std::string_view other) {
+        name.ends_with(EXE) ? name.substr(0, name.size() - EXE.size()) : std::string_view{};
+    NameScan scan;
+    scan.error = ForEachHostName(dir, [&](std::string_view other) {
         // A UTF-8 character is at most four bytes and folds to one.
-        if (rival || other == hostName || other.size() > 4 * own.size()) return;
-        char folded[4 * ShortName::CAPACITY];
+        if (other.size() > 4 * name.size() || other.size() > NAME_BYTES) return;
+        char folded[NAME_BYTES];
         bool lossless = true;
         const std::size_t size = Utf8ToCp437Upper(other, InvalidBytes::Lossy, folded, lossless);
-        const std::string_view name(folded, size);
-        rival = name == own || (!withoutExe.empty() && name == withoutExe);
+        if (!lossless) return; // such a name claims no 8.3 name and matches none
+        const std::string_view text(folded, size);
+        if (text == name && scan.matches++ == 0) scan.match = other;
+        if (!withoutExe.empty() && text == withoutExe) scan.program = true;
     });
-    return rival;
+    return scan;
+}
+
+// The host name of the entry of `dir` that a DOS component names (by its 8.3
+// name or its host name without regard to case); nullopt when none does.
+// Without a "~" in the component, the names alone answer unless two entries
+// could claim it; otherwise the directory's names are assigned.
+std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component) {
+    if (component.find('~') == std::string_view::npos) {
+        NameScan scan = ScanNames(dir, component);
+        if (scan.error != 0) return std::nullopt;
+        if (!scan.program && scan.matches <= 1) {
+            if (scan.matches == 0) return std::nullopt;
+            return std::move(scan.match);
+        }
+    }
+    const HostDirectory listing = ReadHostDirectory(dir, EntryDetail::NamesOnly());
+    const HostEntry* entry = MatchComponent(listing.entries, component);
+    if (entry == nullptr) return std::nullopt;
+    return std::string(entry->hostName);
 }
 
 // The 8.3 name of one component of a host path (a directory, never a
 // program), from one read of its parent; a parent that cannot be read gives
-// the name as it would stand alone. A name that is a valid 8.3 name and has
-// no rival keeps it without the parent's names being assigned.
+// the name as it would stand alone. A name that is a valid 8.3 name keeps it
+// without the parent's names being assigned, unless another entry could
+// claim it first (one whose name folds to it too, or a program's).
 std::string ShortNameIn(const std::string& parent, const std::string& name) {
     const Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::Lossy);
-    if (own.lossless && IsValidShortName(own.text) && !NameHasRival(parent, name, own.text))
-        return own.text;
+    if (own.lossless && IsValidShortName(own.text)) {
+        const NameScan scan = ScanNames(parent, own.text);
+        if (scan.error != 0 || (scan.matches <= 1 && !scan.program)) return own.text;
+    }
     HostDirectory dir = ReadHostDirectory(parent, EntryDetail::NamesOnly());
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return std::string(e.shortName.view());
@@ -201,12 +238,10 @@ std::optional<Location> HostView::AsDirectory(const Location& where) const {
     if (where.drive == nullptr || !where.hostDirectory) return std::nullopt;
     const std::string_view last = where.LastComponent();
     if (last.empty()) return where; // the root, or "X:\A\": a directory already
-    const HostDirectory dir = ReadHostDirectory(*where.hostDirectory, EntryDetail::NamesOnly());
-    const HostEntry* entry = MatchComponent(dir.entries, last);
-    if (entry == nullptr) return std::nullopt;
-    const std::string host = JoinHostPath(*where.hostDirectory, entry->hostName);
-    const std::optional<EntryInfo> info =
-        StatHostEntry(host, entry->hostName, EntryDetail::NoDates());
+    const std::optional<std::string> name = EntryNamed(*where.hostDirectory, last);
+    if (!name) return std::nullopt;
+    const std::string host = JoinHostPath(*where.hostDirectory, *name);
+    const std::optional<EntryInfo> info = StatHostEntry(host, *name, EntryDetail::NoDates());
     if (!info || (info->attribute & ATTR_DIRECTORY) == 0) return std::nullopt;
     Location directory = where;
     directory.trailingBackslash = true;
@@ -243,10 +278,9 @@ std::optional<std::string> HostView::HostPathOf(const DriveInfo& drive,
         i = working.size();
     }
     for (; i < count; ++i) {
-        const HostDirectory dir = ReadHostDirectory(host, EntryDetail::NamesOnly());
-        const HostEntry* entry = MatchComponent(dir.entries, components[i]);
-        if (entry == nullptr) return std::nullopt;
-        host = JoinHostPath(host, entry->hostName);
+        const std::optional<std::string> name = EntryNamed(host, components[i]);
+        if (!name) return std::nullopt;
+        host = JoinHostPath(host, *name);
     }
     return host;
 }

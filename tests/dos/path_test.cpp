@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "dos/host_directory.h"
+#include "dos/host_path.h"
 #include "dos/host_view.h"
 #include "dos/path_expand.h"
 #include "tests/dos/temp_dir.h"
@@ -125,6 +126,37 @@ TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
                     .ends_with("\\WORK~1"));
     const HostView tool = ViewIn(tmp / "tool.exe");
     EXPECT_FALSE(tool.CurrentDirectory(tool.CurrentDrive()).ends_with("\\TOOL.EXE"));
+}
+
+// Each component names the entry that matching it against the whole
+// directory's 8.3 names and host names gives, also where names differ only
+// in case, where a program's 8.3 name ends in ".EXE", for lossy names and
+// for aliases.
+TEST_F(HostPathTest, AComponentNamesTheEntryTheWholeDirectoryGives) {
+    for (const char* dir : {"Work", "work", "tool.exe", "x.y", "A Long Name", "only one"})
+        tmp.Dir(dir);
+    tmp.File("TOOL", "x", 0755); // TOOL.EXE, before "tool.exe"
+    tmp.File("prog", "x", 0755); // PROG.EXE
+    tmp.File("prog.txt");
+    tmp.File("a long name.txt");
+    tmp.File("caf\xC3\xA9");
+    tmp.File("caf\xFF");
+    tmp.File("PLAIN");
+    const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
+    ASSERT_EQ(whole.error, ReadError::None);
+    const HostView view = ViewIn(tmp.path());
+    for (const char* component : {"WORK", "TOOL", "TOOL.EXE", "PROG", "PROG.EXE", "PROG.TXT", "X.Y",
+                                  "A LONG NAME", "ALONGN~1", "ALONGN~2", "ONLY ONE", "ONLYON~1",
+                                  "CAF\x90", "CAF_", "PLAIN", "NONE", "WORK~1", "TOOL~1.EXE"}) {
+        const HostEntry* entry = MatchComponent(whole.entries, component);
+        const std::optional<std::string> expected =
+            entry == nullptr ? std::nullopt
+                             : std::optional<std::string>(tmp / std::string(entry->hostName));
+        EXPECT_EQ(view.HostPathOf(view.Resolve(component)), expected) << component;
+    }
+    // What the table holds: the program first, the case twin by its alias.
+    EXPECT_EQ(view.HostPathOf(view.Resolve("TOOL.EXE")), tmp / "TOOL");
+    EXPECT_EQ(view.HostPathOf(view.Resolve("WORK~1")), tmp / "work");
 }
 
 TEST_F(HostPathTest, TheWorkingDirectoryMapsBackWhenASiblingShiftsTheAliases) {
