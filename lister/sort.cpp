@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -10,6 +11,7 @@
 #include <type_traits>
 #include <utility>
 
+#include "common/system.h"
 #include "lister/text_utils.h"
 
 namespace luma::lister {
@@ -146,6 +148,78 @@ template <std::size_t N> bool SortDistinct(SortItem<N>* e, std::size_t n) {
     return true;
 }
 
+// Below this many items the sort stays on one thread: a thread costs more
+// to start than it would save.
+constexpr std::size_t ITEMS_BEFORE_HELPER = 16384;
+// The helper needs little stack; the default 8 MiB would only cost mappings.
+constexpr std::size_t HELPER_STACK = 256 * 1024;
+
+// The part of the items one thread sorts while the caller sorts the rest.
+// Whoever claims it first sorts it: the helper thread when it gets its turn
+// in time, else the caller itself, so that the caller never waits for a
+// thread that has not even started on a busy machine.
+template <std::size_t N> struct SharedPart {
+    SortItem<N>* items;
+    std::size_t n;
+    std::atomic<bool> claimed{false};
+    std::atomic<bool> sorted{false};
+    bool distinct = false; // written by the claimer before sorted
+};
+
+template <std::size_t N> void* HelperMain(void* own) {
+    const std::unique_ptr<std::shared_ptr<SharedPart<N>>> shared(
+        static_cast<std::shared_ptr<SharedPart<N>>*>(own));
+    SharedPart<N>& part = **shared;
+    if (!part.claimed.exchange(true)) {
+        part.distinct = SortDistinct(part.items, part.n);
+        part.sorted.store(true);
+        part.sorted.notify_one();
+    }
+    return nullptr;
+}
+
+// Starts a detached helper over part; false when the system refused it.
+template <std::size_t N> bool StartHelper(const std::shared_ptr<SharedPart<N>>& part) {
+    auto own = std::make_unique<std::shared_ptr<SharedPart<N>>>(part);
+    if (!sys::StartDetachedThread(HelperMain<N>, own.get(), HELPER_STACK)) return false;
+    own.release(); // the helper's now
+    return true;
+}
+
+// Moves the items below the median of a sample of them to the front;
+// returns how many they are.
+template <std::size_t N> std::size_t PartitionAtSampleMedian(SortItem<N>* e, std::size_t n) {
+    // Positions spread by a multiplicative hash, not evenly: a table is
+    // often made in some regular order of its own.
+    constexpr std::size_t SAMPLES = 255;
+    std::array<SortItem<N>, SAMPLES> sample;
+    for (std::size_t k = 0; k < SAMPLES; ++k)
+        sample[k] = e[((k + 1) * 0x9E3779B97F4A7C15ULL >> 32) % n];
+    std::nth_element(sample.begin(), sample.begin() + SAMPLES / 2, sample.end(),
+                     [](const SortItem<N>& a, const SortItem<N>& b) { return Less(a, b); });
+    const SortItem<N> pivot = sample[SAMPLES / 2];
+    return static_cast<std::size_t>(
+        std::partition(e, e + n, [&](const SortItem<N>& item) { return Less(item, pivot); }) - e);
+}
+
+// SortDistinct on two threads in a large table: the items split at a
+// median, one part sorted by a helper thread while the caller sorts the
+// other. No item of the first part equals one of the second, so two equal
+// keys are found within a part or not at all.
+template <std::size_t N> bool SortDistinctInParts(SortItem<N>* e, std::size_t n) {
+    if (n < ITEMS_BEFORE_HELPER) return SortDistinct(e, n);
+    const std::size_t front = PartitionAtSampleMedian(e, n);
+    if (front == 0 || front == n) return SortDistinct(e, n);
+    auto part = std::make_shared<SharedPart<N>>();
+    part->items = e;
+    part->n = front;
+    StartHelper(part); // when refused, the caller claims the part below
+    const bool backDistinct = SortDistinct(e + front, n - front);
+    if (!part->claimed.exchange(true)) return SortDistinct(e, front) && backDistinct;
+    part->sorted.wait(false);
+    return part->distinct && backDistinct;
+}
+
 // Whether every key of the order holds the whole name, so that two entries
 // (whose names differ) never compare equal.
 template <SortKey Order, bool DirectoriesFirst> constexpr bool KeysHoldTheName() {
@@ -173,13 +247,13 @@ template <SortKey Order, bool DirectoriesFirst> bool SortBy(EntryTable& table) {
     };
     makeItems();
     // With no two keys equal the sorted order is the one any sort gives, so
-    // the library's sort (a third faster on 100,000 names) stands in for the
-    // partition-exchange sort; should two keys be equal after all (two
-    // records of one name), the partition-exchange sort decides, as it
-    // always does where keys repeat.
+    // the library's sort (a third faster on 100,000 names), on two threads
+    // in a large table, stands in for the partition-exchange sort; should
+    // two keys be equal after all (two records of one name), the
+    // partition-exchange sort decides, as it always does where keys repeat.
     bool sorted = false;
     if constexpr (KeysHoldTheName<Order, DirectoriesFirst>()) {
-        sorted = SortDistinct(items.get(), n);
+        sorted = SortDistinctInParts(items.get(), n);
         if (!sorted) makeItems();
     }
     if (!sorted) PartitionExchange(items.get(), 0, static_cast<std::ptrdiff_t>(n) - 1);

@@ -1,10 +1,13 @@
 #include "lister/sort.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
+
+#include "common/system.h"
 
 using namespace luma::lister;
 using luma::lister::SortKey;
@@ -446,7 +449,8 @@ TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
 
 // 20,000 distinct names (prefixes of one another, bytes from 0x80 up, dots
 // anywhere), few sizes and dates, in every order: the same order as the
-// long-way comparisons; then with a few names twice, where the ties decide.
+// long-way comparisons; then with a few names twice, where the ties decide;
+// each also with no thread to help.
 TEST(SortEntries, TwentyThousandNamesInTheOrderOfTheLongWay) {
     const char alphabet[] = "AB.Z09_~\x80\xE1\xFF";
     const std::size_t letters = sizeof alphabet - 1;
@@ -474,6 +478,9 @@ TEST(SortEntries, TwentyThousandNamesInTheOrderOfTheLongWay) {
             table.Add(arena.Create(next() % 5 == 0 ? ATTR_DIRECTORY : ATTR_ARCHIVE,
                                    dates[next() % std::size(dates)],
                                    sizes[next() % std::size(sizes)], name));
+        ExpectPlainOrders(table, twice);
+        // Where no thread can be started, the sort does it all alone.
+        const luma::sys::FaultScope refused({{luma::sys::Call::thread, 0, EAGAIN, 0, 1000}});
         ExpectPlainOrders(table, twice);
     }
 }
