@@ -12,6 +12,7 @@
 #include <utility>
 
 #include "common/system.h"
+#include "dos/entry_status.h"
 #include "lister/text_utils.h"
 
 namespace luma::lister {
@@ -148,39 +149,48 @@ template <std::size_t N> bool SortDistinct(SortItem<N>* e, std::size_t n) {
     return true;
 }
 
-// Below this many items the sort stays on one thread: a thread costs more
-// to start than it would save.
-constexpr std::size_t ITEMS_BEFORE_HELPER = 16384;
-// The helper needs little stack; the default 8 MiB would only cost mappings.
+// A part of the items sorted by one thread: a table of 8,192 entries and
+// more is split into parts of at least this many, at most MOST_PARTS (and
+// at most one a processor).
+constexpr std::size_t ITEMS_PER_PART = 8192;
+constexpr std::size_t MOST_PARTS = 8;
+// A helper needs little stack; the default 8 MiB would only cost mappings.
 constexpr std::size_t HELPER_STACK = 256 * 1024;
 
-// The part of the items one thread sorts while the caller sorts the rest.
-// Whoever claims it first sorts it: the helper thread when it gets its turn
-// in time, else the caller itself, so that the caller never waits for a
-// thread that has not even started on a busy machine.
-template <std::size_t N> struct SharedPart {
-    SortItem<N>* items;
-    std::size_t n;
-    std::atomic<bool> claimed{false};
-    std::atomic<bool> sorted{false};
-    bool distinct = false; // written by the claimer before sorted
+// The parts of a table, between bounds[k] and bounds[k + 1], each claimed
+// and sorted by one thread: the helpers as they get their turn, and the
+// caller, which therefore never waits for a helper that has not even
+// started on a busy machine, only for the parts that are being sorted.
+template <std::size_t N> struct SharedParts {
+    SortItem<N>* items = nullptr;
+    std::array<std::size_t, MOST_PARTS + 1> bounds{};
+    std::size_t count = 0;
+    std::atomic<std::size_t> claimed{0};
+    std::atomic<std::size_t> sorted{0};
+    std::atomic<bool> repeats{false}; // two equal keys were found
 };
 
-template <std::size_t N> void* HelperMain(void* own) {
-    const std::unique_ptr<std::shared_ptr<SharedPart<N>>> shared(
-        static_cast<std::shared_ptr<SharedPart<N>>*>(own));
-    SharedPart<N>& part = **shared;
-    if (!part.claimed.exchange(true)) {
-        part.distinct = SortDistinct(part.items, part.n);
-        part.sorted.store(true);
-        part.sorted.notify_one();
+// Sorts parts until none is left unclaimed.
+template <std::size_t N> void SortParts(SharedParts<N>& parts) {
+    for (;;) {
+        const std::size_t k = parts.claimed.fetch_add(1);
+        if (k >= parts.count) return;
+        if (!SortDistinct(parts.items + parts.bounds[k], parts.bounds[k + 1] - parts.bounds[k]))
+            parts.repeats.store(true);
+        if (parts.sorted.fetch_add(1) + 1 == parts.count) parts.sorted.notify_all();
     }
+}
+
+template <std::size_t N> void* HelperMain(void* own) {
+    const std::unique_ptr<std::shared_ptr<SharedParts<N>>> shared(
+        static_cast<std::shared_ptr<SharedParts<N>>*>(own));
+    SortParts(**shared);
     return nullptr;
 }
 
-// Starts a detached helper over part; false when the system refused it.
-template <std::size_t N> bool StartHelper(const std::shared_ptr<SharedPart<N>>& part) {
-    auto own = std::make_unique<std::shared_ptr<SharedPart<N>>>(part);
+// Starts a detached helper over parts; false when the system refused it.
+template <std::size_t N> bool StartHelper(const std::shared_ptr<SharedParts<N>>& parts) {
+    auto own = std::make_unique<std::shared_ptr<SharedParts<N>>>(parts);
     if (!sys::StartDetachedThread(HelperMain<N>, own.get(), HELPER_STACK)) return false;
     own.release(); // the helper's now
     return true;
@@ -202,22 +212,42 @@ template <std::size_t N> std::size_t PartitionAtSampleMedian(SortItem<N>* e, std
         std::partition(e, e + n, [&](const SortItem<N>& item) { return Less(item, pivot); }) - e);
 }
 
-// SortDistinct on two threads in a large table: the items split at a
-// median, one part sorted by a helper thread while the caller sorts the
-// other. No item of the first part equals one of the second, so two equal
-// keys are found within a part or not at all.
+// SortDistinct on several threads in a large table: the items split at
+// medians into parts, every item of a part before every item of the next,
+// and the parts sorted side by side. No item of one part equals one of
+// another, so two equal keys are found within a part or not at all.
 template <std::size_t N> bool SortDistinctInParts(SortItem<N>* e, std::size_t n) {
-    if (n < ITEMS_BEFORE_HELPER) return SortDistinct(e, n);
-    const std::size_t front = PartitionAtSampleMedian(e, n);
-    if (front == 0 || front == n) return SortDistinct(e, n);
-    auto part = std::make_shared<SharedPart<N>>();
-    part->items = e;
-    part->n = front;
-    StartHelper(part); // when refused, the caller claims the part below
-    const bool backDistinct = SortDistinct(e + front, n - front);
-    if (!part->claimed.exchange(true)) return SortDistinct(e, front) && backDistinct;
-    part->sorted.wait(false);
-    return part->distinct && backDistinct;
+    const std::size_t most =
+        std::min(MOST_PARTS, static_cast<std::size_t>(dos::ProcessorsAvailable()));
+    if (n < 2 * ITEMS_PER_PART || most < 2) return SortDistinct(e, n);
+    auto parts = std::make_shared<SharedParts<N>>();
+    parts->items = e;
+    parts->bounds[0] = 0;
+    parts->bounds[1] = n;
+    parts->count = 1;
+    // Each round halves every part; a part that a median cannot split
+    // (keys all alike) is sorted whole.
+    while (2 * parts->count <= most && n / parts->count >= 2 * ITEMS_PER_PART) {
+        std::array<std::size_t, MOST_PARTS + 1> halved{};
+        std::size_t count = 0;
+        for (std::size_t k = 0; k < parts->count; ++k) {
+            const std::size_t first = parts->bounds[k];
+            const std::size_t size = parts->bounds[k + 1] - first;
+            const std::size_t front = PartitionAtSampleMedian(e + first, size);
+            halved[count++] = first;
+            if (front != 0 && front != size) halved[count++] = first + front;
+        }
+        halved[count] = n;
+        parts->bounds = halved;
+        if (count == parts->count) break;
+        parts->count = count;
+    }
+    for (std::size_t k = 1; k < parts->count; ++k)
+        if (!StartHelper(parts)) break; // the threads there are sort the rest
+    SortParts(*parts);
+    for (std::size_t done = parts->sorted.load(); done != parts->count; done = parts->sorted.load())
+        parts->sorted.wait(done);
+    return !parts->repeats.load();
 }
 
 // Whether every key of the order holds the whole name, so that two entries
@@ -247,8 +277,8 @@ template <SortKey Order, bool DirectoriesFirst> bool SortBy(EntryTable& table) {
     };
     makeItems();
     // With no two keys equal the sorted order is the one any sort gives, so
-    // the library's sort (a third faster on 100,000 names), on two threads
-    // in a large table, stands in for the partition-exchange sort; should
+    // the library's sort (a third faster on 100,000 names), on several
+    // threads in a large table, stands in for the partition-exchange sort; should
     // two keys be equal after all (two records of one name), the
     // partition-exchange sort decides, as it always does where keys repeat.
     bool sorted = false;
