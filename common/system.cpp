@@ -4,8 +4,6 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <poll.h>
-#include <pthread.h>
-#include <signal.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -197,23 +195,6 @@ Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, s
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size) {
     return Transfer(Call::getxattr, size,
                     [&](std::size_t n) { return ::fgetxattr(fd, name, buffer, n); });
-}
-
-bool StartDetachedThread(void* (*run)(void*), void* argument, std::size_t stackSize) {
-    if (Strike(Call::thread) != 0) return false;
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, stackSize);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
-    // The thread inherits the mask in force when it is made.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, run, argument) == 0;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    pthread_attr_destroy(&attributes);
-    return started;
 }
 
 void AddFault(const Fault& fault) {

@@ -90,12 +90,6 @@ Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, s
 // fgetxattr(2), the same on an open descriptor.
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size);
 
-// Starts a detached thread running run(argument) on a stack of stackSize
-// bytes, with every signal blocked in it (the program's handlers keep
-// running on the thread they were written for). False when the system
-// refused it.
-bool StartDetachedThread(void* (*run)(void*), void* argument, std::size_t stackSize);
-
 // --- the fault seam (tests) ----------------------------------------------
 
 // The calls a fault can strike.
@@ -108,8 +102,7 @@ enum class Call : std::uint8_t {
     fstat,
     fsync,
     getxattr,
-    getdents,
-    thread // StartDetachedThread: the error is ignored, the start refused
+    getdents
 };
 
 // One planned failure: after `skip` calls of `call` have gone through, the

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
@@ -11,8 +10,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "common/system.h"
-#include "dos/entry_status.h"
 #include "lister/text_utils.h"
 
 namespace luma::lister {
@@ -149,107 +146,6 @@ template <std::size_t N> bool SortDistinct(SortItem<N>* e, std::size_t n) {
     return true;
 }
 
-// A part of the items sorted by one thread: a table of 8,192 entries and
-// more is split into parts of at least this many, at most MOST_PARTS (and
-// at most one a processor).
-constexpr std::size_t ITEMS_PER_PART = 8192;
-constexpr std::size_t MOST_PARTS = 8;
-// A helper needs little stack; the default 8 MiB would only cost mappings.
-constexpr std::size_t HELPER_STACK = 256 * 1024;
-
-// The parts of a table, between bounds[k] and bounds[k + 1], each claimed
-// and sorted by one thread: the helpers as they get their turn, and the
-// caller, which therefore never waits for a helper that has not even
-// started on a busy machine, only for the parts that are being sorted.
-template <std::size_t N> struct SharedParts {
-    SortItem<N>* items = nullptr;
-    std::array<std::size_t, MOST_PARTS + 1> bounds{};
-    std::size_t count = 0;
-    std::atomic<std::size_t> claimed{0};
-    std::atomic<std::size_t> sorted{0};
-    std::atomic<bool> repeats{false}; // two equal keys were found
-};
-
-// Sorts parts until none is left unclaimed.
-template <std::size_t N> void SortParts(SharedParts<N>& parts) {
-    for (;;) {
-        const std::size_t k = parts.claimed.fetch_add(1);
-        if (k >= parts.count) return;
-        if (!SortDistinct(parts.items + parts.bounds[k], parts.bounds[k + 1] - parts.bounds[k]))
-            parts.repeats.store(true);
-        if (parts.sorted.fetch_add(1) + 1 == parts.count) parts.sorted.notify_all();
-    }
-}
-
-template <std::size_t N> void* HelperMain(void* own) {
-    const std::unique_ptr<std::shared_ptr<SharedParts<N>>> shared(
-        static_cast<std::shared_ptr<SharedParts<N>>*>(own));
-    SortParts(**shared);
-    return nullptr;
-}
-
-// Starts a detached helper over parts; false when the system refused it.
-template <std::size_t N> bool StartHelper(const std::shared_ptr<SharedParts<N>>& parts) {
-    auto own = std::make_unique<std::shared_ptr<SharedParts<N>>>(parts);
-    if (!sys::StartDetachedThread(HelperMain<N>, own.get(), HELPER_STACK)) return false;
-    own.release(); // the helper's now
-    return true;
-}
-
-// Moves the items below the median of a sample of them to the front;
-// returns how many they are.
-template <std::size_t N> std::size_t PartitionAtSampleMedian(SortItem<N>* e, std::size_t n) {
-    // Positions spread by a multiplicative hash, not evenly: a table is
-    // often made in some regular order of its own.
-    constexpr std::size_t SAMPLES = 255;
-    std::array<SortItem<N>, SAMPLES> sample;
-    for (std::size_t k = 0; k < SAMPLES; ++k)
-        sample[k] = e[((k + 1) * 0x9E3779B97F4A7C15ULL >> 32) % n];
-    std::nth_element(sample.begin(), sample.begin() + SAMPLES / 2, sample.end(),
-                     [](const SortItem<N>& a, const SortItem<N>& b) { return Less(a, b); });
-    const SortItem<N> pivot = sample[SAMPLES / 2];
-    return static_cast<std::size_t>(
-        std::partition(e, e + n, [&](const SortItem<N>& item) { return Less(item, pivot); }) - e);
-}
-
-// SortDistinct on several threads in a large table: the items split at
-// medians into parts, every item of a part before every item of the next,
-// and the parts sorted side by side. No item of one part equals one of
-// another, so two equal keys are found within a part or not at all.
-template <std::size_t N> bool SortDistinctInParts(SortItem<N>* e, std::size_t n) {
-    const std::size_t most =
-        std::min(MOST_PARTS, static_cast<std::size_t>(dos::ProcessorsAvailable()));
-    if (n < 2 * ITEMS_PER_PART || most < 2) return SortDistinct(e, n);
-    auto parts = std::make_shared<SharedParts<N>>();
-    parts->items = e;
-    parts->bounds[0] = 0;
-    parts->bounds[1] = n;
-    parts->count = 1;
-    // Each round halves every part; a part that a median cannot split
-    // (keys all alike) is sorted whole.
-    while (2 * parts->count <= most && n / parts->count >= 2 * ITEMS_PER_PART) {
-        std::array<std::size_t, MOST_PARTS + 1> halved{};
-        std::size_t count = 0;
-        for (std::size_t k = 0; k < parts->count; ++k) {
-            const std::size_t first = parts->bounds[k];
-            const std::size_t size = parts->bounds[k + 1] - first;
-            const std::size_t front = PartitionAtSampleMedian(e + first, size);
-            halved[count++] = first;
-            if (front != 0 && front != size) halved[count++] = first + front;
-        }
-        halved[count] = n;
-        parts->bounds = halved;
-        if (count == parts->count) break;
-        parts->count = count;
-    }
-    for (std::size_t k = 1; k < parts->count; ++k)
-        if (!StartHelper(parts)) break; // the threads there are sort the rest
-    SortParts(*parts);
-    for (std::size_t done = parts->sorted.load(); done != parts->count; done = parts->sorted.load())
-        parts->sorted.wait(done);
-    return !parts->repeats.load();
-}
-
 // Whether every key of the order holds the whole name, so that two entries
 // (whose names differ) never compare equal.
 template <SortKey Order, bool DirectoriesFirst> constexpr bool KeysHoldTheName() {
@@ -277,13 +173,13 @@ template <SortKey Order, bool DirectoriesFirst> bool SortBy(EntryTable& table) {
     };
     makeItems();
     // With no two keys equal the sorted order is the one any sort gives, so
-    // the library's sort (a third faster on 100,000 names), on several
-    // threads in a large table, stands in for the partition-exchange sort; should
-    // two keys be equal after all (two records of one name), the
-    // partition-exchange sort decides, as it always does where keys repeat.
+    // the library's sort (a third faster on 100,000 names) stands in for the
+    // partition-exchange sort; should two keys be equal after all (two
+    // records of one name), the partition-exchange sort decides, as it
+    // always does where keys repeat.
     bool sorted = false;
     if constexpr (KeysHoldTheName<Order, DirectoriesFirst>()) {
-        sorted = SortDistinctInParts(items.get(), n);
+        sorted = SortDistinct(items.get(), n);
         if (!sorted) makeItems();
     }
     if (!sorted) PartitionExchange(items.get(), 0, static_cast<std::ptrdiff_t>(n) - 1);

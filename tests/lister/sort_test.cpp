@@ -1,13 +1,10 @@
 #include "lister/sort.h"
 
-#include <cerrno>
 #include <gtest/gtest.h>
 #include <set>
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "common/system.h"
 
 using namespace luma::lister;
 using luma::lister::SortKey;
@@ -387,11 +384,9 @@ void PlainSort(std::vector<const EntryRecord*>& e, std::ptrdiff_t left, std::ptr
 
 // Every order of table, with and without directories first, is the one
 // the partition-exchange steps give with the long-way comparisons.
-void ExpectPlainOrders(const EntryTable& table, int round,
-                       std::initializer_list<SortKey> keys = {SortKey::name, SortKey::extension,
-                                                              SortKey::size, SortKey::dateTime}) {
+void ExpectPlainOrders(const EntryTable& table, int round) {
     const std::size_t count = table.entryCount;
-    for (SortKey key : keys) {
+    for (SortKey key : {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime}) {
         for (bool directoriesFirst : {false, true}) {
             EntryTable sorted;
             for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sorted.Add(table.entries[i]));
@@ -449,12 +444,10 @@ TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
     }
 }
 
-// `count` distinct names (prefixes of one another, bytes from 0x80 up, dots
-// anywhere), few sizes and dates, sorted in `keys`: the same order as the
-// long-way comparisons; then with a few names twice, where the ties decide;
-// each also with no thread to help.
-static void ExpectPlainOrdersOfDistinctNames(std::size_t count,
-                                             std::initializer_list<SortKey> keys) {
+// 20,000 distinct names (prefixes of one another, bytes from 0x80 up, dots
+// anywhere), few sizes and dates, in every order: the same order as the
+// long-way comparisons; then with a few names twice, where the ties decide.
+TEST(SortEntries, TwentyThousandNamesInTheOrderOfTheLongWay) {
     const char alphabet[] = "AB.Z09_~\x80\xE1\xFF";
     const std::size_t letters = sizeof alphabet - 1;
     const std::int64_t sizes[] = {0, 1, 4000000000LL, 77};
@@ -466,7 +459,7 @@ static void ExpectPlainOrdersOfDistinctNames(std::size_t count,
     };
     std::vector<std::string> names;
     std::set<std::string> seen;
-    while (names.size() < count) {
+    while (names.size() < 20000) {
         std::string name;
         const std::size_t length = 1 + next() % ENTRY_NAME_MAX;
         for (std::size_t k = 0; k < length; ++k) name += alphabet[next() % letters];
@@ -481,20 +474,8 @@ static void ExpectPlainOrdersOfDistinctNames(std::size_t count,
             table.Add(arena.Create(next() % 5 == 0 ? ATTR_DIRECTORY : ATTR_ARCHIVE,
                                    dates[next() % std::size(dates)],
                                    sizes[next() % std::size(sizes)], name));
-        ExpectPlainOrders(table, twice, keys);
-        const luma::sys::FaultScope refused({{luma::sys::Call::thread, 0, EAGAIN, 0, 1000}});
-        ExpectPlainOrders(table, twice, keys);
+        ExpectPlainOrders(table, twice);
     }
-}
-
-TEST(SortEntries, TwentyThousandNamesInTheOrderOfTheLongWay) {
-    ExpectPlainOrdersOfDistinctNames(
-        20000, {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime});
-}
-
-// Enough entries for the sort to split the table into its most parts.
-TEST(SortEntries, AHundredAndFiftyThousandNamesInTheOrderOfTheLongWay) {
-    ExpectPlainOrdersOfDistinctNames(150000, {SortKey::name});
 }
 
 TEST(ArrangeDownColumns, Cases) {
