@@ -2,12 +2,8 @@
 
 #include <algorithm>
 #include <array>
-#include <atomic>
-#include <memory>
 
-#include "common/system.h"
 #include "dos/cp437.h"
-#include "dos/entry_status.h"
 
 namespace luma::dos {
 
@@ -28,72 +24,30 @@ constexpr std::array<bool, 256> SHORT_NAME_CHARS = [] {
 }();
 
 // Open addressing over the indices of names kept by the caller: a slot holds
-// 1 + the index, 0 when free. Sized at creation for the names it is meant
-// to hold; should it fill beyond half all the same, it grows.
+// 1 + the index, 0 when free. Sized at creation for every name it will hold
+// and never more than half full, so it does not grow.
 class NameTable {
   public:
-    explicit NameTable(std::size_t count) { Size(count); }
-    // The slot of key (hashed as hash): the one holding an equal name, else
-    // the free one where it belongs.
-    std::uint32_t& Find(const ShortName& key, std::uint64_t hash, const ShortName* names) {
-        std::size_t i = hash & mask_;
-        while (slots_[i] != 0 && !(names[slots_[i] - 1] == key)) i = (i + 1) & mask_;
-        return slots_[i];
-    }
-    std::uint32_t& Find(const ShortName& key, const ShortName* names) {
-        return Find(key, key.Hash(), names);
-    }
-    // A free slot that Find gave now holds names[index]; slots found before
-    // may move.
-    void Fill(std::uint32_t& slot, std::size_t index, const ShortName* names) {
-        slot = static_cast<std::uint32_t>(index + 1);
-        if (2 * ++filled_ > slots_.size()) Grow(names);
-    }
-    // Starts fetching the slot where the search of a name hashed as hash begins.
-    void Prefetch(std::uint64_t hash) const { __builtin_prefetch(&slots_[hash & mask_]); }
-
-  private:
-    void Size(std::size_t count) {
+    explicit NameTable(std::size_t count) {
         std::size_t capacity = 16;
         while (capacity < 2 * count) capacity *= 2;
         slots_.assign(capacity, 0);
         mask_ = capacity - 1;
     }
-    void Grow(const ShortName* names) {
-        std::vector<std::uint32_t> held;
-        held.reserve(filled_);
-        for (const std::uint32_t slot : slots_)
-            if (slot != 0) held.push_back(slot);
-        Size(slots_.size());
-        for (const std::uint32_t slot : held) {
-            std::size_t i = names[slot - 1].Hash() & mask_;
-            while (slots_[i] != 0) i = (i + 1) & mask_;
-            slots_[i] = slot;
-        }
+    // The slot of key: the one holding an equal name, else the free one
+    // where it belongs.
+    std::uint32_t& Find(const ShortName& key, const ShortName* names) {
+        std::size_t i = key.Hash() & mask_;
+        while (slots_[i] != 0 && !(names[slots_[i] - 1] == key)) i = (i + 1) & mask_;
+        return slots_[i];
     }
 
-    std::vector<std::uint32_t> slots_;
-    std::size_t mask_ = 0;
-    std::size_t filled_ = 0;
-};
-
-// The short names taken in a directory, in 1, 2 or 4 tables by the top
-// bits of their hashes, so that threads can claim names in one table each.
-class TakenNames {
-  public:
-    TakenNames(std::size_t count, std::size_t parts)
-        : shift_(parts == 1   ? 64
-                 : parts == 2 ? 63
-                              : 62) {
-        tables_.reserve(parts);
-        for (std::size_t p = 0; p < parts; ++p) tables_.emplace_back(count / parts + 16);
-    }
-    std::size_t Part(std::uint64_t hash) const { return shift_ == 64 ? 0 : hash >> shift_; }
-    NameTable& For(std::uint64_t hash) { return tables_[Part(hash)]; }
+    // Starts fetching the slot where key's search begins.
+    void Prefetch(const ShortName& key) const { __builtin_prefetch(&slots_[key.Hash() & mask_]); }
 
   private:
-    std::vector<NameTable> tables_;
-    unsigned shift_;
+    std::vector<std::uint32_t> slots_;
+    std::size_t mask_ = 0;
 };
 
 // What an alias is made of: base and extension, each cleaned.
@@ -291,71 +245,33 @@ bool HasOwnExtension(std::string_view hostName) {
     return dot && after;
 }
 
-namespace {
+void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortName> names) {
+    const std::size_t count = sources.size();
+    NameTable taken(count);
+    std::vector<std::uint32_t> unnamed;
 
-// Below this many entries the names are claimed on one thread.
-constexpr std::size_t ENTRIES_BEFORE_HELPERS = 16384;
-constexpr std::size_t MOST_CLAIMERS = 4;
-constexpr std::size_t CLAIMER_STACK = 256 * 1024;
-
-// The valid names of a directory made and claimed by up to four threads:
-// first each makes the names of a range of the entries, then, once every
-// range is made, each claims the names of one table of TakenNames. Which
-// entry keeps a name depends on byte order alone, never on which thread
-// saw which entry first, so the result is the one thread's. Work is claimed
-// by whichever thread comes first: a helper that gets no turn in time
-// leaves its share to the others, and the caller waits only for work being
-// done.
-struct Claims {
-    Claims(std::span<const ShortNameSource> s, std::span<ShortName> n, std::size_t threads)
-        : sources(s), names(n), hashes(s.size()), taken(s.size(), threads), parts(threads),
-          unnamed(2 * threads) {}
-    std::span<const ShortNameSource> sources;
-    std::span<ShortName> names;
-    std::vector<std::uint64_t> hashes; // of the valid names, written while they are made
-    TakenNames taken;
-    std::size_t parts;
-    std::vector<std::vector<std::uint32_t>> unnamed; // of each piece of work
-    std::atomic<std::size_t> next{0};                // pieces claimed
-    std::atomic<std::size_t> made{0};                // ranges made
-    std::atomic<std::size_t> done{0};                // pieces done
-};
-
-void MakeRange(Claims& c, std::size_t range) {
-    const std::size_t count = c.sources.size();
-    const std::size_t first = count * range / c.parts;
-    const std::size_t last = count * (range + 1) / c.parts;
-    std::vector<std::uint32_t>& unnamed = c.unnamed[range];
-    for (std::size_t i = first; i < last; ++i) {
-        const ShortNameSource& s = c.sources[i];
+    // Valid names first: of names that claim the same short name, the first
+    // in byte order keeps it. Every valid name is made first, so that the
+    // table's slot of a name a few entries ahead can be fetched from memory
+    // while this one is looked up.
+    for (std::size_t i = 0; i < count; ++i) {
+        const ShortNameSource& s = sources[i];
         if (s.lossless && IsValidShortName(s.cp437)) {
-            c.names[i] = ValidName(s.cp437, s.program);
-            c.hashes[i] = c.names[i].Hash();
+            names[i] = ValidName(s.cp437, s.program);
         } else {
-            c.names[i] = ShortName();
-            c.hashes[i] = 0; // its table's claimer skips it
+            names[i] = ShortName();
             unnamed.push_back(static_cast<std::uint32_t>(i));
         }
     }
-}
-
-// Of names that claim the same short name, the first in byte order keeps it.
-void ClaimPart(Claims& c, std::size_t part) {
-    const std::size_t count = c.sources.size();
-    std::vector<std::uint32_t>& unnamed = c.unnamed[c.parts + part];
-    ShortName* names = c.names.data();
-    // The slot of the name a few entries ahead is fetched meanwhile.
     constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + AHEAD < count && c.taken.Part(c.hashes[i + AHEAD]) == part)
-            c.taken.For(c.hashes[i + AHEAD]).Prefetch(c.hashes[i + AHEAD]);
-        const std::uint64_t hash = c.hashes[i];
-        if (c.taken.Part(hash) != part || names[i].empty()) continue;
-        NameTable& table = c.taken.For(hash);
-        std::uint32_t& slot = table.Find(names[i], hash, names);
+        if (i + AHEAD < count && !names[i + AHEAD].empty()) taken.Prefetch(names[i + AHEAD]);
+        if (names[i].empty()) continue;
+        const ShortName name = names[i];
+        std::uint32_t& slot = taken.Find(name, names.data());
         if (slot == 0) {
-            table.Fill(slot, i, names);
-        } else if (c.sources[i].hostName < c.sources[slot - 1].hostName) {
+            slot = static_cast<std::uint32_t>(i + 1);
+        } else if (sources[i].hostName < sources[slot - 1].hostName) {
             names[slot - 1] = ShortName();
             unnamed.push_back(slot - 1);
             slot = static_cast<std::uint32_t>(i + 1);
@@ -364,55 +280,6 @@ void ClaimPart(Claims& c, std::size_t part) {
             unnamed.push_back(static_cast<std::uint32_t>(i));
         }
     }
-}
-
-// Does pieces of work until none is left: the ranges to make, then the
-// tables to claim in, each of these only once every range is made.
-void ClaimWork(Claims& c) {
-    for (;;) {
-        const std::size_t piece = c.next.fetch_add(1);
-        if (piece >= 2 * c.parts) return;
-        if (piece < c.parts) {
-            MakeRange(c, piece);
-            if (c.made.fetch_add(1) + 1 == c.parts) c.made.notify_all();
-        } else {
-            for (std::size_t made = c.made.load(); made != c.parts; made = c.made.load())
-                c.made.wait(made);
-            ClaimPart(c, piece - c.parts);
-        }
-        if (c.done.fetch_add(1) + 1 == 2 * c.parts) c.done.notify_all();
-    }
-}
-
-void* ClaimerMain(void* own) {
-    const std::unique_ptr<std::shared_ptr<Claims>> shared(
-        static_cast<std::shared_ptr<Claims>*>(own));
-    ClaimWork(**shared);
-    return nullptr;
-}
-
-} // namespace
-
-void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortName> names) {
-    const std::size_t count = sources.size();
-    std::size_t threads = 1;
-    if (count >= ENTRIES_BEFORE_HELPERS) {
-        const auto processors = static_cast<std::size_t>(ProcessorsAvailable());
-        threads = processors >= 4 ? MOST_CLAIMERS : processors >= 2 ? 2 : 1;
-    }
-    const auto claims = std::make_shared<Claims>(sources, names, threads);
-    for (std::size_t t = 1; t < threads; ++t) {
-        auto own = std::make_unique<std::shared_ptr<Claims>>(claims);
-        if (!sys::StartDetachedThread(ClaimerMain, own.get(), CLAIMER_STACK)) break;
-        own.release(); // the helper's now
-    }
-    ClaimWork(*claims);
-    for (std::size_t done = claims->done.load(); done != 2 * threads; done = claims->done.load())
-        claims->done.wait(done);
-    TakenNames& taken = claims->taken;
-    std::vector<std::uint32_t> unnamed;
-    for (const std::vector<std::uint32_t>& piece : claims->unnamed)
-        unnamed.insert(unnamed.end(), piece.begin(), piece.end());
     if (unnamed.empty()) return;
 
     // Aliases in byte order. The next number worth trying is kept for each
@@ -428,22 +295,18 @@ void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortN
         AliasParts parts = AliasPartsOf(sources[i].cp437, sources[i].program);
         ShortName key = AliasKey(parts);
         std::uint32_t& keySlot = keyTable.Find(key, keys.data());
-        std::size_t keyIndex = keySlot - 1;
         if (keySlot == 0) {
             keys.push_back(key);
             nextNumber.push_back(1);
-            keyIndex = keys.size() - 1;
-            keyTable.Fill(keySlot, keyIndex, keys.data());
+            keySlot = static_cast<std::uint32_t>(keys.size());
         }
-        unsigned& number = nextNumber[keyIndex];
+        unsigned& number = nextNumber[keySlot - 1];
         for (;; ++number) {
             ShortName alias = Alias(parts, number);
-            const std::uint64_t hash = alias.Hash();
-            NameTable& table = taken.For(hash);
-            std::uint32_t& slot = table.Find(alias, hash, names.data());
+            std::uint32_t& slot = taken.Find(alias, names.data());
             if (slot == 0) {
                 names[i] = alias;
-                table.Fill(slot, i, names.data());
+                slot = i + 1;
                 ++number;
                 break;
             }

@@ -80,8 +80,7 @@ struct ShortNameSource {
 // byte order of the host names; every other name, and a valid one whose
 // short name was already claimed (a name that differs only in case), gets
 // the first free alias, again in byte order. One hashed pass over the
-// entries (in a large directory on up to four threads, with the same
-// result); only the entries that need an alias are sorted.
+// entries; only the entries that need an alias are sorted.
 void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortName> names);
 
 struct ShortNameRequest {
