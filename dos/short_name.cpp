@@ -24,30 +24,58 @@ constexpr std::array<bool, 256> SHORT_NAME_CHARS = [] {
 }();
 
 // Open addressing over the indices of names kept by the caller: a slot holds
-// 1 + the index, 0 when free. Sized at creation for every name it will hold
-// and never more than half full, so it does not grow.
+// 1 + the index, 0 when free, and (for fewer than 2^24 names) the top eight
+// bits of the name's hash above it, so that a lookup compares with the name
+// itself (somewhere else in memory) almost only where it is the same name.
+// Sized at creation for every name it will hold and never more than half
+// full, so it does not grow.
 class NameTable {
   public:
-    explicit NameTable(std::size_t count) {
+    explicit NameTable(std::size_t count)
+        : indexBits_(count < TAGGED_LIMIT ? TAGGED_LIMIT - 1 : 0xFFFFFFFF) {
         std::size_t capacity = 16;
         while (capacity < 2 * count) capacity *= 2;
         slots_.assign(capacity, 0);
         mask_ = capacity - 1;
     }
+    // A slot as a lookup found it.
+    class Slot {
+      public:
+        Slot(std::uint32_t& value, std::uint32_t tag, std::uint32_t indexBits)
+            : value_(value), tag_(tag), indexBits_(indexBits) {}
+        bool Free() const { return value_ == 0; }
+        // The index of the name held.
+        std::size_t Holder() const { return (value_ & indexBits_) - 1; }
+        // The slot holds the name at index from now on.
+        void Hold(std::size_t index) { value_ = tag_ | static_cast<std::uint32_t>(index + 1); }
+
+      private:
+        std::uint32_t& value_;
+        std::uint32_t tag_;
+        std::uint32_t indexBits_;
+    };
     // The slot of key: the one holding an equal name, else the free one
     // where it belongs.
-    std::uint32_t& Find(const ShortName& key, const ShortName* names) {
-        std::size_t i = key.Hash() & mask_;
-        while (slots_[i] != 0 && !(names[slots_[i] - 1] == key)) i = (i + 1) & mask_;
-        return slots_[i];
+    Slot Find(const ShortName& key, const ShortName* names) {
+        const std::uint64_t hash = key.Hash();
+        const std::uint32_t tag = static_cast<std::uint32_t>(hash >> 32) & ~indexBits_;
+        std::size_t i = hash & mask_;
+        for (;; i = (i + 1) & mask_) {
+            const std::uint32_t held = slots_[i];
+            if (held == 0 || ((held & ~indexBits_) == tag && names[(held & indexBits_) - 1] == key))
+                break;
+        }
+        return {slots_[i], tag, indexBits_};
     }
 
     // Starts fetching the slot where key's search begins.
     void Prefetch(const ShortName& key) const { __builtin_prefetch(&slots_[key.Hash() & mask_]); }
 
   private:
+    static constexpr std::uint32_t TAGGED_LIMIT = 1u << 24;
     std::vector<std::uint32_t> slots_;
     std::size_t mask_ = 0;
+    std::uint32_t indexBits_;
 };
 
 // What an alias is made of: base and extension, each cleaned.
@@ -268,13 +296,14 @@ void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortN
         if (i + AHEAD < count && !names[i + AHEAD].empty()) taken.Prefetch(names[i + AHEAD]);
         if (names[i].empty()) continue;
         const ShortName name = names[i];
-        std::uint32_t& slot = taken.Find(name, names.data());
-        if (slot == 0) {
-            slot = static_cast<std::uint32_t>(i + 1);
-        } else if (sources[i].hostName < sources[slot - 1].hostName) {
-            names[slot - 1] = ShortName();
-            unnamed.push_back(slot - 1);
-            slot = static_cast<std::uint32_t>(i + 1);
+        NameTable::Slot slot = taken.Find(name, names.data());
+        if (slot.Free()) {
+            slot.Hold(i);
+        } else if (const std::size_t holder = slot.Holder();
+                   sources[i].hostName < sources[holder].hostName) {
+            names[holder] = ShortName();
+            unnamed.push_back(static_cast<std::uint32_t>(holder));
+            slot.Hold(i);
         } else {
             names[i] = ShortName();
             unnamed.push_back(static_cast<std::uint32_t>(i));
@@ -294,19 +323,19 @@ void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortN
     for (std::uint32_t i : unnamed) {
         AliasParts parts = AliasPartsOf(sources[i].cp437, sources[i].program);
         ShortName key = AliasKey(parts);
-        std::uint32_t& keySlot = keyTable.Find(key, keys.data());
-        if (keySlot == 0) {
+        NameTable::Slot keySlot = keyTable.Find(key, keys.data());
+        if (keySlot.Free()) {
             keys.push_back(key);
             nextNumber.push_back(1);
-            keySlot = static_cast<std::uint32_t>(keys.size());
+            keySlot.Hold(keys.size() - 1);
         }
-        unsigned& number = nextNumber[keySlot - 1];
+        unsigned& number = nextNumber[keySlot.Holder()];
         for (;; ++number) {
             ShortName alias = Alias(parts, number);
-            std::uint32_t& slot = taken.Find(alias, names.data());
-            if (slot == 0) {
+            NameTable::Slot slot = taken.Find(alias, names.data());
+            if (slot.Free()) {
                 names[i] = alias;
-                slot = i + 1;
+                slot.Hold(i);
                 ++number;
                 break;
             }
