@@ -137,6 +137,11 @@ StatusPipeline::~StatusPipeline() {
     Finish();
 }
 
+void StatusPipeline::Expect(std::size_t entries) {
+    expected_ = entries;
+    if (!deferred_) StartWorkersFor(expected_);
+}
+
 void StatusPipeline::Add(const char* name) {
     if (count_ % BATCH == 0) {
         if (!deferred_ && !batches_.empty()) {

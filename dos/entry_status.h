@@ -75,9 +75,10 @@ class StatusPipeline {
     StatusPipeline(const StatusPipeline&) = delete;
     StatusPipeline& operator=(const StatusPipeline&) = delete;
 
-    // How many entries the directory probably holds: while names are being
-    // added, workers are started for that many (so they begin early).
-    void Expect(std::size_t entries) { expected_ = entries; }
+    // How many entries the directory probably holds. Workers for that many
+    // are started at once (unless deferred), before the first name, so that
+    // they are running by the time the first batch is handed over.
+    void Expect(std::size_t entries);
     // The next entry's name; null leaves its slot notAsked.
     void Add(const char* name);
     // Reads what is left (on the caller's thread too) and waits for the workers.

@@ -27,13 +27,17 @@ constexpr std::size_t BYTES_PER_ENTRY = 32;
 class EntryBatches {
   public:
     // size: of the batches, from SMALLEST to LARGEST; a large directory
-    // takes fewer calls with a larger one.
-    explicit EntryBatches(int fd, std::size_t size = SMALLEST)
-        : fd_(fd), size_(std::clamp(size, SMALLEST, LARGEST)), buffer_(new char[size_]) {}
+    // takes fewer calls with a larger one. ramp: the first call asks for
+    // only FIRST_OF_RAMP bytes, each further one twice as many up to size,
+    // so that the first names reach the status readers early.
+    explicit EntryBatches(int fd, std::size_t size = SMALLEST, bool ramp = false)
+        : fd_(fd), size_(std::clamp(size, SMALLEST, LARGEST)), buffer_(new char[size_]),
+          ask_(ramp ? FIRST_OF_RAMP : size_) {}
     // The next entry, or nullptr at the end or after a failed read.
     const dirent64* Next() {
         if (at_ == end_) {
-            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), size_);
+            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), ask_);
+            ask_ = std::min(2 * ask_, size_);
             if (!got.Ok() || got.value == 0) {
                 error_ = got.error;
                 return nullptr;
@@ -51,9 +55,11 @@ class EntryBatches {
   private:
     static constexpr std::size_t SMALLEST = 32 * 1024;
     static constexpr std::size_t LARGEST = 256 * 1024;
+    static constexpr std::size_t FIRST_OF_RAMP = 4 * 1024; // some 128 names
     int fd_;
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
+    std::size_t ask_;
     std::size_t at_ = 0, end_ = 0;
     int error_ = 0;
 };
@@ -233,16 +239,19 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     // start and how large the batches of the directory pass are, never what
     // is read.
     std::size_t directoryBytes = 0;
+    std::size_t expected = 0;
     if (full) {
         if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok()) {
             directoryBytes = static_cast<std::size_t>(own.value.st_size);
-            statuses.Expect(directoryBytes / BYTES_PER_ENTRY);
+            expected = directoryBytes / BYTES_PER_ENTRY;
+            statuses.Expect(expected);
         }
     }
     NameStore store(result.names);
     std::vector<NameSpan> spans;
-    spans.reserve(256);
-    EntryBatches batches(dirFd, directoryBytes);
+    spans.reserve(std::clamp<std::size_t>(expected, 256, 64 * 1024));
+    // Where workers wait for names, the first ones come in small batches.
+    EntryBatches batches(dirFd, directoryBytes, expected >= ENTRIES_BEFORE_THREADS);
     while (const dirent64* entry = batches.Next()) {
         const char* name = entry->d_name;
         if (IsDotOrDotDot(name)) continue;
