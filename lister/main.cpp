@@ -67,6 +67,10 @@ int main(int argc, char** argv) {
     // fewer, each some 2 us).
     mallopt(M_MMAP_THRESHOLD, 64 << 20);
     mallopt(M_TRIM_THRESHOLD, 256 << 20);
+    // The directory reader's workers allocate nothing; one arena for all
+    // threads spares each of them the 64 MiB heap its first free would map
+    // (and the process the unmapping at its end).
+    mallopt(M_ARENA_MAX, 1);
     std::set_new_handler(OnOutOfMemory);
     console::Console console;
     runConsole = &console;
