@@ -24,7 +24,8 @@ constexpr int PROMPT_WIDTH = 79;
 
 bool PageStore::Capture(const console::Console& out) {
     if (count_ >= PAGE_SLOTS) return false;
-    Page& slot = slots_[static_cast<std::size_t>(count_)];
+    if (!slots_) slots_ = std::make_unique_for_overwrite<std::array<Page, PAGE_SLOTS>>();
+    Page& slot = (*slots_)[static_cast<std::size_t>(count_)];
     slot.fill(console::Cell{});
     out.ReadRows(1, PageRowsOnScreen(out), slot);
     ++count_;

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <memory>
 
 #include "common/settings_block.h"
 #include "console/cell.h"
@@ -19,7 +20,8 @@ inline constexpr std::size_t PAGE_CELLS = PAGE_ROWS * console::SCREEN_COLUMNS;
 using Page = std::array<console::Cell, PAGE_CELLS>;
 
 // The kept screens: the top 24 rows of each, the first 14 of a run. Later
-// captures are not kept.
+// captures are not kept. The room for them (53 KB) is taken at the first
+// capture: a run that neither pauses nor reviews never touches it.
 class PageStore {
   public:
     // Copies the top 24 rows of the screen into the next slot. False when
@@ -27,13 +29,13 @@ class PageStore {
     bool Capture(const console::Console& out);
     int Count() const { return count_; }
     // Slot n, 1-based, 1 <= n <= Count().
-    const Page& Slot(int n) const { return slots_[static_cast<std::size_t>(n - 1)]; }
+    const Page& Slot(int n) const { return (*slots_)[static_cast<std::size_t>(n - 1)]; }
     // Writes slot n back to the top 24 rows of the screen.
     void Restore(console::Console& out, int n) const;
     void Clear() { count_ = 0; }
 
   private:
-    std::array<Page, PAGE_SLOTS> slots_{};
+    std::unique_ptr<std::array<Page, PAGE_SLOTS>> slots_;
     int count_ = 0;
 };
 
