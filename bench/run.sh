@@ -24,7 +24,7 @@ cc -O2 -o "$work/ptyrun" "$here/ptyrun.c" -lutil
 # The lister as a user would time it: no pausing, no review mode, no clearing.
 cp "$build/bin/lumalst" "$work/lumalst"
 "$build/tools/set_settings" "$work/lumalst" pauseEachScreen=1 reviewMode=1 clearScreen=1
-rm -f "$work"/time-*.json
+rm -f "$work"/time-*.json.*
 cd "$data"
 
 cold=no
@@ -32,20 +32,28 @@ if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then cold=yes; fi
 drop="sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
 
 # time NAME-OF-RUN WARMUPS RUNS PREPARE-COMMAND COMMAND... (floor first)
+# The runs are taken in BENCH_ROUNDS rounds of every command in turn, so that
+# a shared machine's load, which drifts over seconds, weighs on the floor and
+# the programs alike; the table merges the rounds.
+rounds=${BENCH_ROUNDS:-10}
 time_run() {
     local name=$1 warmups=$2 runs=$3 prepare=$4
     shift 4
     local arguments=()
     [ -n "$prepare" ] && arguments+=(--prepare "$prepare")
-    hyperfine --style none -N -i -w "$warmups" -m "$runs" -M "$runs" "${arguments[@]}" \
-        --export-json "$work/time-$name.json" "$@" >/dev/null 2>"$work/hyperfine.log" ||
-        { cat "$work/hyperfine.log" >&2; return 1; }
+    local each=$(((runs + rounds - 1) / rounds)) round
+    for ((round = 1; round <= rounds; round++)); do
+        hyperfine --style none -N -i -w "$warmups" -m "$each" -M "$each" "${arguments[@]}" \
+            --export-json "$work/time-$name.json.$round" "$@" >/dev/null 2>"$work/hyperfine.log" ||
+            { cat "$work/hyperfine.log" >&2; return 1; }
+        warmups=$((warmups < 1 ? 0 : 1))
+    done
 }
 
 for n in $sizes; do
     case $n in
-    100) warm_runs=40 cold_runs=8 ;;
-    2500) warm_runs=30 cold_runs=6 ;;
+    100) warm_runs=200 cold_runs=8 ;;
+    2500) warm_runs=100 cold_runs=6 ;;
     10000) warm_runs=15 cold_runs=5 ;;
     *) warm_runs=6 cold_runs=3 ;;
     esac
@@ -64,7 +72,7 @@ for n in $sizes; do
         fi
     done
 done
-time_run "0-pty-warm" 5 40 "" \
+time_run "0-pty-warm" 5 200 "" \
     -n floor "$work/ptyrun $work/floor empty" \
     -n "lumalst /?" "$work/ptyrun $work/lumalst /?" \
     -n "lumalst empty" "$work/ptyrun $work/lumalst empty /4"
@@ -78,22 +86,34 @@ peak() { # COMMAND... -> maximum resident set in KiB
 python3 - "$work" "$largest" \
     "$(peak "$work/floor" "d$largest")" "$(peak "$work/lumalst" "d$largest" /4)" \
     "$(peak ls -C --color=always "d$largest")" "$(peak ls -l --color=always "d$largest")" <<'PY'
-import glob, json, os, sys
+import glob, json, os, statistics, sys
 work, largest = sys.argv[1], sys.argv[2]
 peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[3:]))
-def key(path):
-    n, output, cache = os.path.basename(path)[5:-5].split("-")
+def merged(name):
+    """Each command's runs of every round of one time_run, in command order."""
+    commands = {}
+    for path in sorted(glob.glob(os.path.join(work, "time-%s.json.*" % name))):
+        for r in json.load(open(path))["results"]:
+            c = commands.setdefault(r["command"], {"times": [], "exit_codes": []})
+            c["times"] += r["times"]
+            c["exit_codes"] += r.get("exit_codes", [])
+    return [dict(command=k, median=statistics.median(v["times"]), min=min(v["times"]),
+                 exit_codes=v["exit_codes"]) for k, v in commands.items()]
+names = {os.path.basename(p)[5:].rsplit(".json.", 1)[0]
+         for p in glob.glob(os.path.join(work, "time-*.json.*"))}
+def key(name):
+    n, output, cache = name.split("-")
     return (int(n), output != "pty", cache != "warm")
 print("%8s  %-4s  %-4s  %-14s %10s %8s %10s %8s %8s" %
       ("entries", "out", "cache", "program", "median ms", "x floor", "us/entry", "min ms",
        "x floor"))
-for path in sorted(glob.glob(os.path.join(work, "time-*.json")), key=key):
-    n, output, cache = os.path.basename(path)[5:-5].split("-")
-    results = json.load(open(path))["results"]
+for name in sorted(names, key=key):
+    n, output, cache = name.split("-")
+    results = merged(name)
     floor, floor_min = results[0]["median"], results[0]["min"]
     for r in results:
         per_entry = "%10.3f" % (r["median"] * 1e6 / int(n)) if int(n) else "%10s" % "-"
-        failed = "  (failed)" if any(code != 0 for code in r.get("exit_codes", [])) else ""
+        failed = "  (failed)" if any(code != 0 for code in r["exit_codes"]) else ""
         print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s %8.2f %8.2f%s" %
               (n, output, cache, r["command"], r["median"] * 1000, r["median"] / floor,
                per_entry, r["min"] * 1000, r["min"] / floor_min, failed))
