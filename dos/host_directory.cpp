@@ -19,8 +19,10 @@ namespace luma::dos {
 namespace {
 
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
-// The least a directory entry takes in a directory's size (ext4).
+// About what an entry takes in a directory's size (ext4: 8 bytes and the name,
+// rounded up to 4).
 constexpr std::size_t BYTES_PER_ENTRY = 32;
+constexpr std::size_t SMALLEST_ENTRY_BYTES = 12;
 
 // The entries of an open directory in large batches straight from the
 // kernel (a DIR stream would fstat and fcntl the descriptor once more).
@@ -142,14 +144,6 @@ class NameStore {
     std::size_t used_ = 0;
 };
 
-// Where one entry's text lies in HostDirectory::names.
-struct NameSpan {
-    const char* at = nullptr;
-    std::uint16_t hostSize = 0;
-    std::uint16_t foldedSize = 0;
-    bool lossless = true;
-};
-
 } // namespace
 
 std::string JoinHostPath(const std::string& dir, std::string_view name) {
@@ -247,9 +241,19 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
             statuses.Expect(expected);
         }
     }
+    // The entries and their 8.3 sources are made during the pass, while
+    // the status reads go on: afterwards only what the statuses tell is
+    // filled in, and entries that went are taken out.
     NameStore store(result.names);
-    std::vector<NameSpan> spans;
-    spans.reserve(std::clamp<std::size_t>(expected, 256, 64 * 1024));
+    std::vector<HostEntry>& entries = result.entries;
+    std::vector<ShortNameSource> sources;
+    // Room for as many entries as the directory's size could hold (ext4's
+    // least entry takes 12 bytes), so that they are never copied to grow;
+    // room that no entry takes is never touched and costs no memory.
+    const std::size_t room =
+        std::clamp<std::size_t>(directoryBytes / SMALLEST_ENTRY_BYTES, 64, 256 * 1024);
+    entries.reserve(room);
+    sources.reserve(room);
     // Where workers wait for names, the first ones come in small batches.
     EntryBatches batches(dirFd, directoryBytes, expected >= ENTRIES_BEFORE_THREADS);
     while (const dirent64* entry = batches.Next()) {
@@ -258,42 +262,43 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         const std::size_t size = std::strlen(name);
         // The host name with its terminating NUL (the status reads need it),
         // then its code page 437 form (never longer).
-        NameSpan span;
         char* out = store.Room(2 * size + 1);
-        span.at = out;
-        span.hostSize = static_cast<std::uint16_t>(size);
         std::memcpy(out, name, size + 1);
-        span.foldedSize = static_cast<std::uint16_t>(
-            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, span.lossless));
-        store.Keep(size + 1 + span.foldedSize);
-        spans.push_back(span);
+        bool lossless = true;
+        const std::size_t foldedSize =
+            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, lossless);
+        store.Keep(size + 1 + foldedSize);
+        const std::string_view hostName(out, size), folded(out + size + 1, foldedSize);
+        HostEntry& e = entries.emplace_back();
+        e.hostName = hostName;
+        if (lossless) e.foldedName = folded;
+        sources.push_back({hostName, folded, lossless, false});
         const bool asked = full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size}));
         statuses.Add(asked ? out : nullptr);
     }
     if (plan.afterDirectoryPass) plan.afterDirectoryPass();
     statuses.Finish();
     // A directory whose entries cannot be read at all is unreadable, not empty.
-    if (spans.empty() && batches.Error() != 0) {
+    if (entries.empty() && batches.Error() != 0) {
         result.error = ReadError::Unreadable;
         result.errorNumber = batches.Error();
         return result;
     }
 
     // In directory order, without the entries that went since the directory pass.
-    std::vector<ShortNameSource> sources;
-    sources.reserve(spans.size());
-    result.entries.reserve(spans.size());
-    for (std::size_t i = 0; i < spans.size(); ++i) {
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
         const EntryStatus& status = statuses[i];
         if (status.state == EntryState::gone) continue;
-        const NameSpan& span = spans[i];
-        const char* at = span.at;
-        const std::string_view hostName(at, span.hostSize);
-        const bool broken = status.state == EntryState::brokenLink;
-        HostEntry e;
+        if (kept != i) {
+            entries[kept] = entries[i];
+            sources[kept] = sources[i];
+        }
+        HostEntry& e = entries[kept];
         if (full) {
+            const bool broken = status.state == EntryState::brokenLink;
             EntryInfo info =
-                InfoFrom(status.mode, status.size, status.modified, broken, hostName, zone);
+                InfoFrom(status.mode, status.size, status.modified, broken, e.hostName, zone);
             if (status.dosAttrib != NO_DOSATTRIB)
                 info.attribute =
                     WithDosAttrib(info.attribute, static_cast<std::uint8_t>(status.dosAttrib));
@@ -301,21 +306,15 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
             e.dateTime = info.dateTime;
             e.size = info.size;
         }
-        result.entries.push_back(e);
-        const bool program = status.state == EntryState::present && IsProgram(status.mode);
-        sources.push_back(
-            {hostName, {at + span.hostSize + 1, span.foldedSize}, span.lossless, program});
+        sources[kept].program = status.state == EntryState::present && IsProgram(status.mode);
+        ++kept;
     }
+    entries.resize(kept);
+    sources.resize(kept);
 
-    const std::size_t count = sources.size();
-    std::vector<ShortName> shortNames(count);
+    std::vector<ShortName> shortNames(kept);
     AssignShortNames(sources, shortNames);
-    for (std::size_t i = 0; i < count; ++i) {
-        HostEntry& e = result.entries[i];
-        e.hostName = sources[i].hostName;
-        if (sources[i].lossless) e.foldedName = sources[i].cp437;
-        e.shortName = shortNames[i];
-    }
+    for (std::size_t i = 0; i < kept; ++i) entries[i].shortName = shortNames[i];
     return result;
 }
 
