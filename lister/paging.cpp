@@ -24,8 +24,11 @@ constexpr int PROMPT_WIDTH = 79;
 
 bool PageStore::Capture(const console::Console& out) {
     if (count_ >= PAGE_SLOTS) return false;
-    if (!slots_) slots_ = std::make_unique_for_overwrite<std::array<Page, PAGE_SLOTS>>();
-    Page& slot = (*slots_)[static_cast<std::size_t>(count_)];
+    if (slots_.size() == static_cast<std::size_t>(count_)) {
+        slots_.reserve(PAGE_SLOTS);
+        slots_.emplace_back();
+    }
+    Page& slot = slots_[static_cast<std::size_t>(count_)];
     slot.fill(console::Cell{});
     out.ReadRows(1, PageRowsOnScreen(out), slot);
     ++count_;
@@ -74,8 +77,13 @@ bool PageBreakCheck(ListerRun& run) {
     return !run.out.Failed();
 }
 
+bool PagesMayBeReviewed(const ListerRun& run) {
+    return run.settings.On(reviewMode) && run.options.screenRows < 26 && !run.options.redirect &&
+           run.out.Interactive();
+}
+
 void CapturePage(ListerRun& run) {
-    run.pager.pages.Capture(run.out);
+    if (PagesMayBeReviewed(run)) run.pager.pages.Capture(run.out);
 }
 
 void FinalCapture(ListerRun& run) {

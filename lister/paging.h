@@ -4,7 +4,7 @@
 
 #include <array>
 #include <cstddef>
-#include <memory>
+#include <vector>
 
 #include "common/settings_block.h"
 #include "console/cell.h"
@@ -20,8 +20,7 @@ inline constexpr std::size_t PAGE_CELLS = PAGE_ROWS * console::SCREEN_COLUMNS;
 using Page = std::array<console::Cell, PAGE_CELLS>;
 
 // The kept screens: the top 24 rows of each, the first 14 of a run. Later
-// captures are not kept. The room for them (53 KB) is taken at the first
-// capture: a run that neither pauses nor reviews never touches it.
+// captures are not kept. A slot is made when it is first filled.
 class PageStore {
   public:
     // Copies the top 24 rows of the screen into the next slot. False when
@@ -29,13 +28,13 @@ class PageStore {
     bool Capture(const console::Console& out);
     int Count() const { return count_; }
     // Slot n, 1-based, 1 <= n <= Count().
-    const Page& Slot(int n) const { return (*slots_)[static_cast<std::size_t>(n - 1)]; }
+    const Page& Slot(int n) const { return slots_[static_cast<std::size_t>(n - 1)]; }
     // Writes slot n back to the top 24 rows of the screen.
     void Restore(console::Console& out, int n) const;
     void Clear() { count_ = 0; }
 
   private:
-    std::unique_ptr<std::array<Page, PAGE_SLOTS>> slots_;
+    std::vector<Page> slots_; // reserved for every slot at the first capture
     int count_ = 0;
 };
 
@@ -73,7 +72,12 @@ void BlankPromptLine(console::Console& out);
 // the prompt under each new line in scroll-one-line mode. False when the run
 // is to end here (quit at the prompt, or a failed write).
 bool PageBreakCheck(ListerRun& run);
-// Keeps the top 24 rows of the screen in the next slot (see PageStore).
+// Whether review mode could show kept screens at the end of this run: it is
+// on, the screen has at most 25 rows, and the listing goes to an interactive
+// terminal, not the redirect file.
+bool PagesMayBeReviewed(const ListerRun& run);
+// Keeps the top 24 rows of the screen in the next slot (see PageStore), when
+// they may be reviewed; nothing is kept for a run that cannot review them.
 void CapturePage(ListerRun& run);
 // After the listing's footer: the last screen is kept too, when any page end
 // came before.

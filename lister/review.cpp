@@ -21,9 +21,7 @@ int ReviewTimeoutSeconds(std::uint8_t reviewTimeout) {
 }
 
 bool ReviewWanted(const ListerRun& run) {
-    return run.options.screenRows < 26 && run.pager.pages.Count() > 0 &&
-           run.settings.On(reviewMode) && !run.options.redirect && run.out.Interactive() &&
-           !run.out.Failed();
+    return run.pager.pages.Count() > 0 && PagesMayBeReviewed(run) && !run.out.Failed();
 }
 
 std::uint32_t ElapsedSeconds(std::uint32_t start, std::uint32_t now) {

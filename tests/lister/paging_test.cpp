@@ -282,10 +282,40 @@ TEST_F(PagingTest, TallScreensBreakEveryRowsLessOneLines) {
     options.screenRows = 43;
     settings[pauseEachScreen] = 1;
     List(39);
-    EXPECT_EQ(run.pager.pages.Count(), 0);
+    EXPECT_EQ(run.pager.lineCount, 41);
     run.pager = Pager{};
-    List(40); // heading, rule and 40 lines: 42 lines
-    EXPECT_EQ(run.pager.pages.Count(), 1);
+    List(40); // heading, rule and 40 lines: 42 lines, then the page end
+    EXPECT_EQ(run.pager.lineCount, 0);
+}
+
+// The kept screens serve review mode alone: where it cannot show them,
+// page ends keep nothing.
+TEST_F(PagingTest, PagesAreKeptOnlyWhereReviewCanShowThem) {
+    settings[pauseEachScreen] = 1;
+    struct Case {
+        const char* what;
+        bool reviewOn, redirect, interactive;
+        int rows;
+        int kept;
+    };
+    const Case cases[] = {
+        {"review on", true, false, true, 25, 2},
+        {"review off", false, false, true, 25, 0},
+        {"to the redirect file", true, true, true, 25, 0},
+        {"no keyboard", true, false, false, 25, 0},
+        {"43 rows", true, false, true, 43, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        out.StartHeadless(c.rows, 1, c.interactive);
+        options.screenRows = c.rows;
+        options.redirect = c.redirect;
+        settings[reviewMode] = c.reviewOn ? 0 : 1; // 0 is on
+        run.pager = Pager{};
+        List(22 + 24 + 10); // two page ends on 25 rows, one on 43
+        EXPECT_EQ(run.pager.pages.Count(), c.kept);
+        EXPECT_EQ(PagesMayBeReviewed(run), c.kept > 0);
+    }
 }
 
 } // namespace
