@@ -1,6 +1,8 @@
 #include "dos/entry_status.h"
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cerrno>
 #include <condition_variable>
 #include <fcntl.h>
@@ -66,9 +68,29 @@ struct StatusPipeline::Shared {
     std::size_t taken = 0;              // guarded by lock
     std::size_t read = 0;               // guarded by lock
     bool done = false;                  // guarded by lock: no more batches will come
+    // Copies of queue.size(), read and done, written under the lock, for
+    // the threads that wait without it for a while before they sleep.
+    std::atomic<std::size_t> queued{0}, readCount{0};
+    std::atomic<bool> finished{false};
 };
 
 namespace {
+
+// How long a thread that finds nothing to do watches for it before it
+// sleeps. A sleeping thread costs a futex wake and, on a virtual machine
+// whose processor has gone idle, tens of microseconds before it runs again;
+// the directory pass hands over a batch every 50 to 100 us.
+constexpr std::chrono::microseconds WATCH_BEFORE_SLEEP{200};
+
+// Waits without the lock, at most WATCH_BEFORE_SLEEP, until ready() holds.
+template <class Ready>
+void Watch(const Ready& ready) {
+    const auto until = std::chrono::steady_clock::now() + WATCH_BEFORE_SLEEP;
+    for (int round = 0; !ready(); ++round) {
+        for (int i = 0; i < 64; ++i) __builtin_ia32_pause();
+        if (round % 16 == 15 && std::chrono::steady_clock::now() >= until) return;
+    }
+}
 
 // Claims batches until none is left and none will come.
 void ReadBatches(StatusPipeline::Shared& shared) {
@@ -84,8 +106,19 @@ void ReadBatches(StatusPipeline::Shared& shared) {
     for (;;) {
         {
             std::unique_lock<std::mutex> guard(shared.lock);
-            if (batch != nullptr && ++shared.read == shared.queue.size() && shared.done)
-                shared.allRead.notify_all();
+            if (batch != nullptr) {
+                shared.readCount.store(++shared.read, std::memory_order_release);
+                if (shared.read == shared.queue.size() && shared.done) shared.allRead.notify_all();
+            }
+            if (shared.taken == shared.queue.size() && !shared.done) {
+                const std::size_t seen = shared.taken;
+                guard.unlock();
+                Watch([&] {
+                    return shared.queued.load(std::memory_order_acquire) > seen ||
+                           shared.finished.load(std::memory_order_acquire);
+                });
+                guard.lock();
+            }
             shared.handedOver.wait(
                 guard, [&] { return shared.taken < shared.queue.size() || shared.done; });
             if (shared.taken == shared.queue.size()) return;
@@ -162,6 +195,7 @@ void StatusPipeline::Publish() {
         std::lock_guard<std::mutex> guard(shared_->lock);
         for (std::size_t i = published_; i < batches_.size(); ++i)
             shared_->queue.push_back(batches_[i].get());
+        shared_->queued.store(shared_->queue.size(), std::memory_order_release);
     }
     published_ = batches_.size();
     shared_->handedOver.notify_all();
@@ -188,10 +222,13 @@ void StatusPipeline::Finish() {
     {
         std::lock_guard<std::mutex> guard(shared_->lock);
         shared_->done = true;
+        shared_->finished.store(true, std::memory_order_release);
     }
     shared_->handedOver.notify_all();
     ReadBatches(*shared_);
     // Every batch claimed; the workers still reading one finish it.
+    const std::size_t batchCount = batches_.size();
+    Watch([&] { return shared_->readCount.load(std::memory_order_acquire) == batchCount; });
     std::unique_lock<std::mutex> guard(shared_->lock);
     shared_->allRead.wait(guard, [&] { return shared_->read == shared_->queue.size(); });
 }
