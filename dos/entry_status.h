@@ -44,9 +44,9 @@ struct StatusReads {
 
 // Below this many entries no thread is started: starting one costs more
 // than the reads it would take over (measured: bench/README.md).
-inline constexpr std::size_t ENTRIES_BEFORE_THREADS = 768;
+inline constexpr std::size_t ENTRIES_BEFORE_THREADS = 384;
 // Each further worker needs this many more entries to pay for itself.
-inline constexpr std::size_t ENTRIES_PER_WORKER = 768;
+inline constexpr std::size_t ENTRIES_PER_WORKER = 256;
 // More workers than this gain nothing: the reads of one directory contend
 // in the kernel.
 inline constexpr int MOST_WORKERS = 6;
