@@ -1,9 +1,13 @@
 #include "common/system.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
+#include <iterator>
 #include <poll.h>
+#include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 
@@ -195,6 +199,115 @@ Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, s
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size) {
     return Transfer(Call::getxattr, size,
                     [&](std::size_t n) { return ::fgetxattr(fd, name, buffer, n); });
+}
+
+namespace {
+
+// listmount(2) and statmount(2): their numbers are the same on every
+// architecture that numbers system calls the common way; Debian's headers
+// do not know them yet.
+#if defined(__x86_64__) || defined(__aarch64__)
+constexpr long SYS_STATMOUNT = 457;
+constexpr long SYS_LISTMOUNT = 458;
+#else
+constexpr long SYS_STATMOUNT = -1;
+constexpr long SYS_LISTMOUNT = -1;
+#endif
+
+// struct mnt_id_req, its first version.
+struct MountIdRequest {
+    std::uint32_t size = sizeof(MountIdRequest);
+    std::uint32_t spare = 0;
+    std::uint64_t mountId = 0;
+    std::uint64_t param = 0;
+};
+static_assert(sizeof(MountIdRequest) == 24);
+
+constexpr std::uint64_t LIST_FROM_ROOT = ~std::uint64_t{0}; // LSMT_ROOT
+
+// The fixed part of struct statmount, as far as it is read here; the
+// strings follow it at `str`, each named by its offset there.
+struct StatMountHead {
+    std::uint32_t size, mntOpts;
+    std::uint64_t mask;
+    std::uint32_t sbDevMajor, sbDevMinor;
+    std::uint64_t sbMagic;
+    std::uint32_t sbFlags, fsType;
+    std::uint64_t mntId, mntParentId;
+    std::uint32_t mntIdOld, mntParentIdOld;
+    std::uint64_t mntAttr, mntPropagation, mntPeerGroup, mntMaster, propagateFrom;
+    std::uint32_t mntRoot, mntPoint;
+    std::uint64_t mntNsId;
+    std::uint32_t fsSubtype, sbSource;
+    std::uint32_t optNum, optArray, optSecNum, optSecArray;
+    std::uint64_t spare[46];
+};
+static_assert(sizeof(StatMountHead) == 512);
+
+} // namespace
+
+Result<std::vector<std::uint64_t>> ListMounts() {
+    Result<std::vector<std::uint64_t>> result;
+    if (SYS_LISTMOUNT < 0) return {{}, ENOSYS};
+    std::uint64_t ids[256];
+    MountIdRequest request;
+    request.mountId = LIST_FROM_ROOT;
+    for (;;) {
+        const Result<std::size_t> got = Transfer(Call::mounts, 0, [&](std::size_t) {
+            return ::syscall(SYS_LISTMOUNT, &request, ids, std::size(ids), 0);
+        });
+        if (!got.Ok()) return {{}, got.error};
+        result.value.insert(result.value.end(), ids, ids + got.value);
+        if (got.value < std::size(ids)) break;
+        request.param = ids[got.value - 1]; // the next page starts after it
+    }
+    std::sort(result.value.begin(), result.value.end());
+    return result;
+}
+
+Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
+    if (SYS_STATMOUNT < 0) return {{}, ENOSYS};
+    // Room for the head and the strings of an ordinary mount; a mount whose
+    // strings do not fit (EOVERFLOW) is asked again with room enough.
+    std::vector<std::uint64_t> room(1024);
+    MountIdRequest request;
+    request.mountId = id;
+    request.param = mask;
+    for (;;) {
+        const std::size_t bytes = room.size() * sizeof room[0];
+        const Result<std::size_t> got = Transfer(Call::mounts, 0, [&](std::size_t) {
+            return ::syscall(SYS_STATMOUNT, &request, room.data(), bytes, 0);
+        });
+        if (got.error == EOVERFLOW && bytes < (std::size_t{1} << 20)) {
+            room.resize(room.size() * 4);
+            continue;
+        }
+        if (!got.Ok()) return {{}, got.error};
+        break;
+    }
+    const auto* head = reinterpret_cast<const StatMountHead*>(room.data());
+    const char* strings = reinterpret_cast<const char*>(room.data()) + sizeof(StatMountHead);
+    const std::size_t filled = std::min<std::size_t>(head->size, room.size() * sizeof room[0]);
+    const std::size_t stringBytes =
+        filled > sizeof(StatMountHead) ? filled - sizeof(StatMountHead) : 0;
+    auto text = [&](std::uint64_t bit, std::uint32_t at) -> std::string {
+        if ((head->mask & bit) == 0 || at >= stringBytes) return {};
+        return std::string(strings + at, ::strnlen(strings + at, stringBytes - at));
+    };
+    Result<MountStatus> result;
+    MountStatus& m = result.value;
+    m.mask = head->mask;
+    if (head->mask & STATMOUNT_SB_BASIC) {
+        m.magic = head->sbMagic;
+        m.deviceMajor = head->sbDevMajor;
+        m.deviceMinor = head->sbDevMinor;
+    }
+    m.root = text(STATMOUNT_MNT_ROOT, head->mntRoot);
+    m.mountPoint = text(STATMOUNT_MNT_POINT, head->mntPoint);
+    m.fsType = text(STATMOUNT_FS_TYPE, head->fsType);
+    m.fsSubtype = text(STATMOUNT_FS_SUBTYPE, head->fsSubtype);
+    m.source = text(STATMOUNT_SB_SOURCE, head->sbSource);
+    return result;
 }
 
 void AddFault(const Fault& fault) {

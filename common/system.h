@@ -15,6 +15,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <sys/types.h>
+#include <vector>
 
 namespace luma::sys {
 
@@ -90,6 +91,30 @@ Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, s
 // fgetxattr(2), the same on an open descriptor.
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size);
 
+// The unique IDs of every mount in the process's mount namespace, in
+// ascending order (listmount(2), Linux 6.8 on); ENOSYS where the kernel or
+// this build has no such call.
+Result<std::vector<std::uint64_t>> ListMounts();
+
+// What statmount(2) tells of one mount. `mask` holds the STATMOUNT_ bits of
+// the parts the kernel filled in; the others are left empty.
+struct MountStatus {
+    std::uint64_t mask = 0;
+    std::uint64_t magic = 0; // the file system's ..._SUPER_MAGIC
+    std::uint32_t deviceMajor = 0, deviceMinor = 0;
+    std::string root;       // the mounted part of the file system
+    std::string mountPoint; // relative to the process's root, not escaped
+    std::string fsType, fsSubtype, source;
+};
+inline constexpr std::uint64_t STATMOUNT_SB_BASIC = 0x1;
+inline constexpr std::uint64_t STATMOUNT_MNT_ROOT = 0x8;
+inline constexpr std::uint64_t STATMOUNT_MNT_POINT = 0x10;
+inline constexpr std::uint64_t STATMOUNT_FS_TYPE = 0x20;
+inline constexpr std::uint64_t STATMOUNT_FS_SUBTYPE = 0x100;
+inline constexpr std::uint64_t STATMOUNT_SB_SOURCE = 0x200;
+// statmount(2) of mount `id`, asking for the parts in `mask`.
+Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask);
+
 // --- the fault seam (tests) ----------------------------------------------
 
 // The calls a fault can strike.
@@ -102,7 +127,8 @@ enum class Call : std::uint8_t {
     fstat,
     fsync,
     getxattr,
-    getdents
+    getdents,
+    mounts // listmount and statmount
 };
 
 // One planned failure: after `skip` calls of `call` have gone through, the

@@ -6,16 +6,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "dos/host_file.h"
-#include "dos/mount_table.h"
+#include "dos/mount_source.h"
 
 namespace luma::dos {
 
 namespace {
 
 std::vector<DriveInfo> ReadDriveTable() {
-    const std::string text = ReadHostFile("/proc/self/mountinfo").value_or("");
-    return BuildDriveTable(ParseMountInfo(text), [](const std::string& path) {
+    return BuildDriveTable(ReadMountTable(), [](const std::string& path) {
         struct stat st {};
         return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
     });

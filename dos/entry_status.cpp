@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <cerrno>
+#include <chrono>
 #include <condition_variable>
 #include <fcntl.h>
 #include <memory>
@@ -83,8 +83,7 @@ namespace {
 constexpr std::chrono::microseconds WATCH_BEFORE_SLEEP{200};
 
 // Waits without the lock, at most WATCH_BEFORE_SLEEP, until ready() holds.
-template <class Ready>
-void Watch(const Ready& ready) {
+template <class Ready> void Watch(const Ready& ready) {
     const auto until = std::chrono::steady_clock::now() + WATCH_BEFORE_SLEEP;
     for (int round = 0; !ready(); ++round) {
         for (int i = 0; i < 64; ++i) __builtin_ia32_pause();

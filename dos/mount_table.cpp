@@ -33,6 +33,18 @@ constexpr std::array<std::string_view, 21> KERNEL_FILE_SYSTEMS = {
     "tracefs",   "securityfs", "pstore",     "bpf",     "configfs", "fusectl",  "binfmt_misc",
     "hugetlbfs", "autofs",     "rpc_pipefs", "nsfs",    "efivarfs", "devtmpfs", "selinuxfs"};
 
+// Their magic numbers (linux/magic.h). devtmpfs has tmpfs's, so it is asked
+// for its name like any RAM file system.
+constexpr std::array<KernelFileSystem, 19> KERNEL_MAGICS = {{
+    {0x9fa0, "proc"},          {0x62656572, "sysfs"},       {0x27e0eb, "cgroup"},
+    {0x63677270, "cgroup2"},   {0x1cd1, "devpts"},          {0x19800202, "mqueue"},
+    {0x64626720, "debugfs"},   {0x74726163, "tracefs"},     {0x73636673, "securityfs"},
+    {0x6165676c, "pstore"},    {0xcafe4a11, "bpf"},         {0x62656570, "configfs"},
+    {0x65735543, "fusectl"},   {0x42494e4d, "binfmt_misc"}, {0x958458f6, "hugetlbfs"},
+    {0x0187, "autofs"},        {0x6e736673, "nsfs"},        {0xde5e81e4, "efivarfs"},
+    {0xf97cff8c, "selinuxfs"},
+}};
+
 // Where the system keeps RAM file systems of its own (/run, /dev/shm ...).
 constexpr std::array<std::string_view, 4> SYSTEM_TREES = {"/dev", "/run", "/sys", "/proc"};
 
@@ -123,6 +135,15 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
         mounts.push_back(std::move(m));
     }
     return mounts;
+}
+
+std::span<const KernelFileSystem> KernelFileSystemMagics() {
+    return KERNEL_MAGICS;
+}
+
+bool IsKernelFileSystemMagic(std::uint64_t magic) {
+    return std::any_of(KERNEL_MAGICS.begin(), KERNEL_MAGICS.end(),
+                       [&](const KernelFileSystem& k) { return k.magic == magic; });
 }
 
 bool IsNetworkFileSystem(std::string_view fsType) {

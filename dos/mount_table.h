@@ -3,6 +3,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -25,6 +26,16 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text);
 // Kernel pseudo file systems and the system's own RAM file systems are not
 // disks; block devices, network shares, optical discs and RAM disks are.
 bool IsDiskLike(const MountEntry& mount);
+
+// The kernel's own file systems by their magic numbers (statfs, statmount),
+// as far as they are told apart by them; each is one IsDiskLike rejects by
+// its name, so a mount with one of these can be left out unasked.
+struct KernelFileSystem {
+    std::uint64_t magic;
+    std::string_view name;
+};
+std::span<const KernelFileSystem> KernelFileSystemMagics();
+bool IsKernelFileSystemMagic(std::uint64_t magic);
 
 // Network file systems, whose device type query fails.
 bool IsNetworkFileSystem(std::string_view fsType);

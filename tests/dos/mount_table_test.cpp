@@ -129,5 +129,25 @@ TEST(DriveOfHostPath, TakesTheLongestWholeComponentPrefix) {
     EXPECT_EQ(letter("relative"), '-');
 }
 
+// A mount left out by its magic number must be one the rules would have
+// refused by its name anyway, whatever device it reports.
+TEST(KernelFileSystemMagics, StandForFileSystemsThatAreNeverDisks) {
+    std::set<std::uint64_t> magics;
+    for (const KernelFileSystem& k : KernelFileSystemMagics()) {
+        SCOPED_TRACE(std::string(k.name));
+        EXPECT_TRUE(magics.insert(k.magic).second) << "magic given twice";
+        EXPECT_TRUE(IsKernelFileSystemMagic(k.magic));
+        MountEntry m;
+        m.major = 8;
+        m.mountPoint = "/mnt/x";
+        m.fsType = std::string(k.name);
+        m.source = "/dev/sda1";
+        EXPECT_FALSE(IsDiskLike(m));
+    }
+    // ext4, tmpfs (shared with devtmpfs) and NFS are asked for their names.
+    for (const std::uint64_t asked : {0xEF53ull, 0x01021994ull, 0x6969ull})
+        EXPECT_FALSE(IsKernelFileSystemMagic(asked));
+}
+
 } // namespace
 } // namespace luma::dos

@@ -1,0 +1,61 @@
+#include "dos/mount_source.h"
+
+#include <cerrno>
+
+#include "common/system.h"
+#include "dos/host_file.h"
+
+namespace luma::dos {
+
+namespace {
+
+constexpr std::uint64_t NAMES = sys::STATMOUNT_MNT_ROOT | sys::STATMOUNT_MNT_POINT |
+                                sys::STATMOUNT_FS_TYPE | sys::STATMOUNT_FS_SUBTYPE |
+                                sys::STATMOUNT_SB_SOURCE;
+// What every mount that might be a disk must come back with.
+constexpr std::uint64_t NEEDED = sys::STATMOUNT_MNT_ROOT | sys::STATMOUNT_MNT_POINT |
+                                 sys::STATMOUNT_FS_TYPE | sys::STATMOUNT_SB_SOURCE;
+
+} // namespace
+
+std::optional<std::vector<MountEntry>> MountsFromKernelCalls() {
+    const sys::Result<std::vector<std::uint64_t>> ids = sys::ListMounts();
+    if (!ids.Ok()) return std::nullopt;
+    std::vector<MountEntry> mounts;
+    for (const std::uint64_t id : ids.value) {
+        const sys::Result<sys::MountStatus> basic = sys::StatMount(id, sys::STATMOUNT_SB_BASIC);
+        // A mount that went since the list was taken is simply not there.
+        if (basic.error == ENOENT) continue;
+        if (!basic.Ok() || (basic.value.mask & sys::STATMOUNT_SB_BASIC) == 0) return std::nullopt;
+        if (IsKernelFileSystemMagic(basic.value.magic)) continue;
+        const sys::Result<sys::MountStatus> named = sys::StatMount(id, NAMES);
+        if (named.error == ENOENT) continue;
+        if (!named.Ok() || (named.value.mask & NEEDED) != NEEDED) return std::nullopt;
+        const sys::MountStatus& s = named.value;
+        // mountinfo names a FUSE file system with its subtype (fuse.sshfs);
+        // a kernel that cannot tell the subtype leaves the file to do it.
+        const bool fuse = s.fsType == "fuse" || s.fsType == "fuseblk";
+        if (fuse && (s.mask & sys::STATMOUNT_FS_SUBTYPE) == 0) return std::nullopt;
+        MountEntry m;
+        m.major = basic.value.deviceMajor;
+        m.minor = basic.value.deviceMinor;
+        m.root = s.root;
+        m.mountPoint = s.mountPoint;
+        m.fsType = s.fsSubtype.empty() ? s.fsType : s.fsType + "." + s.fsSubtype;
+        m.source = s.source;
+        if (m.mountPoint.empty() || m.mountPoint[0] != '/') continue;
+        mounts.push_back(std::move(m));
+    }
+    return mounts;
+}
+
+std::vector<MountEntry> MountsFromMountInfo() {
+    return ParseMountInfo(ReadHostFile("/proc/self/mountinfo").value_or(""));
+}
+
+std::vector<MountEntry> ReadMountTable() {
+    if (std::optional<std::vector<MountEntry>> mounts = MountsFromKernelCalls()) return *mounts;
+    return MountsFromMountInfo();
+}
+
+} // namespace luma::dos
