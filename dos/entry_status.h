@@ -47,9 +47,10 @@ struct StatusReads {
 inline constexpr std::size_t ENTRIES_BEFORE_THREADS = 384;
 // Each further worker needs this many more entries to pay for itself.
 inline constexpr std::size_t ENTRIES_PER_WORKER = 256;
-// More workers than this gain nothing: the reads of one directory contend
-// in the kernel.
-inline constexpr int MOST_WORKERS = 6;
+// More threads than this lose: while the directory is read, one thread
+// hands out names about as fast as two or three can read their statuses,
+// and the rest only watch for batches, taking processor time from it.
+inline constexpr int MOST_WORKERS = 5;
 
 // How many threads, the caller's own included, read `entries` statuses when
 // `processors` processors are available: 1 for small directories.
