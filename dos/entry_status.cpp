@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cerrno>
 #include <chrono>
-#include <condition_variable>
 #include <fcntl.h>
 #include <memory>
-#include <mutex>
 #include <pthread.h>
 #include <sched.h>
 #include <signal.h>
@@ -51,27 +50,40 @@ struct StatusPipeline::Batch {
     std::size_t count = 0;
 };
 
-// What the threads share: the batches handed over so far, in order, of which
-// the first `taken` have been claimed and `read` have been read. A batch
-// belongs to the one thread that claimed it. The feeding thread waits only
-// until every batch is read, not for the workers to end: on a busy machine a
-// thread may get its first turn milliseconds after it was started, and one
-// that finds nothing left then simply ends. Each worker therefore holds the
-// shared part itself, and touches no batch once it has found none.
+// What the threads share: the batches handed over so far, by number, and
+// three counters. A thread claims the next number with one atomic add and
+// waits, if it must, until that batch is handed over or none more will
+// come; so no thread ever holds a lock another waits for (a feeding thread
+// blocked on a lock taken by a worker could sleep for milliseconds here).
+// The feeding thread waits only until every batch is read, not for the
+// workers to end: a thread may get its first turn late, and one that finds
+// nothing left then simply ends. Each worker therefore holds the shared part
+// itself, and touches no batch once it has found none.
 struct StatusPipeline::Shared {
     explicit Shared(StatusReads r) : reads(std::move(r)) {}
     const StatusReads reads;
-    std::mutex lock;
-    std::condition_variable handedOver; // a batch came, or none will come
-    std::condition_variable allRead;    // read reached the count of batches
-    std::vector<Batch*> queue;          // guarded by lock
-    std::size_t taken = 0;              // guarded by lock
-    std::size_t read = 0;               // guarded by lock
-    bool done = false;                  // guarded by lock: no more batches will come
-    // Copies of queue.size(), read and done, written under the lock, for
-    // the threads that wait without it for a while before they sleep.
-    std::atomic<std::size_t> queued{0}, readCount{0};
-    std::atomic<bool> finished{false};
+
+    // Batch k sits in segment s (FIRST_SEGMENT << s places), which the
+    // feeding thread makes before it hands over the first batch there;
+    // segments never move.
+    static constexpr std::size_t FIRST_SEGMENT = 64;
+    static constexpr int SEGMENTS = 48;
+    std::unique_ptr<Batch*[]> segments[SEGMENTS];
+    static int SegmentOf(std::size_t k) { return std::bit_width(k / FIRST_SEGMENT + 1) - 1; }
+    static std::size_t FirstOf(int segment) {
+        return FIRST_SEGMENT * ((std::size_t{1} << segment) - 1);
+    }
+    Batch*& Slot(std::size_t k) {
+        const int segment = SegmentOf(k);
+        return segments[segment][k - FirstOf(segment)];
+    }
+
+    // The count of batches handed over, with ALL_HANDED_OVER set once no more
+    // will come; waited on, so that a change wakes the threads that sleep.
+    static constexpr std::size_t ALL_HANDED_OVER = std::size_t{1} << 63;
+    std::atomic<std::size_t> handedOver{0};
+    std::atomic<std::size_t> claimed{0}; // the next batch number to claim
+    std::atomic<std::size_t> read{0};    // batches read
 };
 
 namespace {
@@ -82,12 +94,29 @@ namespace {
 // the directory pass hands over a batch every 50 to 100 us.
 constexpr std::chrono::microseconds WATCH_BEFORE_SLEEP{200};
 
-// Waits without the lock, at most WATCH_BEFORE_SLEEP, until ready() holds.
+// Spins, at most WATCH_BEFORE_SLEEP, until ready() holds.
 template <class Ready> void Watch(const Ready& ready) {
     const auto until = std::chrono::steady_clock::now() + WATCH_BEFORE_SLEEP;
     for (int round = 0; !ready(); ++round) {
         for (int i = 0; i < 64; ++i) __builtin_ia32_pause();
         if (round % 16 == 15 && std::chrono::steady_clock::now() >= until) return;
+    }
+}
+
+// Waits until `counter` is no longer `now`: a while watching, then asleep.
+void WaitForChange(std::atomic<std::size_t>& counter, std::size_t now) {
+    Watch([&] { return counter.load(std::memory_order_acquire) != now; });
+    counter.wait(now, std::memory_order_acquire);
+}
+
+// Batch k once it is handed over; nullptr when none more will come and k is
+// past the last.
+StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k) {
+    for (;;) {
+        const std::size_t handed = shared.handedOver.load(std::memory_order_seq_cst);
+        if (k < (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER)) return shared.Slot(k);
+        if (handed & StatusPipeline::Shared::ALL_HANDED_OVER) return nullptr;
+        WaitForChange(shared.handedOver, handed);
     }
 }
 
@@ -101,32 +130,22 @@ void ReadBatches(StatusPipeline::Shared& shared) {
         if (path.empty() || path.back() != '/') path += '/';
     }
     const std::size_t prefix = path.size();
-    StatusPipeline::Batch* batch = nullptr;
     for (;;) {
-        {
-            std::unique_lock<std::mutex> guard(shared.lock);
-            if (batch != nullptr) {
-                shared.readCount.store(++shared.read, std::memory_order_release);
-                if (shared.read == shared.queue.size() && shared.done) shared.allRead.notify_all();
-            }
-            if (shared.taken == shared.queue.size() && !shared.done) {
-                const std::size_t seen = shared.taken;
-                guard.unlock();
-                Watch([&] {
-                    return shared.queued.load(std::memory_order_acquire) > seen ||
-                           shared.finished.load(std::memory_order_acquire);
-                });
-                guard.lock();
-            }
-            shared.handedOver.wait(
-                guard, [&] { return shared.taken < shared.queue.size() || shared.done; });
-            if (shared.taken == shared.queue.size()) return;
-            batch = shared.queue[shared.taken++];
-        }
+        const std::size_t k = shared.claimed.fetch_add(1, std::memory_order_relaxed);
+        StatusPipeline::Batch* batch = AwaitBatch(shared, k);
+        if (batch == nullptr) return;
         for (std::size_t i = 0; i < batch->count; ++i) {
             if (batch->names[i] == nullptr) continue;
             ReadOne(reads.dirFd, batch->names[i], path, prefix, dosAttrib, batch->statuses[i]);
         }
+        // The last batch read wakes the feeding thread if it sleeps. Both
+        // sides use seq_cst, so that either this thread sees that all were
+        // handed over or the feeding thread sees this count.
+        const std::size_t done = shared.read.fetch_add(1, std::memory_order_seq_cst) + 1;
+        const std::size_t handed = shared.handedOver.load(std::memory_order_seq_cst);
+        if ((handed & StatusPipeline::Shared::ALL_HANDED_OVER) &&
+            done == (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER))
+            shared.read.notify_all();
     }
 }
 
@@ -190,14 +209,17 @@ void StatusPipeline::Add(const char* name) {
 
 // Hands every batch not yet handed over to the workers.
 void StatusPipeline::Publish() {
-    {
-        std::lock_guard<std::mutex> guard(shared_->lock);
-        for (std::size_t i = published_; i < batches_.size(); ++i)
-            shared_->queue.push_back(batches_[i].get());
-        shared_->queued.store(shared_->queue.size(), std::memory_order_release);
+    Shared& shared = *shared_;
+    for (std::size_t k = published_; k < batches_.size(); ++k) {
+        const int segment = Shared::SegmentOf(k);
+        if (!shared.segments[segment])
+            shared.segments[segment] = std::make_unique<Batch*[]>(Shared::FIRST_SEGMENT << segment);
+        shared.Slot(k) = batches_[k].get();
     }
+    if (published_ == batches_.size()) return;
     published_ = batches_.size();
-    shared_->handedOver.notify_all();
+    shared.handedOver.store(published_, std::memory_order_seq_cst);
+    shared.handedOver.notify_all();
 }
 
 void StatusPipeline::StartWorkersFor(std::size_t asked) {
@@ -218,18 +240,14 @@ void StatusPipeline::Finish() {
     finished_ = true;
     Publish();
     StartWorkersFor(asked_);
-    {
-        std::lock_guard<std::mutex> guard(shared_->lock);
-        shared_->done = true;
-        shared_->finished.store(true, std::memory_order_release);
-    }
-    shared_->handedOver.notify_all();
-    ReadBatches(*shared_);
+    Shared& shared = *shared_;
+    const std::size_t total = batches_.size();
+    shared.handedOver.store(total | Shared::ALL_HANDED_OVER, std::memory_order_seq_cst);
+    shared.handedOver.notify_all();
+    ReadBatches(shared);
     // Every batch claimed; the workers still reading one finish it.
-    const std::size_t batchCount = batches_.size();
-    Watch([&] { return shared_->readCount.load(std::memory_order_acquire) == batchCount; });
-    std::unique_lock<std::mutex> guard(shared_->lock);
-    shared_->allRead.wait(guard, [&] { return shared_->read == shared_->queue.size(); });
+    for (std::size_t read; (read = shared.read.load(std::memory_order_seq_cst)) != total;)
+        WaitForChange(shared.read, read);
 }
 
 const EntryStatus& StatusPipeline::operator[](std::size_t i) const {
