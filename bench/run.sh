@@ -35,7 +35,7 @@ drop="sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
 # The runs are taken in BENCH_ROUNDS rounds of every command in turn, so that
 # a shared machine's load, which drifts over seconds, weighs on the floor and
 # the programs alike; the table merges the rounds.
-rounds=${BENCH_ROUNDS:-10}
+rounds=${BENCH_ROUNDS:-20}
 time_run() {
     local name=$1 warmups=$2 runs=$3 prepare=$4
     shift 4
@@ -53,7 +53,7 @@ time_run() {
 for n in $sizes; do
     case $n in
     100) warm_runs=200 cold_runs=8 ;;
-    2500) warm_runs=100 cold_runs=6 ;;
+    2500) warm_runs=200 cold_runs=6 ;;
     10000) warm_runs=15 cold_runs=5 ;;
     *) warm_runs=6 cold_runs=3 ;;
     esac
