@@ -29,17 +29,17 @@ constexpr std::size_t SMALLEST_ENTRY_BYTES = 12;
 class EntryBatches {
   public:
     // size: of the batches, from SMALLEST to LARGEST; a large directory
-    // takes fewer calls with a larger one. ramp: the first call asks for
-    // only FIRST_OF_RAMP bytes, each further one twice as many up to size,
-    // so that the first names reach the status readers early.
-    explicit EntryBatches(int fd, std::size_t size = SMALLEST, bool ramp = false)
-        : fd_(fd), size_(std::clamp(size, SMALLEST, LARGEST)), buffer_(new char[size_]),
-          ask_(ramp ? FIRST_OF_RAMP : size_) {}
+    // takes fewer calls with a larger one. steady: every call asks for
+    // STEADY bytes only, so that names reach the status readers as a steady
+    // stream instead of in a few large bursts they would wait between (the
+    // kernel takes about as long for the directory in small calls).
+    explicit EntryBatches(int fd, std::size_t size = SMALLEST, bool steady = false)
+        : fd_(fd), size_(steady ? STEADY : std::clamp(size, SMALLEST, LARGEST)),
+          buffer_(new char[size_]) {}
     // The next entry, or nullptr at the end or after a failed read.
     const dirent64* Next() {
         if (at_ == end_) {
-            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), ask_);
-            ask_ = std::min(2 * ask_, size_);
+            const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), size_);
             if (!got.Ok() || got.value == 0) {
                 error_ = got.error;
                 return nullptr;
@@ -57,11 +57,10 @@ class EntryBatches {
   private:
     static constexpr std::size_t SMALLEST = 32 * 1024;
     static constexpr std::size_t LARGEST = 256 * 1024;
-    static constexpr std::size_t FIRST_OF_RAMP = 4 * 1024; // some 128 names
+    static constexpr std::size_t STEADY = 4 * 1024; // some 140 names
     int fd_;
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
-    std::size_t ask_;
     std::size_t at_ = 0, end_ = 0;
     int error_ = 0;
 };
@@ -254,7 +253,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         std::clamp<std::size_t>(directoryBytes / SMALLEST_ENTRY_BYTES, 64, 256 * 1024);
     entries.reserve(room);
     sources.reserve(room);
-    // Where workers wait for names, the first ones come in small batches.
+    // Where workers wait for names, the directory comes in small, steady calls.
     EntryBatches batches(dirFd, directoryBytes, expected >= ENTRIES_BEFORE_THREADS);
     while (const dirent64* entry = batches.Next()) {
         const char* name = entry->d_name;
