@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <iterator>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -245,6 +246,16 @@ struct StatMountHead {
 static_assert(sizeof(StatMountHead) == 512);
 
 } // namespace
+
+Status PopulateForWrite(void* at, std::size_t bytes) {
+    constexpr std::uintptr_t PAGE = 4096;
+    const std::uintptr_t from = (reinterpret_cast<std::uintptr_t>(at) + PAGE - 1) & ~(PAGE - 1);
+    const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(PAGE - 1);
+    if (to <= from) return {};
+    if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
+        return {errno};
+    return {};
+}
 
 Result<std::vector<std::uint64_t>> ListMounts() {
     Result<std::vector<std::uint64_t>> result;

@@ -91,6 +91,12 @@ Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, s
 // fgetxattr(2), the same on an open descriptor.
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size);
 
+// Maps in the pages of [at, at + bytes) for writing (madvise
+// MADV_POPULATE_WRITE, Linux 5.14 on), without changing what they hold; only
+// whole pages inside the range are touched. Spares a later writer the page
+// faults; a kernel without it simply leaves them to come.
+Status PopulateForWrite(void* at, std::size_t bytes);
+
 // The unique IDs of every mount in the process's mount namespace, in
 // ascending order (listmount(2), Linux 6.8 on); ENOSYS where the kernel or
 // this build has no such call.

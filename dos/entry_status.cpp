@@ -84,6 +84,11 @@ struct StatusPipeline::Shared {
     std::atomic<std::size_t> handedOver{0};
     std::atomic<std::size_t> claimed{0}; // the next batch number to claim
     std::atomic<std::size_t> read{0};    // batches read
+
+    // Memory to map in while idle (MapInWhileIdle): written once, before
+    // mapInPending is set, and taken by the first idle thread.
+    Memory mapIn[MAP_IN_RANGES];
+    std::atomic<bool> mapInPending{false};
 };
 
 namespace {
@@ -116,6 +121,12 @@ StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k)
         const std::size_t handed = shared.handedOver.load(std::memory_order_seq_cst);
         if (k < (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER)) return shared.Slot(k);
         if (handed & StatusPipeline::Shared::ALL_HANDED_OVER) return nullptr;
+        if (shared.mapInPending.load(std::memory_order_acquire) &&
+            shared.mapInPending.exchange(false, std::memory_order_acq_rel)) {
+            for (const StatusPipeline::Memory& r : shared.mapIn)
+                if (r.bytes != 0) sys::PopulateForWrite(r.at, r.bytes);
+            continue;
+        }
         WaitForChange(shared.handedOver, handed);
     }
 }
@@ -191,6 +202,16 @@ StatusPipeline::~StatusPipeline() {
 void StatusPipeline::Expect(std::size_t entries) {
     expected_ = entries;
     if (!deferred_) StartWorkersFor(expected_);
+}
+
+void StatusPipeline::MapInWhileIdle(std::initializer_list<Memory> ranges) {
+    if (mapInGiven_) return;
+    mapInGiven_ = true;
+    Shared& shared = *shared_;
+    int n = 0;
+    for (const Memory& r : ranges)
+        if (n < MAP_IN_RANGES) shared.mapIn[n++] = r;
+    shared.mapInPending.store(true, std::memory_order_release);
 }
 
 void StatusPipeline::Add(const char* name) {

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <span>
@@ -80,6 +81,16 @@ class StatusPipeline {
     // are started at once (unless deferred), before the first name, so that
     // they are running by the time the first batch is handed over.
     void Expect(std::size_t entries);
+    // Memory the caller is about to fill while it reads the directory: the
+    // first worker with no batch yet maps its pages in (a page fault costs
+    // the feeding thread 1 to 2 us here), never changing what they hold.
+    // Once, before the first name; later calls are ignored.
+    struct Memory {
+        void* at = nullptr;
+        std::size_t bytes = 0;
+    };
+    static constexpr int MAP_IN_RANGES = 2;
+    void MapInWhileIdle(std::initializer_list<Memory> ranges);
     // The next entry's name; null leaves its slot notAsked.
     void Add(const char* name);
     // Reads what is left (on the caller's thread too) and waits for the workers.
@@ -108,6 +119,7 @@ class StatusPipeline {
     bool deferred_;
     bool refused_ = false; // the system started no more threads
     bool finished_ = false;
+    bool mapInGiven_ = false;
 };
 
 // Fills statuses[i] for every names[i] that is not null (the others are left

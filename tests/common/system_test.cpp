@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 #include <string>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include "common/dos_error.h"
@@ -117,6 +118,34 @@ TEST(DosOpenError, MapsErrnoToDosErrors) {
                  {EMFILE, false, 4}, {ENFILE, true, 4},  {EACCES, false, 5},
                  {EROFS, false, 5},  {EISDIR, true, 5},  {EPERM, false, 5}};
     for (const Case& c : cases) EXPECT_EQ(DosOpenError(c.error, c.append), c.dos) << c.error;
+}
+
+// Mapping pages in before they are written: only whole pages inside the
+// range, and what they hold stays as it was.
+TEST(PopulateForWrite, MapsInTheWholePagesOfTheRangeAndKeepsTheirBytes) {
+    constexpr std::size_t PAGE = 4096, PAGES = 8;
+    void* region =
+        ::mmap(nullptr, PAGES * PAGE, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    ASSERT_NE(region, MAP_FAILED);
+    auto* bytes = static_cast<unsigned char*>(region);
+    bytes[0] = 'A'; // page 0 is in, and holds something
+    auto resident = [&] {
+        unsigned char in[PAGES];
+        EXPECT_EQ(::mincore(region, PAGES * PAGE, in), 0);
+        std::string map;
+        for (unsigned char page : in) map += (page & 1) ? '#' : '.';
+        return map;
+    };
+    ASSERT_EQ(resident(), "#.......");
+    // From the middle of page 0 to the middle of page 6: pages 1 to 5.
+    const Status done = PopulateForWrite(bytes + PAGE / 2, 6 * PAGE);
+    if (done.error == EINVAL) GTEST_SKIP() << "no MADV_POPULATE_WRITE (Linux 5.14 on)";
+    ASSERT_TRUE(done.Ok()) << done.error;
+    EXPECT_EQ(resident(), "######..");
+    EXPECT_EQ(bytes[0], 'A');
+    EXPECT_EQ(bytes[PAGE], 0);
+    EXPECT_TRUE(PopulateForWrite(bytes + 10, 100).Ok()); // no whole page: nothing to do
+    ::munmap(region, PAGES * PAGE);
 }
 
 } // namespace
