@@ -99,11 +99,20 @@ namespace {
 // the directory pass hands over a batch every 50 to 100 us.
 constexpr std::chrono::microseconds WATCH_BEFORE_SLEEP{200};
 
+// The processor's hint that this is a wait loop.
+inline void SpinPause() {
+#if defined(__x86_64__) || defined(__i386__)
+    __builtin_ia32_pause();
+#elif defined(__aarch64__)
+    asm volatile("yield");
+#endif
+}
+
 // Spins, at most WATCH_BEFORE_SLEEP, until ready() holds.
 template <class Ready> void Watch(const Ready& ready) {
     const auto until = std::chrono::steady_clock::now() + WATCH_BEFORE_SLEEP;
     for (int round = 0; !ready(); ++round) {
-        for (int i = 0; i < 64; ++i) __builtin_ia32_pause();
+        for (int i = 0; i < 64; ++i) SpinPause();
         if (round % 16 == 15 && std::chrono::steady_clock::now() >= until) return;
     }
 }
