@@ -253,9 +253,11 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         std::clamp<std::size_t>(directoryBytes / SMALLEST_ENTRY_BYTES, 64, 256 * 1024);
     entries.reserve(room);
     sources.reserve(room);
-    if (expected >= ENTRIES_BEFORE_THREADS)
-        statuses.MapInWhileIdle({{entries.data(), expected * sizeof(HostEntry)},
-                                 {sources.data(), expected * sizeof(ShortNameSource)}});
+    if (expected >= ENTRIES_BEFORE_THREADS) {
+        const std::size_t filled = std::min(expected, room); // within what was reserved
+        statuses.MapInWhileIdle({{entries.data(), filled * sizeof(HostEntry)},
+                                 {sources.data(), filled * sizeof(ShortNameSource)}});
+    }
     // Where workers wait for names, the directory comes in small, steady calls.
     EntryBatches batches(dirFd, directoryBytes, expected >= ENTRIES_BEFORE_THREADS);
     while (const dirent64* entry = batches.Next()) {
