@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
+#include <memory>
 #include <poll.h>
 #include <sys/mman.h>
 #include <sys/syscall.h>
@@ -279,26 +280,28 @@ Result<std::vector<std::uint64_t>> ListMounts() {
 Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
     if (SYS_STATMOUNT < 0) return {{}, ENOSYS};
     // Room for the head and the strings of an ordinary mount; a mount whose
-    // strings do not fit (EOVERFLOW) is asked again with room enough.
-    std::vector<std::uint64_t> room(1024);
+    // strings do not fit (EOVERFLOW) is asked again with room enough. The
+    // kernel writes what is read of it, so it is not cleared first.
+    std::size_t bytes = 8 * 1024;
+    std::unique_ptr<std::uint64_t[]> room;
     MountIdRequest request;
     request.mountId = id;
     request.param = mask;
     for (;;) {
-        const std::size_t bytes = room.size() * sizeof room[0];
+        room = std::make_unique_for_overwrite<std::uint64_t[]>(bytes / sizeof(std::uint64_t));
         const Result<std::size_t> got = Transfer(Call::mounts, 0, [&](std::size_t) {
-            return ::syscall(SYS_STATMOUNT, &request, room.data(), bytes, 0);
+            return ::syscall(SYS_STATMOUNT, &request, room.get(), bytes, 0);
         });
         if (got.error == EOVERFLOW && bytes < (std::size_t{1} << 20)) {
-            room.resize(room.size() * 4);
+            bytes *= 4;
             continue;
         }
         if (!got.Ok()) return {{}, got.error};
         break;
     }
-    const auto* head = reinterpret_cast<const StatMountHead*>(room.data());
-    const char* strings = reinterpret_cast<const char*>(room.data()) + sizeof(StatMountHead);
-    const std::size_t filled = std::min<std::size_t>(head->size, room.size() * sizeof room[0]);
+    const auto* head = reinterpret_cast<const StatMountHead*>(room.get());
+    const char* strings = reinterpret_cast<const char*>(room.get()) + sizeof(StatMountHead);
+    const std::size_t filled = std::min<std::size_t>(head->size, bytes);
     const std::size_t stringBytes =
         filled > sizeof(StatMountHead) ? filled - sizeof(StatMountHead) : 0;
     auto text = [&](std::uint64_t bit, std::uint32_t at) -> std::string {

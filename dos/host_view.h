@@ -1,6 +1,7 @@
 // The DOS view of the host, taken once: the drive table, the working
-// directory with its 8.3 names, and the time zone (read at the first date). A user's path is
-// expanded and resolved once against it into a Location, which the directory search takes as it is.
+// directory with its 8.3 names, and the time zone (read at the first date).
+// A user's path is expanded and resolved once against it into a Location,
+// which the directory search takes as it is.
 #pragma once
 
 #include <cstdint>

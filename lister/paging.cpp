@@ -24,10 +24,8 @@ constexpr int PROMPT_WIDTH = 79;
 
 bool PageStore::Capture(const console::Console& out) {
     if (count_ >= PAGE_SLOTS) return false;
-    if (slots_.size() == static_cast<std::size_t>(count_)) {
-        slots_.reserve(PAGE_SLOTS);
-        slots_.emplace_back();
-    }
+    if (slots_.empty()) slots_.reserve(PAGE_SLOTS);
+    if (slots_.size() == static_cast<std::size_t>(count_)) slots_.emplace_back();
     Page& slot = slots_[static_cast<std::size_t>(count_)];
     slot.fill(console::Cell{});
     out.ReadRows(1, PageRowsOnScreen(out), slot);
