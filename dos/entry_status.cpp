@@ -51,10 +51,11 @@ struct StatusPipeline::Batch {
 };
 
 // What the threads share: the batches handed over so far, by number, and
-// three counters. A thread claims the next number with one atomic add and
-// waits, if it must, until that batch is handed over or none more will
-// come; so no thread ever holds a lock another waits for (a feeding thread
-// blocked on a lock taken by a worker could sleep for milliseconds here).
+// three counters. A thread claims the next part of a batch (CLAIM names)
+// with one atomic add and waits, if it must, until that batch is handed over
+// or none more will come; so no thread ever holds a lock another waits for
+// (a feeding thread blocked on a lock taken by a worker could sleep for
+// milliseconds here).
 // The feeding thread waits only until every batch is read, not for the
 // workers to end: a thread may get its first turn late, and one that finds
 // nothing left then simply ends. Each worker therefore holds the shared part
@@ -82,8 +83,8 @@ struct StatusPipeline::Shared {
     // will come; waited on, so that a change wakes the threads that sleep.
     static constexpr std::size_t ALL_HANDED_OVER = std::size_t{1} << 63;
     std::atomic<std::size_t> handedOver{0};
-    std::atomic<std::size_t> claimed{0}; // the next batch number to claim
-    std::atomic<std::size_t> read{0};    // batches read
+    std::atomic<std::size_t> claimed{0}; // the next claim, CLAIMS_PER_BATCH to a batch
+    std::atomic<std::size_t> read{0};    // claims read
 
     // Memory to map in while idle (MapInWhileIdle): written once, before
     // mapInPending is set, and taken by the first idle thread.
@@ -140,7 +141,7 @@ StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k)
     }
 }
 
-// Claims batches until none is left and none will come.
+// Claims parts of batches until none is left and none will come.
 void ReadBatches(StatusPipeline::Shared& shared) {
     const StatusReads& reads = shared.reads;
     bool dosAttrib = reads.dosAttrib; // cleared for this thread once the file system says no
@@ -151,20 +152,23 @@ void ReadBatches(StatusPipeline::Shared& shared) {
     }
     const std::size_t prefix = path.size();
     for (;;) {
-        const std::size_t k = shared.claimed.fetch_add(1, std::memory_order_relaxed);
-        StatusPipeline::Batch* batch = AwaitBatch(shared, k);
+        const std::size_t claim = shared.claimed.fetch_add(1, std::memory_order_relaxed);
+        StatusPipeline::Batch* batch = AwaitBatch(shared, claim / StatusPipeline::CLAIMS_PER_BATCH);
         if (batch == nullptr) return;
-        for (std::size_t i = 0; i < batch->count; ++i) {
+        const std::size_t first = claim % StatusPipeline::CLAIMS_PER_BATCH * StatusPipeline::CLAIM;
+        const std::size_t end = std::min(batch->count, first + StatusPipeline::CLAIM);
+        for (std::size_t i = first; i < end; ++i) {
             if (batch->names[i] == nullptr) continue;
             ReadOne(reads.dirFd, batch->names[i], path, prefix, dosAttrib, batch->statuses[i]);
         }
-        // The last batch read wakes the feeding thread if it sleeps. Both
+        // The last claim read wakes the feeding thread if it sleeps. Both
         // sides use seq_cst, so that either this thread sees that all were
         // handed over or the feeding thread sees this count.
         const std::size_t done = shared.read.fetch_add(1, std::memory_order_seq_cst) + 1;
         const std::size_t handed = shared.handedOver.load(std::memory_order_seq_cst);
         if ((handed & StatusPipeline::Shared::ALL_HANDED_OVER) &&
-            done == (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER))
+            done == (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER) *
+                        StatusPipeline::CLAIMS_PER_BATCH)
             shared.read.notify_all();
     }
 }
@@ -271,11 +275,11 @@ void StatusPipeline::Finish() {
     Publish();
     StartWorkersFor(asked_);
     Shared& shared = *shared_;
-    const std::size_t total = batches_.size();
-    shared.handedOver.store(total | Shared::ALL_HANDED_OVER, std::memory_order_seq_cst);
+    shared.handedOver.store(batches_.size() | Shared::ALL_HANDED_OVER, std::memory_order_seq_cst);
     shared.handedOver.notify_all();
     ReadBatches(shared);
-    // Every batch claimed; the workers still reading one finish it.
+    // Every part claimed; the workers still reading one finish it.
+    const std::size_t total = batches_.size() * CLAIMS_PER_BATCH;
     for (std::size_t read; (read = shared.read.load(std::memory_order_seq_cst)) != total;)
         WaitForChange(shared.read, read);
 }

@@ -68,7 +68,12 @@ int ProcessorsAvailable();
 // be ending then; it touches nothing of the caller's any more).
 class StatusPipeline {
   public:
-    static constexpr std::size_t BATCH = 128; // names handed to a worker at a time
+    static constexpr std::size_t BATCH = 128; // names handed over at a time
+    // Names a thread claims at a time: a quarter of a batch, so that the
+    // last claims, which the feeding thread may have to wait for, are short.
+    static constexpr std::size_t CLAIM = 32;
+    static constexpr std::size_t CLAIMS_PER_BATCH = BATCH / CLAIM;
+    static_assert(BATCH % CLAIM == 0);
 
     // workers: 0 picks by the entry count; otherwise that many threads, the
     // caller's included. deferred: nothing is read before Finish.
