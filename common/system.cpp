@@ -9,6 +9,7 @@
 #include <memory>
 #include <poll.h>
 #include <sys/mman.h>
+#include <sys/stat.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -275,6 +276,18 @@ Result<std::vector<std::uint64_t>> ListMounts() {
     }
     std::sort(result.value.begin(), result.value.end());
     return result;
+}
+
+Result<std::uint64_t> MountIdOf(const char* path) {
+    constexpr unsigned STATX_MNT_ID_UNIQUE = 0x4000;
+    struct statx st;
+    const Result<std::size_t> done = Transfer(Call::mounts, 0, [&](std::size_t) {
+        return ::statx(AT_FDCWD, path, AT_NO_AUTOMOUNT, STATX_MNT_ID_UNIQUE, &st);
+    });
+    if (!done.Ok()) return {{}, done.error};
+    // An older kernel answers with its short, reusable mount ID instead.
+    if ((st.stx_mask & STATX_MNT_ID_UNIQUE) == 0) return {{}, ENOSYS};
+    return {st.stx_mnt_id};
 }
 
 Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {

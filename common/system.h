@@ -121,6 +121,11 @@ inline constexpr std::uint64_t STATMOUNT_SB_SOURCE = 0x200;
 // statmount(2) of mount `id`, asking for the parts in `mask`.
 Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask);
 
+// The unique ID of the mount that holds `path`, links followed: the ID
+// listmount and statmount take (statx STATX_MNT_ID_UNIQUE, Linux 6.8 on);
+// ENOSYS where the kernel cannot tell it.
+Result<std::uint64_t> MountIdOf(const char* path);
+
 // --- the fault seam (tests) ----------------------------------------------
 
 // The calls a fault can strike.
@@ -134,7 +139,7 @@ enum class Call : std::uint8_t {
     fsync,
     getxattr,
     getdents,
-    mounts // listmount and statmount
+    mounts // listmount, statmount and the statx of MountIdOf
 };
 
 // One planned failure: after `skip` calls of `call` have gone through, the

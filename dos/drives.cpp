@@ -1,12 +1,11 @@
 #include "dos/drives.h"
 
-#include <algorithm>
 #include <cerrno>
-#include <memory>
 #include <sys/stat.h>
-#include <unistd.h>
 
+#include "common/system.h"
 #include "dos/mount_source.h"
+#include "dos/mount_table.h"
 
 namespace luma::dos {
 
@@ -21,17 +20,70 @@ std::vector<DriveInfo> ReadDriveTable() {
 
 } // namespace
 
-const std::vector<DriveInfo>& Drives() {
-    static const std::vector<DriveInfo> drives = ReadDriveTable();
-    return drives;
+const std::vector<DriveInfo>& HostDrives::All() {
+    if (!all_) all_ = ReadDriveTable();
+    return *all_;
 }
 
-const DriveInfo* FindDrive(char letter) {
+std::optional<std::uint64_t> HostDrives::RootMount() {
+    if (!rootMountAsked_) {
+        rootMountAsked_ = true;
+        if (const sys::Result<std::uint64_t> id = sys::MountIdOf("/"); id.Ok())
+            rootMount_ = id.value;
+    }
+    return rootMount_;
+}
+
+const DriveInfo& HostDrives::C() {
+    if (!aloneAsked_ && !all_) {
+        aloneAsked_ = true;
+        // The mount at "/" made into drive C the way the whole table makes
+        // it, so that both give the same drive.
+        if (const std::optional<std::uint64_t> root = RootMount()) {
+            MountAnswer answer = MountFromKernelCalls(*root);
+            std::vector<MountEntry> mounts;
+            if (answer.kind == MountAnswer::Kind::entry) mounts.push_back(std::move(answer.entry));
+            const bool known =
+                answer.kind == MountAnswer::Kind::none ||
+                (answer.kind == MountAnswer::Kind::entry && mounts.front().mountPoint == "/");
+            if (known)
+                alone_ = BuildDriveTable(mounts, [](const std::string&) { return false; }).front();
+        }
+    }
+    if (alone_) return *alone_;
+    return All().front();
+}
+
+const DriveInfo* HostDrives::Find(char letter) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    for (const DriveInfo& d : Drives()) {
+    if (letter == 'C') return &C();
+    for (const DriveInfo& d : All()) {
         if (d.letter == letter) return &d;
     }
     return nullptr;
+}
+
+const DriveInfo* HostDrives::OfCanonicalPath(const std::string& path) {
+    if (!all_) {
+        const std::optional<std::uint64_t> root = RootMount();
+        const sys::Result<std::uint64_t> own =
+            root ? sys::MountIdOf(path.c_str()) : sys::Result<std::uint64_t>{{}, ENOSYS};
+        if (own.Ok() && own.value == *root) return &C();
+    }
+    return DriveOfHostPath(All(), path);
+}
+
+HostDrives& TheHostDrives() {
+    static HostDrives drives;
+    return drives;
+}
+
+const std::vector<DriveInfo>& Drives() {
+    return TheHostDrives().All();
+}
+
+const DriveInfo* FindDrive(char letter) {
+    return TheHostDrives().Find(letter);
 }
 
 } // namespace luma::dos

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,9 +19,38 @@ struct DriveInfo {
     std::uint32_t deviceMinor = 0;
 };
 
-// Read once from the mount table, then kept for the life of the process.
+// The host's drive table, read only as far as it is asked for. Most runs
+// list a directory on the mount at "/", and so need drive C alone: one
+// statmount of that mount, where the whole table asks the kernel about
+// every mount (some 100 us at 21 mounts, a tenth of a small listing). What
+// it hands out stays where it is for its life.
+class HostDrives {
+  public:
+    // Every drive, the whole mount table read at the first call.
+    const std::vector<DriveInfo>& All();
+    // Drive C, the same as All().front().
+    const DriveInfo& C();
+    // nullptr when no such drive; the letter is taken without regard to case.
+    const DriveInfo* Find(char letter);
+    // The drive of a path without links, "." or ".." (as getcwd gives it):
+    // C when the path lies on the very mount at "/", with no mount point
+    // on the way; otherwise the drive whose mount point is its longest prefix.
+    const DriveInfo* OfCanonicalPath(const std::string& path);
+    bool WholeTableRead() const { return all_.has_value(); }
+
+  private:
+    std::optional<std::vector<DriveInfo>> all_;
+    std::optional<DriveInfo> alone_; // drive C read by itself
+    bool aloneAsked_ = false;
+    std::optional<std::uint64_t> rootMount_; // the ID of the mount at "/"
+    bool rootMountAsked_ = false;
+    std::optional<std::uint64_t> RootMount();
+};
+
+// The host's drives, for the whole process.
+HostDrives& TheHostDrives();
+// TheHostDrives().All() and .Find(letter).
 const std::vector<DriveInfo>& Drives();
-// nullptr when no such drive; the letter is taken without regard to case.
 const DriveInfo* FindDrive(char letter);
 
 } // namespace luma::dos

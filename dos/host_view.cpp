@@ -158,7 +158,10 @@ HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
     std::string normal(components.empty() ? 1 : 0, '/');
     for (const std::string& component : components) normal.append(1, '/').append(component);
     Place place{normal};
-    const DriveInfo* drive = DriveOfHostPath(drives_, normal);
+    // getcwd's path has no links, "." or "..", so that the mount it lies on
+    // tells whether a mount point is on its way.
+    const DriveInfo* drive =
+        hostDrives_ ? TheHostDrives().OfCanonicalPath(normal) : DriveOfHostPath(drives_, normal);
     if (drive == nullptr) return place;
     place.drive = drive->letter;
     std::string dir = drive->mountPoint;
@@ -176,7 +179,11 @@ HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
 
 HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed,
                    std::shared_ptr<ZoneSource> zone)
-    : drives_(std::move(drives)),
+    : HostView(std::move(drives), false, std::move(workingDirectory), removed, std::move(zone)) {}
+
+HostView::HostView(std::vector<DriveInfo> drives, bool hostDrives, std::string workingDirectory,
+                   bool removed, std::shared_ptr<ZoneSource> zone)
+    : drives_(std::move(drives)), hostDrives_(hostDrives),
       zone_(zone != nullptr ? std::move(zone) : std::make_shared<ZoneSource>()) {
     place_ = PlaceOf(workingDirectory);
     // Where a removed working directory was is still its DOS path; a root
@@ -186,7 +193,11 @@ HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, 
 
 HostView HostView::FromHost() {
     const HostWorkingDirectory cwd = WorkingDirectory();
-    return HostView(dos::Drives(), cwd.path, cwd.removed);
+    return HostView({}, true, cwd.path, cwd.removed, nullptr);
+}
+
+const std::vector<DriveInfo>& HostView::Drives() const {
+    return hostDrives_ ? TheHostDrives().All() : drives_;
 }
 
 sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosName) const {
@@ -199,6 +210,7 @@ sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosNa
 }
 
 const DriveInfo* HostView::FindDrive(char letter) const {
+    if (hostDrives_) return TheHostDrives().Find(letter);
     letter = UpperLetter(letter);
     for (const DriveInfo& d : drives_) {
         if (d.letter == letter) return &d;

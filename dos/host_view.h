@@ -45,7 +45,7 @@ class HostView {
     HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed = false,
              std::shared_ptr<ZoneSource> zone = nullptr);
 
-    const std::vector<DriveInfo>& Drives() const { return drives_; }
+    const std::vector<DriveInfo>& Drives() const;
     // nullptr when no such drive; the letter is taken without regard to case.
     const DriveInfo* FindDrive(char letter) const;
     // The drive whose mount point is the longest prefix of the working directory.
@@ -105,8 +105,13 @@ class HostView {
         std::vector<std::string> components; // of directory
     };
     Place PlaceOf(std::string_view hostPath) const;
+    // hostDrives: the host's own view, whose drives are TheHostDrives(),
+    // read only as far as they are needed.
+    HostView(std::vector<DriveInfo> drives, bool hostDrives, std::string workingDirectory,
+             bool removed, std::shared_ptr<ZoneSource> zone);
 
-    std::vector<DriveInfo> drives_;
+    std::vector<DriveInfo> drives_; // a fixture's
+    bool hostDrives_ = false;
     Place place_;
     std::shared_ptr<ZoneSource> zone_;
 };

@@ -6,6 +6,7 @@
 // the calls are missing or refused, or leave out a part, the file is read.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -21,5 +22,15 @@ std::vector<MountEntry> ReadMountTable();
 // nullopt means they could not give the whole table.
 std::optional<std::vector<MountEntry>> MountsFromKernelCalls();
 std::vector<MountEntry> MountsFromMountInfo();
+
+// One mount as the calls describe it, as MountsFromKernelCalls takes it:
+// its entry; none when it went, is one of the kernel's own file systems or
+// lies outside the process's root; or unknown when the calls cannot say.
+struct MountAnswer {
+    enum class Kind : std::uint8_t { entry, none, unknown };
+    Kind kind = Kind::unknown;
+    MountEntry entry;
+};
+MountAnswer MountFromKernelCalls(std::uint64_t id);
 
 } // namespace luma::dos

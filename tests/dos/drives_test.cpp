@@ -1,0 +1,101 @@
+#include "dos/drives.h"
+
+#include <cerrno>
+#include <climits>
+#include <string>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include "common/system.h"
+#include "dos/host_view.h"
+#include "dos/mount_table.h"
+#include "temp_dir.h"
+
+namespace luma::dos {
+namespace {
+
+void ExpectSameDrive(const DriveInfo& got, const DriveInfo& want) {
+    EXPECT_EQ(got.letter, want.letter);
+    EXPECT_EQ(got.mountPoint, want.mountPoint);
+    EXPECT_EQ(got.fsType, want.fsType);
+    EXPECT_EQ(got.source, want.source);
+    EXPECT_EQ(got.deviceMajor, want.deviceMajor);
+    EXPECT_EQ(got.deviceMinor, want.deviceMinor);
+}
+
+bool KernelTellsMountIds() {
+    return sys::MountIdOf("/").Ok();
+}
+
+// A listing on the mount at "/" names drive C alone, and asks nothing of
+// the other mounts: drive C read by itself is drive C of the whole table.
+TEST(HostDrives, APathOnTheRootMountNeedsOnlyDriveC) {
+    if (!KernelTellsMountIds()) GTEST_SKIP() << "no unique mount IDs here (Linux 6.8 on)";
+    HostDrives drives;
+    const DriveInfo* c = drives.OfCanonicalPath("/");
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(drives.Find('c'), c);
+    EXPECT_FALSE(drives.WholeTableRead());
+
+    HostDrives whole;
+    ExpectSameDrive(*c, whole.All().front());
+    EXPECT_EQ(whole.Find('C'), &whole.All().front());
+    // Once the table is read, drive C is the one it holds.
+    EXPECT_EQ(whole.OfCanonicalPath("/"), &whole.All().front());
+}
+
+// Any other mount, and any other letter, is looked up in the whole table.
+TEST(HostDrives, APathOnAnotherMountIsLookedUpInTheWholeTable) {
+    if (!KernelTellsMountIds()) GTEST_SKIP() << "no unique mount IDs here (Linux 6.8 on)";
+    const sys::Result<std::uint64_t> proc = sys::MountIdOf("/proc");
+    if (!proc.Ok() || proc.value == sys::MountIdOf("/").value) GTEST_SKIP() << "no /proc mount";
+    HostDrives drives;
+    const DriveInfo* drive = drives.OfCanonicalPath("/proc");
+    EXPECT_TRUE(drives.WholeTableRead());
+    EXPECT_EQ(drive, DriveOfHostPath(drives.All(), "/proc"));
+
+    HostDrives other;
+    other.Find('Z');
+    EXPECT_TRUE(other.WholeTableRead());
+}
+
+// A call that fails (a kernel without it, a sandbox that refuses it) leaves
+// drive C to the whole table, which then comes from mountinfo where it must.
+TEST(HostDrives, ARefusedCallLeavesDriveCToTheWholeTable) {
+    HostDrives reference;
+    const DriveInfo want = reference.All().front();
+    for (const int skip : {0, 1, 2}) { // the statx of "/", the first and the second statmount
+        for (const int error : {ENOSYS, EPERM}) {
+            SCOPED_TRACE("call " + std::to_string(skip) + ", errno " + std::to_string(error));
+            sys::FaultScope faults({{sys::Call::mounts, skip, error, 0, 100}});
+            HostDrives drives;
+            ExpectSameDrive(drives.C(), want);
+            EXPECT_TRUE(drives.WholeTableRead());
+        }
+    }
+}
+
+// The host's own view places its working directory as a view over the
+// whole table does.
+TEST(HostDrives, TheHostViewPlacesItsWorkingDirectoryAsTheWholeTableDoes) {
+    testing::TempDir dir;
+    dir.Dir("Long Directory Name");
+    const std::string inside = dir / "Long Directory Name";
+    char was[PATH_MAX];
+    ASSERT_NE(getcwd(was, sizeof was), nullptr);
+    ASSERT_EQ(chdir(inside.c_str()), 0);
+    const HostView host = HostView::FromHost();
+    ASSERT_EQ(chdir(was), 0);
+    char canonical[PATH_MAX];
+    ASSERT_NE(realpath(inside.c_str(), canonical), nullptr);
+    const HostView reference(Drives(), canonical);
+    EXPECT_EQ(host.CurrentDrive(), reference.CurrentDrive());
+    EXPECT_EQ(host.CurrentDirectory(host.CurrentDrive()),
+              reference.CurrentDirectory(reference.CurrentDrive()));
+    EXPECT_EQ(host.WorkingHostPath(), reference.WorkingHostPath());
+    EXPECT_NE(host.CurrentDirectory(host.CurrentDrive()).find("\\LONGDI~1"), std::string::npos);
+}
+
+} // namespace
+} // namespace luma::dos
