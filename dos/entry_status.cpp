@@ -7,21 +7,18 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
-#include <pthread.h>
 #include <sched.h>
-#include <signal.h>
 #include <string_view>
 
 #include "common/system.h"
 #include "dos/attributes.h"
+#include "dos/worker_thread.h"
 
 namespace luma::dos {
 
 namespace {
 
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
-// The workers need little stack; the default 8 MiB would only cost mappings.
-constexpr std::size_t WORKER_STACK = 256 * 1024;
 
 void ReadOne(int dirFd, const char* name, std::string& path, std::size_t prefix, bool& dosAttrib,
              EntryStatus& status) {
@@ -181,24 +178,11 @@ void* WorkerMain(void* own) {
     return nullptr;
 }
 
-// Starts a detached worker over shared; false when the system refused it
-// (the other threads then do its share).
+// Starts a worker over shared; false when the system refused it (the other
+// threads then do its share).
 bool StartWorker(const SharedReads& shared) {
-    pthread_attr_t attributes;
-    if (pthread_attr_init(&attributes) != 0) return false;
-    pthread_attr_setstacksize(&attributes, WORKER_STACK);
-    pthread_attr_setdetachstate(&attributes, PTHREAD_CREATE_DETACHED);
     auto own = std::make_unique<SharedReads>(shared);
-    // The worker starts with every signal blocked (it inherits the mask), so
-    // the program's handlers keep running on its own thread, as they were
-    // written for.
-    sigset_t all, previous;
-    sigfillset(&all);
-    pthread_sigmask(SIG_SETMASK, &all, &previous);
-    pthread_t thread;
-    const bool started = pthread_create(&thread, &attributes, WorkerMain, own.get()) == 0;
-    pthread_sigmask(SIG_SETMASK, &previous, nullptr);
-    pthread_attr_destroy(&attributes);
+    const bool started = StartWorkerThread(WorkerMain, own.get());
     if (started) own.release(); // the worker's now
     return started;
 }
