@@ -14,8 +14,20 @@ namespace {
 
 // The workers need little stack; glibc's thread descriptor and static TLS
 // sit at its top. Below it, one page that is never mapped in catches an
-// overflow.
+// overflow. A sanitizer keeps its own state there too (ThreadSanitizer
+// refuses a thread less than some 900 KB).
+#if defined(__SANITIZE_THREAD__) || defined(__SANITIZE_ADDRESS__)
+#define LUMA_SANITIZED_STACKS 1
+#elif defined(__has_feature)
+#if __has_feature(thread_sanitizer) || __has_feature(address_sanitizer)
+#define LUMA_SANITIZED_STACKS 1
+#endif
+#endif
+#ifdef LUMA_SANITIZED_STACKS
+constexpr std::size_t WORKER_STACK = 4 * 1024 * 1024;
+#else
 constexpr std::size_t WORKER_STACK = 256 * 1024;
+#endif
 
 class StackPool {
   public:
