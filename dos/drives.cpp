@@ -40,7 +40,7 @@ const DriveInfo& HostDrives::C() {
         // The mount at "/" made into drive C the way the whole table makes
         // it, so that both give the same drive.
         if (const std::optional<std::uint64_t> root = RootMount()) {
-            MountAnswer answer = MountFromKernelCalls(*root);
+            MountAnswer answer = MountFromKernelCalls(*root, true);
             std::vector<MountEntry> mounts;
             if (answer.kind == MountAnswer::Kind::entry) mounts.push_back(std::move(answer.entry));
             const bool known =

@@ -18,14 +18,15 @@ constexpr std::uint64_t NEEDED = sys::STATMOUNT_MNT_ROOT | sys::STATMOUNT_MNT_PO
 
 } // namespace
 
-MountAnswer MountFromKernelCalls(std::uint64_t id) {
+MountAnswer MountFromKernelCalls(std::uint64_t id, bool oneCall) {
     using Kind = MountAnswer::Kind;
-    const sys::Result<sys::MountStatus> basic = sys::StatMount(id, sys::STATMOUNT_SB_BASIC);
+    const sys::Result<sys::MountStatus> basic =
+        sys::StatMount(id, oneCall ? sys::STATMOUNT_SB_BASIC | NAMES : sys::STATMOUNT_SB_BASIC);
     // A mount that went since the list was taken is simply not there.
     if (basic.error == ENOENT) return {Kind::none};
     if (!basic.Ok() || (basic.value.mask & sys::STATMOUNT_SB_BASIC) == 0) return {Kind::unknown};
     if (IsKernelFileSystemMagic(basic.value.magic)) return {Kind::none};
-    const sys::Result<sys::MountStatus> named = sys::StatMount(id, NAMES);
+    const sys::Result<sys::MountStatus> named = oneCall ? basic : sys::StatMount(id, NAMES);
     if (named.error == ENOENT) return {Kind::none};
     if (!named.Ok() || (named.value.mask & NEEDED) != NEEDED) return {Kind::unknown};
     const sys::MountStatus& s = named.value;

@@ -26,11 +26,13 @@ std::vector<MountEntry> MountsFromMountInfo();
 // One mount as the calls describe it, as MountsFromKernelCalls takes it:
 // its entry; none when it went, is one of the kernel's own file systems or
 // lies outside the process's root; or unknown when the calls cannot say.
+// oneCall asks for everything at once, which suits a single mount; the whole
+// table asks for the names only of mounts that might be disks.
 struct MountAnswer {
     enum class Kind : std::uint8_t { entry, none, unknown };
     Kind kind = Kind::unknown;
     MountEntry entry;
 };
-MountAnswer MountFromKernelCalls(std::uint64_t id);
+MountAnswer MountFromKernelCalls(std::uint64_t id, bool oneCall = false);
 
 } // namespace luma::dos

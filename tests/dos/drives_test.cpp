@@ -65,7 +65,7 @@ TEST(HostDrives, APathOnAnotherMountIsLookedUpInTheWholeTable) {
 TEST(HostDrives, ARefusedCallLeavesDriveCToTheWholeTable) {
     HostDrives reference;
     const DriveInfo want = reference.All().front();
-    for (const int skip : {0, 1, 2}) { // the statx of "/", the first and the second statmount
+    for (const int skip : {0, 1}) { // the statx of "/", the statmount of its mount
         for (const int error : {ENOSYS, EPERM}) {
             SCOPED_TRACE("call " + std::to_string(skip) + ", errno " + std::to_string(error));
             sys::FaultScope faults({{sys::Call::mounts, skip, error, 0, 100}});
