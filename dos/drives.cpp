@@ -55,12 +55,8 @@ const DriveInfo& HostDrives::C() {
 }
 
 const DriveInfo* HostDrives::Find(char letter) {
-    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
-    if (letter == 'C') return &C();
-    for (const DriveInfo& d : All()) {
-        if (d.letter == letter) return &d;
-    }
-    return nullptr;
+    if (letter == 'C' || letter == 'c') return &C();
+    return DriveOfLetter(All(), letter);
 }
 
 const DriveInfo* HostDrives::OfCanonicalPath(const std::string& path) {

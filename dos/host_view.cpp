@@ -210,12 +210,7 @@ sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosNa
 }
 
 const DriveInfo* HostView::FindDrive(char letter) const {
-    if (hostDrives_) return TheHostDrives().Find(letter);
-    letter = UpperLetter(letter);
-    for (const DriveInfo& d : drives_) {
-        if (d.letter == letter) return &d;
-    }
-    return nullptr;
+    return hostDrives_ ? TheHostDrives().Find(letter) : DriveOfLetter(drives_, letter);
 }
 
 std::string HostView::CurrentDirectory(char drive) const {

@@ -191,6 +191,14 @@ std::vector<DriveInfo> BuildDriveTable(const std::vector<MountEntry>& mounts,
     return drives;
 }
 
+const DriveInfo* DriveOfLetter(const std::vector<DriveInfo>& drives, char letter) {
+    if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
+    for (const DriveInfo& d : drives) {
+        if (d.letter == letter) return &d;
+    }
+    return nullptr;
+}
+
 const DriveInfo* DriveOfHostPath(const std::vector<DriveInfo>& drives, std::string_view hostPath) {
     const DriveInfo* best = nullptr;
     for (const DriveInfo& d : drives) {

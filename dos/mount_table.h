@@ -47,6 +47,9 @@ bool IsNetworkFileSystem(std::string_view fsType);
 std::vector<DriveInfo> BuildDriveTable(const std::vector<MountEntry>& mounts,
                                        const std::function<bool(const std::string&)>& isDirectory);
 
+// The drive of a letter, taken without regard to case; nullptr when none.
+const DriveInfo* DriveOfLetter(const std::vector<DriveInfo>& drives, char letter);
+
 // The drive whose mount point is the longest whole-component prefix of
 // hostPath; nullptr when none is (hostPath not absolute).
 const DriveInfo* DriveOfHostPath(const std::vector<DriveInfo>& drives, std::string_view hostPath);
