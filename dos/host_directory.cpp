@@ -174,12 +174,8 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     return info;
 }
 
-int ForEachHostName(const std::string& hostDir,
-                    const std::function<void(std::string_view name)>& each) {
-    const sys::Result<sys::FileDescriptor> opened =
-        sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (!opened.Ok()) return opened.error;
-    EntryBatches batches(opened.value.Get());
+int ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
+    EntryBatches batches(dirFd);
     while (const dirent64* entry = batches.Next()) {
         if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name);
     }

@@ -83,11 +83,10 @@ struct StatusPlan {
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::Leave, const StatusPlan& plan = {});
 
-// Calls `each` with every host name of a directory ("." and ".." left out)
-// in one pass, with no status read and nothing kept; returns the errno of a
-// failed open or read, else 0.
-int ForEachHostName(const std::string& hostDir,
-                    const std::function<void(std::string_view name)>& each);
+// Calls `each` with every host name of an open directory ("." and ".."
+// left out) in one pass, with no status read and nothing kept; returns the
+// errno of a failed read, else 0.
+int ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
 
 // The attributes, size and (with Full) date of one host path (links
 // followed); nullopt when nothing is there. hostName decides the hidden bit;

@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <fcntl.h>
+#include <optional>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include "common/cp437.h"
@@ -58,12 +61,100 @@ struct NameScan {
     bool program = false; // a host name folds to the name without ".EXE"
 };
 
+constexpr std::string_view EXE = ".EXE";
+
+// A name of plain ASCII is answered by looking up each of its case forms
+// instead of reading the directory where that costs less: only those forms
+// fold to it (a character outside ASCII folds to a byte above 0x7F, or to
+// none). In a fresh process a lookup costs about what four names of a read
+// do, and a read of even one block 15 to 25 us: a few forms are always
+// looked up, more of them only in a directory of several blocks (some 32
+// bytes a name), up to eight letters.
+constexpr std::size_t FORMS_ALWAYS_LOOKED_UP = 4;
+constexpr std::size_t FORMS_AT_MOST = 256;
+constexpr std::size_t NAMES_PER_LOOKUP = 4;
+constexpr off_t DIRECTORY_BYTES_PER_NAME = 32;
+constexpr off_t ONE_BLOCK = 4096;
+
+// How many case forms `name` has (with those of the name without ".EXE",
+// which a program may have), or 0 for a name that is not upper-case ASCII.
+std::size_t CaseFormCount(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > NAME_BYTES) return 0;
+    std::size_t forms = 1;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0 || byte >= 0x80 || (byte >= 'a' && byte <= 'z')) return 0;
+        if (byte >= 'A' && byte <= 'Z' && (forms *= 2) > FORMS_AT_MOST) return 0;
+    }
+    if (name.size() > EXE.size() && name.ends_with(EXE)) forms += forms / 8; // E, X and E
+    return forms;
+}
+
+bool LookupsCostLess(int dirFd, std::size_t forms) {
+    if (forms == 0) return false;
+    if (forms <= FORMS_ALWAYS_LOOKED_UP) return true;
+    const sys::Result<struct stat> own = sys::FStat(dirFd);
+    return own.Ok() && own.value.st_size > ONE_BLOCK &&
+           static_cast<std::size_t>(own.value.st_size / DIRECTORY_BYTES_PER_NAME) >=
+               NAMES_PER_LOOKUP * forms;
+}
+
+// Calls `each` with every case form of an upper-case ASCII name (each
+// letter in either case, every other byte as it is) while it returns true.
+template <typename Each> void ForEachCaseForm(std::string_view name, Each each) {
+    std::string form(name);
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] >= 'A' && name[i] <= 'Z') letters.push_back(i);
+    for (std::size_t lower = 0; lower < (std::size_t{1} << letters.size()); ++lower) {
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            const char upper = name[letters[k]];
+            form[letters[k]] = (lower >> k & 1) != 0 ? static_cast<char>(upper - 'A' + 'a') : upper;
+        }
+        if (!each(form)) return;
+    }
+}
+
+// What ScanNames tells, from lookups of the case forms in the open
+// directory; false where a lookup fails for another reason than a missing
+// entry (the directory is then read after all).
+bool LookUpCaseForms(int dirFd, std::string_view name, NameScan& scan) {
+    bool failed = false;
+    const auto present = [&](const std::string& form) {
+        const sys::Result<struct stat> found =
+            sys::FStatAt(dirFd, form.c_str(), AT_SYMLINK_NOFOLLOW);
+        if (!found.Ok() && found.error != ENOENT && found.error != ENOTDIR) failed = true;
+        return found.Ok();
+    };
+    ForEachCaseForm(name, [&](const std::string& form) {
+        if (present(form) && scan.matches++ == 0) scan.match = form;
+        return !failed;
+    });
+    if (!failed && name.size() > EXE.size() && name.ends_with(EXE)) {
+        ForEachCaseForm(name.substr(0, name.size() - EXE.size()), [&](const std::string& form) {
+            scan.program = present(form);
+            return !scan.program && !failed;
+        });
+    }
+    return !failed;
+}
+
 NameScan ScanNames(const std::string& dir, std::string_view name) {
-    constexpr std::string_view EXE = ".EXE";
+    NameScan scan;
+    // Opened for reading even for lookups: a directory that cannot be read
+    // gives the same error either way.
+    const sys::Result<sys::FileDescriptor> opened = sys::Open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!opened.Ok()) {
+        scan.error = opened.error;
+        return scan;
+    }
+    const int dirFd = opened.value.Get();
+    if (LookupsCostLess(dirFd, CaseFormCount(name)) && LookUpCaseForms(dirFd, name, scan))
+        return scan;
+    scan = NameScan{};
     const std::string_view withoutExe =
         name.ends_with(EXE) ? name.substr(0, name.size() - EXE.size()) : std::string_view{};
-    NameScan scan;
-    scan.error = ForEachHostName(dir, [&](std::string_view other) {
+    scan.error = ForEachHostName(dirFd, [&](std::string_view other) {
         // A UTF-8 character is at most four bytes and folds to one.
         if (other.size() > 4 * name.size() || other.size() > NAME_BYTES) return;
         char folded[NAME_BYTES];

@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -98,7 +99,7 @@ TEST_F(HostPathTest, CurrentDirectoryShowsEachComponentByItsShortName) {
 // its valid name first.
 TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
     for (const char* dir : {"Work", "work", "tool.exe", "plain", "x.y", "caf\xC3\xA9",
-                            "CAF\xC3\x89", "caf\xFF", "a long one", "SIX~1"}) {
+                            "CAF\xC3\x89", "caf\xFF", "a long one", "SIX~1", "ab", "AB", "c1"}) {
         tmp.Dir(dir);
     }
     tmp.File("TOOL", "x", 0755); // a program: TOOL.EXE, before "tool.exe"
@@ -119,7 +120,7 @@ TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
         expected += e.shortName.view();
         EXPECT_TRUE(current.ends_with(expected)) << e.hostName << ": " << current;
     }
-    EXPECT_EQ(directories, 10);
+    EXPECT_EQ(directories, 13);
     // The names the rivals leave: "Work" sorts before "work", TOOL before tool.exe.
     EXPECT_TRUE(ViewIn(tmp / "work")
                     .CurrentDirectory(ViewIn(tmp / "work").CurrentDrive())
@@ -157,6 +158,71 @@ TEST_F(HostPathTest, AComponentNamesTheEntryTheWholeDirectoryGives) {
     // What the table holds: the program first, the case twin by its alias.
     EXPECT_EQ(view.HostPathOf(view.Resolve("TOOL.EXE")), tmp / "TOOL");
     EXPECT_EQ(view.HostPathOf(view.Resolve("WORK~1")), tmp / "work");
+}
+
+// The directory's entries for a component as a whole read of it matches
+// them, component by component.
+void ExpectEntriesTheWholeDirectoryGives(const TempDir& tmp,
+                                         std::initializer_list<const char*> components) {
+    const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
+    ASSERT_EQ(whole.error, ReadError::None);
+    const HostView view = ViewIn(tmp.path());
+    for (const char* component : components) {
+        const HostEntry* entry = MatchComponent(whole.entries, component);
+        const std::optional<std::string> expected =
+            entry == nullptr ? std::nullopt
+                             : std::optional<std::string>(tmp / std::string(entry->hostName));
+        EXPECT_EQ(view.HostPathOf(view.Resolve(component)), expected) << component;
+    }
+}
+
+// A name with few case forms is looked up in each of them instead of read
+// from the whole directory, and names the same entry: one form alone, twins
+// that differ in case, a program that claims the name with ".EXE", and no
+// form at all.
+TEST_F(HostPathTest, AShortNameNamesWhatTheWholeDirectoryGives) {
+    for (const char* dir : {"ab", "AB", "c1", "1.exe", "d-2"}) tmp.Dir(dir);
+    tmp.File("1", "x", 0755); // a program: 1.EXE, before the directory "1.exe"
+    tmp.File("x");
+    tmp.File("Y");
+    ExpectEntriesTheWholeDirectoryGives(
+        tmp, {"AB", "AB~1", "C1", "1", "1.EXE", "1~1.EXE", "D-2", "X", "Y", "Q", "Z9"});
+    // Found without the directory being read at all.
+    const HostView view = ViewIn(tmp.path());
+    const sys::FaultScope faults{{sys::Call::getdents, 0, EIO, 0, 100}};
+    EXPECT_EQ(HostPathIn(view, "C1"), tmp / "c1");
+    EXPECT_EQ(HostPathIn(view, "X"), tmp / "x");
+    EXPECT_EQ(HostPathIn(view, "Q"), std::nullopt);
+    // A name of many forms in a small directory is read, and the read fails.
+    EXPECT_EQ(HostPathIn(view, "D-2XYZ"), std::nullopt);
+}
+
+// In a directory of several blocks, names of up to eight letters are
+// looked up too, where that costs less than reading every name; the
+// answers are those of the whole directory.
+TEST_F(HostPathTest, InALargeDirectoryLongerNamesAreLookedUp) {
+    for (int i = 0; i < 600; ++i) tmp.File("some file " + std::to_string(i) + ".txt");
+    for (const char* dir : {"Work", "work", "docs", "tool.exe"}) tmp.Dir(dir);
+    tmp.File("TOOL", "x", 0755); // TOOL.EXE, before the directory "tool.exe"
+    tmp.File("README");
+    ExpectEntriesTheWholeDirectoryGives(tmp, {"WORK", "WORK~1", "DOCS", "TOOL", "TOOL.EXE",
+                                              "TOOL~1.EXE", "README", "NOTES", "SOMEFI~1.TXT"});
+    const HostView view = ViewIn(tmp.path());
+    const sys::FaultScope faults{{sys::Call::getdents, 0, EIO, 0, 100}};
+    EXPECT_EQ(HostPathIn(view, "DOCS"), tmp / "docs");
+    EXPECT_EQ(HostPathIn(view, "README"), tmp / "README");
+    EXPECT_EQ(HostPathIn(view, "NOTES"), std::nullopt);
+}
+
+// A directory whose names cannot be read is not found through lookups
+// either: the component names nothing, as a read would have it.
+TEST_F(HostPathTest, AShortNameInAnUnreadableDirectoryNamesNothing) {
+    if (geteuid() == 0) GTEST_SKIP() << "root reads every directory";
+    tmp.Dir("locked");
+    tmp.Dir("locked/c1");
+    chmod((tmp / "locked").c_str(), 0311); // searchable, not readable
+    const HostView view = ViewIn(tmp.path());
+    EXPECT_EQ(HostPathIn(view, "LOCKED\\C1"), std::nullopt);
 }
 
 TEST_F(HostPathTest, TheWorkingDirectoryMapsBackWhenASiblingShiftsTheAliases) {
