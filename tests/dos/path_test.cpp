@@ -1,6 +1,7 @@
 #include "dos/path.h"
 
 #include <optional>
+#include <random>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -212,6 +213,46 @@ TEST_F(HostPathTest, InALargeDirectoryLongerNamesAreLookedUp) {
     EXPECT_EQ(HostPathIn(view, "DOCS"), tmp / "docs");
     EXPECT_EQ(HostPathIn(view, "README"), tmp / "README");
     EXPECT_EQ(HostPathIn(view, "NOTES"), std::nullopt);
+}
+
+// Random sets of short names (twins, programs, dots, aliases), small and
+// in a directory of several blocks: every component names what the whole
+// directory gives.
+TEST(HostPathRandom, ShortNamesNameWhatTheWholeDirectoryGives) {
+    std::mt19937 random(20261221);
+    const std::string letters = "aAbB1.~";
+    const auto randomName = [&] {
+        std::string name;
+        const int size = 1 + static_cast<int>(random() % 4);
+        for (int i = 0; i < size; ++i) name += letters[random() % letters.size()];
+        return name;
+    };
+    for (int round = 0; round < 40; ++round) {
+        TempDir tmp;
+        if (round % 2 == 1)
+            for (int i = 0; i < 300; ++i) tmp.File("padding " + std::to_string(i) + ".txt");
+        for (int i = 0; i < 10; ++i) {
+            const std::string name = randomName();
+            if (name == "." || name == "..") continue;
+            switch (random() % 3) {
+            case 0: tmp.Dir(name); break;
+            case 1: tmp.File(name); break;
+            default: tmp.File(name, "x", 0755); break;
+            }
+        }
+        const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
+        ASSERT_EQ(whole.error, ReadError::None);
+        const HostView view = ViewIn(tmp.path());
+        for (const char* component : {"A", "B", "1", "AB", "BA", "A1", "A.B", "AB.1", "A~1", "AB~1",
+                                      "1.EXE", "A.EXE", "AB.EXE", "BAB", "ABBA"}) {
+            const HostEntry* entry = MatchComponent(whole.entries, component);
+            const std::optional<std::string> expected =
+                entry == nullptr ? std::nullopt
+                                 : std::optional<std::string>(tmp / std::string(entry->hostName));
+            EXPECT_EQ(view.HostPathOf(view.Resolve(component)), expected)
+                << "round " << round << ": " << component;
+        }
+    }
 }
 
 // A directory whose names cannot be read is not found through lookups
