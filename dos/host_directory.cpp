@@ -19,9 +19,6 @@ namespace luma::dos {
 namespace {
 
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
-// About what an entry takes in a directory's size (ext4: 8 bytes and the name,
-// rounded up to 4).
-constexpr std::size_t BYTES_PER_ENTRY = 32;
 constexpr std::size_t SMALLEST_ENTRY_BYTES = 12;
 
 // The entries of an open directory in large batches straight from the
@@ -232,7 +229,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     if (full) {
         if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok()) {
             directoryBytes = static_cast<std::size_t>(own.value.st_size);
-            expected = directoryBytes / BYTES_PER_ENTRY;
+            expected = directoryBytes / DIRECTORY_BYTES_PER_ENTRY;
             statuses.Expect(expected);
         }
     }

@@ -71,6 +71,11 @@ struct StatusPlan {
     std::function<void()> afterDirectoryPass;
 };
 
+// About what an entry takes in a directory's size (ext4: 8 bytes and the
+// name, rounded up to 4): a directory's size tells roughly how many names it
+// holds.
+inline constexpr std::size_t DIRECTORY_BYTES_PER_ENTRY = 32;
+
 // One pass of readdir over an open directory, and (unless NamesOnly) one
 // fstatat per entry relative to it (no paths built); in a large directory
 // the status reads run on worker threads while the directory is still being

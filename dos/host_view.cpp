@@ -68,12 +68,11 @@ constexpr std::string_view EXE = ".EXE";
 // fold to it (a character outside ASCII folds to a byte above 0x7F, or to
 // none). In a fresh process a lookup costs about what four names of a read
 // do, and a read of even one block 15 to 25 us: a few forms are always
-// looked up, more of them only in a directory of several blocks (some 32
-// bytes a name), up to eight letters.
+// looked up, more of them only in a directory of several blocks, up to
+// eight letters.
 constexpr std::size_t FORMS_ALWAYS_LOOKED_UP = 4;
 constexpr std::size_t FORMS_AT_MOST = 256;
 constexpr std::size_t NAMES_PER_LOOKUP = 4;
-constexpr off_t DIRECTORY_BYTES_PER_NAME = 32;
 constexpr off_t ONE_BLOCK = 4096;
 
 // How many case forms `name` has (with those of the name without ".EXE",
@@ -95,7 +94,7 @@ bool LookupsCostLess(int dirFd, std::size_t forms) {
     if (forms <= FORMS_ALWAYS_LOOKED_UP) return true;
     const sys::Result<struct stat> own = sys::FStat(dirFd);
     return own.Ok() && own.value.st_size > ONE_BLOCK &&
-           static_cast<std::size_t>(own.value.st_size / DIRECTORY_BYTES_PER_NAME) >=
+           static_cast<std::size_t>(own.value.st_size) / DIRECTORY_BYTES_PER_ENTRY >=
                NAMES_PER_LOOKUP * forms;
 }
 
