@@ -26,6 +26,10 @@ cp "$build/bin/lumalst" "$work/lumalst"
 "$build/tools/set_settings" "$work/lumalst" pauseEachScreen=1 reviewMode=1 clearScreen=1
 rm -f "$work"/time-*.json.*
 cd "$data"
+# What a virtual machine's host took of its processors meanwhile (steal):
+# the figures of a run with much of it are not those of a quiet machine.
+processor_times() { head -n 1 /proc/stat 2>/dev/null || true; }
+before=$(processor_times)
 
 cold=no
 if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then cold=yes; fi
@@ -83,12 +87,14 @@ peak() { # COMMAND... -> maximum resident set in KiB
     cat "$work/peak"
 }
 
-python3 - "$work" "$largest" \
+after=$(processor_times)
+
+python3 - "$work" "$largest" "$before" "$after" \
     "$(peak "$work/floor" "d$largest")" "$(peak "$work/lumalst" "d$largest" /4)" \
     "$(peak ls -C --color=always "d$largest")" "$(peak ls -l --color=always "d$largest")" <<'PY'
 import glob, json, os, statistics, sys
-work, largest = sys.argv[1], sys.argv[2]
-peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[3:]))
+work, largest, before, after = sys.argv[1:5]
+peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[5:]))
 def merged(name):
     """Each command's runs of every round of one time_run, in command order."""
     commands = {}
@@ -119,4 +125,9 @@ for name in sorted(names, key=key):
                per_entry, r["min"] * 1000, r["min"] / floor_min, failed))
 print("peak memory at %s entries (KiB, /usr/bin/time): %s" %
       (largest, ", ".join("%s %s" % item for item in peaks.items())))
+# /proc/stat's first line: cpu user nice system idle iowait irq softirq steal ...
+spent = [int(a) - int(b) for a, b in zip(after.split()[1:9], before.split()[1:9])]
+if len(spent) == 8 and sum(spent) > 0:
+    print("taken by the host (steal) during the runs: %.1f%% of processor time" %
+          (100.0 * spent[7] / sum(spent)))
 PY
