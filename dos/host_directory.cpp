@@ -264,8 +264,10 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         bool lossless = true;
         const std::size_t foldedSize =
             Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, lossless);
-        store.Keep(size + 1 + foldedSize);
         const std::string_view hostName(out, size), folded(out + size + 1, foldedSize);
+        ++result.namesMet;
+        if (detail.initial != 0 && ShortNameInitial(folded) != detail.initial) continue;
+        store.Keep(size + 1 + foldedSize);
         HostEntry& e = entries.emplace_back();
         e.hostName = hostName;
         if (lossless) e.foldedName = folded;

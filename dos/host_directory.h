@@ -33,15 +33,24 @@ struct EntryInfo {
 // What a read tells of each entry.
 struct EntryDetail {
     // Names only; an entry is examined only where its 8.3 name depends on it.
-    static EntryDetail NamesOnly() { return {false, nullptr}; }
+    static EntryDetail NamesOnly() { return {false, nullptr, 0}; }
+    // Names only, and only the entries whose 8.3 names begin with `initial`
+    // (ShortNameInitial): they get the names the whole directory gives them
+    // unless it holds NAMES_FOR_ONE_INITIAL names or more.
+    static EntryDetail NamesLike(char initial) { return {false, nullptr, initial}; }
     // Attribute and size, every date left 0: for what neither shows nor sorts on it.
-    static EntryDetail NoDates() { return {true, nullptr}; }
+    static EntryDetail NoDates() { return {true, nullptr, 0}; }
     // Attribute, size and date, converted to local time in zone.
-    static EntryDetail Full(ZoneSource& zone) { return {true, &zone}; }
+    static EntryDetail Full(ZoneSource& zone) { return {true, &zone, 0}; }
 
     bool status = false;
     ZoneSource* dates = nullptr;
+    char initial = 0; // with NamesLike; 0: every entry
 };
+
+// Below this many names in a directory, every alias number stays under
+// 1,000,000 (see ShortNameInitial).
+inline constexpr std::size_t NAMES_FOR_ONE_INITIAL = 999'999;
 
 // Whether a Full read also describes "." and ".." (self and parent).
 enum class DotEntries { Leave, Describe };
@@ -59,6 +68,7 @@ struct HostDirectory {
     ReadError error = ReadError::None;
     int errorNumber = 0;                   // the errno behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
+    std::size_t namesMet = 0;              // by the directory pass, kept in entries or not
     std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
     std::vector<std::unique_ptr<char[]>> names; // blocks: every host name and its folded form
 };

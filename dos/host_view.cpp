@@ -167,6 +167,16 @@ NameScan ScanNames(const std::string& dir, std::string_view name) {
     return scan;
 }
 
+// The entries of `dir` that could hold the 8.3 name, or an alias, that
+// `cp437` (a DOS component or a folded host name) begins like, each with
+// the 8.3 name the whole directory gives it: only the names of its initial
+// are assigned and examined, unless the directory is too large for that.
+HostDirectory EntriesLike(const std::string& dir, std::string_view cp437) {
+    HostDirectory like = ReadHostDirectory(dir, EntryDetail::NamesLike(ShortNameInitial(cp437)));
+    if (like.namesMet < NAMES_FOR_ONE_INITIAL) return like;
+    return ReadHostDirectory(dir, EntryDetail::NamesOnly());
+}
+
 // The host name of the entry of `dir` that a DOS component names (by its 8.3
 // name or its host name without regard to case); nullopt when none does.
 // Without a "~" in the component, the names alone answer unless two entries
@@ -180,7 +190,9 @@ std::optional<std::string> EntryNamed(const std::string& dir, std::string_view c
             return std::move(scan.match);
         }
     }
-    const HostDirectory listing = ReadHostDirectory(dir, EntryDetail::NamesOnly());
+    // An entry that matches has the component's initial: by its 8.3 name,
+    // or by its host name folded, which gives that initial.
+    const HostDirectory listing = EntriesLike(dir, component);
     const HostEntry* entry = MatchComponent(listing.entries, component);
     if (entry == nullptr) return std::nullopt;
     return std::string(entry->hostName);
@@ -197,7 +209,7 @@ std::string ShortNameIn(const std::string& parent, const std::string& name) {
         const NameScan scan = ScanNames(parent, own.text);
         if (scan.error != 0 || (scan.matches <= 1 && !scan.program)) return own.text;
     }
-    HostDirectory dir = ReadHostDirectory(parent, EntryDetail::NamesOnly());
+    const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return std::string(e.shortName.view());
     }

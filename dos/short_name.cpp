@@ -238,6 +238,10 @@ std::uint64_t ShortName::Hash() const {
     return h ^ (h >> 33);
 }
 
+char ShortNameInitial(std::string_view cp437) {
+    return AliasPartsOf(cp437, false).base[0];
+}
+
 bool IsShortNameChar(unsigned char c) {
     return SHORT_NAME_CHARS[c];
 }

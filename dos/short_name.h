@@ -66,6 +66,14 @@ bool IsValidShortName(std::string_view cp437);
 // dropped, a dot with something after it.
 bool HasOwnExtension(std::string_view hostName);
 
+// The character every 8.3 name that the assignment can give this name (upper-
+// case code page 437) begins with: its valid name, with or without ".EXE",
+// and each of its aliases numbered below 1,000,000. Names with different
+// initials never compete for a name or an alias number, so a directory of
+// fewer entries than that assigns the names of one initial as the whole
+// directory does.
+char ShortNameInitial(std::string_view cp437);
+
 // One entry of a directory as the assignment sees it.
 struct ShortNameSource {
     std::string_view hostName; // decides the order of assignment (bytes)

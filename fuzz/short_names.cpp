@@ -1,12 +1,14 @@
 // 8.3 names for a directory of host names: every name a valid 8.3 name, no
-// two alike, and each host name given the same short name whatever order the
-// directory lists them in.
+// two alike, each host name given the same short name whatever order the
+// directory lists them in, and the names of one initial assigned alone
+// getting what the whole directory gives them.
 #include <algorithm>
 #include <map>
 #include <set>
 #include <string>
 #include <vector>
 
+#include "dos/cp437.h"
 #include "dos/short_name.h"
 #include "fuzz/property.h"
 
@@ -76,5 +78,28 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return "in the given order:\n" + Describe(assignment) + "in another order:\n" +
                Describe(again);
     });
+
+    // The names of one initial, assigned without the others.
+    std::map<char, std::vector<std::string>> byInitial;
+    for (const std::string& name : hostNames) {
+        const char initial = luma::dos::ShortNameInitial(
+            luma::dos::Utf8ToCp437Upper(name, luma::dos::InvalidBytes::Lossy).text);
+        Require(assignment.at(name).front() == initial, "short-name-initial", [&] {
+            return Show(name) + " has initial " + Show(std::string(1, initial)) + "\n" +
+                   Describe(assignment);
+        });
+        byInitial[initial].push_back(name);
+    }
+    for (const auto& [initial, names] : byInitial) {
+        const Assignment alone = Assign(names, programs);
+        for (const auto& entry : alone) {
+            const std::string& host = entry.first;
+            const std::string& dos = entry.second;
+            Require(assignment.at(host) == dos, "short-names-of-one-initial", [&] {
+                return Show(host) + " alone " + Show(dos) + ", in the whole directory " +
+                       Show(assignment.at(host)) + "\n" + Describe(assignment);
+            });
+        }
+    }
     return 0;
 }

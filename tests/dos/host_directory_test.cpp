@@ -7,6 +7,8 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <functional>
+#include <map>
+#include <random>
 #include <set>
 #include <sstream>
 #include <string>
@@ -20,7 +22,9 @@
 #include "common/system.h"
 
 #include "dos/attributes.h"
+#include "dos/cp437.h"
 #include "dos/entry_status.h"
+#include "dos/short_name.h"
 #include "tests/dos/temp_dir.h"
 
 namespace luma::dos {
@@ -304,6 +308,81 @@ TEST(StatHostEntry, NoDatesGivesTheSameAttributesAndSizeDatedZero) {
 
 namespace luma::dos {
 namespace {
+
+// Reads of the names of one initial (NamesLike) against the whole directory:
+// each entry of that initial is there, with the 8.3 name the whole read
+// gives it, and every 8.3 name begins with its host name's initial.
+void ExpectEachInitialAsTheWholeDirectory(const std::string& path) {
+    const HostDirectory whole = ReadHostDirectory(path, EntryDetail::NamesOnly());
+    ASSERT_EQ(whole.error, ReadError::None);
+    std::map<char, std::map<std::string, std::string>> byInitial;
+    for (const HostEntry& e : whole.entries) {
+        const char initial =
+            ShortNameInitial(Utf8ToCp437Upper(e.hostName, InvalidBytes::Lossy).text);
+        ASSERT_FALSE(e.shortName.empty()) << e.hostName;
+        EXPECT_EQ(e.shortName.view().front(), initial) << e.hostName;
+        byInitial[initial][std::string(e.hostName)] = std::string(e.shortName.view());
+    }
+    byInitial['Q']; // an initial no entry has
+    for (const auto& [initial, names] : byInitial) {
+        const HostDirectory like = ReadHostDirectory(path, EntryDetail::NamesLike(initial));
+        ASSERT_EQ(like.error, ReadError::None);
+        EXPECT_EQ(like.namesMet, whole.entries.size());
+        std::map<std::string, std::string> got;
+        for (const HostEntry& e : like.entries)
+            got[std::string(e.hostName)] = std::string(e.shortName.view());
+        EXPECT_EQ(got, names) << "initial " << initial;
+    }
+}
+
+TEST(ReadHostDirectory, NamesOfOneInitialGetWhatTheWholeDirectoryGivesThem) {
+    TempDir dir;
+    for (const char* name : {"\xff\xfe invalid",
+                             "\xc3",
+                             " leading blank",
+                             ".hidden long name",
+                             "..double dot",
+                             "...",
+                             "a.b.c.d",
+                             "x;y=z[1],+.txt",
+                             "+plus first",
+                             "_under first",
+                             "\xc3\xa9"
+                             "cole.txt",
+                             "\xc3\x89"
+                             "COLE.TXT",
+                             "Readme",
+                             "README",
+                             "readme",
+                             "LONGSH~1.DOC",
+                             "longsh~2.doc",
+                             "LONGSH~9.DOC",
+                             "TOOL~1",
+                             "Tool3",
+                             "tool.exe",
+                             "TOOL.EXE"})
+        dir.File(name);
+    for (int i = 0; i < 150; ++i) dir.File(Numbered("Long shared stem ", i, ".document"));
+    for (int i = 0; i < 40; ++i) dir.File(Numbered("tool", i, ""), "#!", i % 2 ? 0755 : 0644);
+    dir.Dir("Long shared stem dir");
+    ExpectEachInitialAsTheWholeDirectory(dir.path());
+}
+
+TEST(ReadHostDirectory, RandomNamesOfOneInitialGetWhatTheWholeDirectoryGivesThem) {
+    std::mt19937 random(1221);
+    const std::vector<std::string> pieces = {"a", "B", " ", ".", "~", "1", "\xc3\xa9", "lo", "NG"};
+    for (int round = 0; round < 6; ++round) {
+        TempDir dir;
+        for (int i = 0; i < 120; ++i) {
+            std::string name;
+            const int size = 1 + static_cast<int>(random() % 10);
+            for (int k = 0; k < size; ++k) name += pieces[random() % pieces.size()];
+            if (name == "." || name == "..") continue;
+            dir.File(name, "x", random() % 3 == 0 ? 0755 : 0644);
+        }
+        ExpectEachInitialAsTheWholeDirectory(dir.path());
+    }
+}
 
 // A directory whose entries cannot be read is unreadable, with the errno of
 // the failed read, not an empty directory; EINTR is only read again.
