@@ -73,7 +73,7 @@ constexpr std::string_view EXE = ".EXE";
 constexpr std::size_t FORMS_ALWAYS_LOOKED_UP = 4;
 constexpr std::size_t FORMS_AT_MOST = 256;
 constexpr std::size_t NAMES_PER_LOOKUP = 4;
-constexpr off_t ONE_BLOCK = 4096;
+constexpr std::size_t ONE_BLOCK = 4096;
 
 // How many case forms `name` has (with those of the name without ".EXE",
 // which a program may have), or 0 for a name that is not upper-case ASCII.
@@ -93,9 +93,15 @@ bool LookupsCostLess(int dirFd, std::size_t forms) {
     if (forms == 0) return false;
     if (forms <= FORMS_ALWAYS_LOOKED_UP) return true;
     const sys::Result<struct stat> own = sys::FStat(dirFd);
-    return own.Ok() && own.value.st_size > ONE_BLOCK &&
-           static_cast<std::size_t>(own.value.st_size) / DIRECTORY_BYTES_PER_ENTRY >=
-               NAMES_PER_LOOKUP * forms;
+    if (!own.Ok()) return false;
+    // A directory of more than one block holds about a name for every
+    // DIRECTORY_BYTES_PER_ENTRY of its size; and one with links beyond its
+    // two holds a subdirectory for each, where the file system counts them
+    // (a lower bound of its names, also within one block).
+    const auto size = static_cast<std::size_t>(own.value.st_size);
+    const std::size_t bySize = size > ONE_BLOCK ? size / DIRECTORY_BYTES_PER_ENTRY : 0;
+    const std::size_t bySubdirectories = own.value.st_nlink > 2 ? own.value.st_nlink - 2 : 0;
+    return std::max(bySize, bySubdirectories) >= NAMES_PER_LOOKUP * forms;
 }
 
 // Calls `each` with every case form of an upper-case ASCII name (each

@@ -255,6 +255,22 @@ TEST(HostPathRandom, ShortNamesNameWhatTheWholeDirectoryGives) {
     }
 }
 
+// Within one block too, a directory that counts its subdirectories in its
+// links tells that it holds enough names for longer names to be looked up.
+TEST_F(HostPathTest, ADirectoryOfManySubdirectoriesHasLongerNamesLookedUp) {
+    for (int i = 0; i < 70; ++i) tmp.Dir(std::to_string(i) + "s");
+    for (const char* dir : {"Docs", "docs", "work"}) tmp.Dir(dir);
+    struct stat own {};
+    ASSERT_EQ(stat(tmp.path().c_str(), &own), 0);
+    if (own.st_size > 4096 || own.st_nlink != 2 + 73)
+        GTEST_SKIP() << "this file system does not count subdirectories in one block";
+    ExpectEntriesTheWholeDirectoryGives(tmp, {"DOCS", "DOCS~1", "WORK", "1S", "NONE"});
+    const HostView view = ViewIn(tmp.path());
+    const sys::FaultScope faults{{sys::Call::getdents, 0, EIO, 0, 100}};
+    EXPECT_EQ(HostPathIn(view, "WORK"), tmp / "work");
+    EXPECT_EQ(HostPathIn(view, "NONE"), std::nullopt);
+}
+
 // A directory whose names cannot be read is not found through lookups
 // either: the component names nothing, as a read would have it.
 TEST_F(HostPathTest, AShortNameInAnUnreadableDirectoryNamesNothing) {
