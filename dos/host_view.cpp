@@ -68,8 +68,8 @@ constexpr std::string_view EXE = ".EXE";
 // fold to it (a character outside ASCII folds to a byte above 0x7F, or to
 // none). In a fresh process a lookup costs about what four names of a read
 // do, and a read of even one block 15 to 25 us: a few forms are always
-// looked up, more of them only in a directory of several blocks, up to
-// eight letters.
+// looked up, more of them (up to eight letters) only in a directory that
+// holds enough names.
 constexpr std::size_t FORMS_ALWAYS_LOOKED_UP = 4;
 constexpr std::size_t FORMS_AT_MOST = 256;
 constexpr std::size_t NAMES_PER_LOOKUP = 4;
