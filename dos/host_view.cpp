@@ -61,7 +61,12 @@ struct NameScan {
     bool program = false; // a host name folds to the name without ".EXE"
 };
 
-constexpr std::string_view EXE = ".EXE";
+// The name without ".EXE", which a program of that name claims; empty when
+// the name does not end in it (or is nothing else).
+std::string_view ProgramStem(std::string_view name) {
+    constexpr std::string_view EXE = ".EXE";
+    return name.ends_with(EXE) ? name.substr(0, name.size() - EXE.size()) : std::string_view{};
+}
 
 // A name of plain ASCII is answered by looking up each of its case forms
 // instead of reading the directory where that costs less: only those forms
@@ -85,7 +90,7 @@ std::size_t CaseFormCount(std::string_view name) {
         if (byte == 0 || byte >= 0x80 || (byte >= 'a' && byte <= 'z')) return 0;
         if (byte >= 'A' && byte <= 'Z' && (forms *= 2) > FORMS_AT_MOST) return 0;
     }
-    if (name.size() > EXE.size() && name.ends_with(EXE)) forms += forms / 8; // E, X and E
+    if (!ProgramStem(name).empty()) forms += forms / 8; // the stem lacks E, X and E
     return forms;
 }
 
@@ -135,8 +140,8 @@ bool LookUpCaseForms(int dirFd, std::string_view name, NameScan& scan) {
         if (present(form) && scan.matches++ == 0) scan.match = form;
         return !failed;
     });
-    if (!failed && name.size() > EXE.size() && name.ends_with(EXE)) {
-        ForEachCaseForm(name.substr(0, name.size() - EXE.size()), [&](const std::string& form) {
+    if (const std::string_view stem = ProgramStem(name); !failed && !stem.empty()) {
+        ForEachCaseForm(stem, [&](const std::string& form) {
             scan.program = present(form);
             return !scan.program && !failed;
         });
@@ -157,8 +162,7 @@ NameScan ScanNames(const std::string& dir, std::string_view name) {
     if (LookupsCostLess(dirFd, CaseFormCount(name)) && LookUpCaseForms(dirFd, name, scan))
         return scan;
     scan = NameScan{};
-    const std::string_view withoutExe =
-        name.ends_with(EXE) ? name.substr(0, name.size() - EXE.size()) : std::string_view{};
+    const std::string_view withoutExe = ProgramStem(name);
     scan.error = ForEachHostName(dirFd, [&](std::string_view other) {
         // A UTF-8 character is at most four bytes and folds to one.
         if (other.size() > 4 * name.size() || other.size() > NAME_BYTES) return;
