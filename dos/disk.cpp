@@ -56,12 +56,13 @@ DiskFreeSpace GetDiskFreeSpace(std::uint8_t drive) {
 }
 
 std::uint8_t GetDeviceType(std::uint8_t drive) {
-    const DriveInfo* info = DriveOfNumber(drive);
-    if (info == nullptr) return QUERY_FAILED;
+    const DriveInfo* found = DriveOfNumber(drive);
+    if (found == nullptr) return QUERY_FAILED;
+    const DriveInfo& info = Described(*found);
     bool removable = false;
     std::uint64_t bytes = 0;
-    if (info->deviceMajor != 0) BlockDeviceFacts(*info, removable, bytes);
-    return DeviceTypeFor(info->fsType, removable, bytes);
+    if (info.deviceMajor != 0) BlockDeviceFacts(info, removable, bytes);
+    return DeviceTypeFor(info.fsType, removable, bytes);
 }
 
 } // namespace luma::dos

@@ -54,8 +54,14 @@ const DriveInfo& HostDrives::C() {
     return All().front();
 }
 
+const DriveInfo& HostDrives::CSoFar() const {
+    if (all_) return all_->front();
+    if (alone_) return *alone_;
+    return placedC_;
+}
+
 const DriveInfo* HostDrives::Find(char letter) {
-    if (letter == 'C' || letter == 'c') return &C();
+    if (letter == 'C' || letter == 'c') return &CSoFar();
     return DriveOfLetter(All(), letter);
 }
 
@@ -64,7 +70,10 @@ const DriveInfo* HostDrives::OfCanonicalPath(const std::string& path) {
         const std::optional<std::uint64_t> root = RootMount();
         const sys::Result<std::uint64_t> own =
             root ? sys::MountIdOf(path.c_str()) : sys::Result<std::uint64_t>{{}, ENOSYS};
-        if (own.Ok() && own.value == *root) return &C();
+        // What its mount is (a statmount, some 20 us in a fresh process)
+        // waits until something asks: a listing of "/" asks only a label
+        // directory with entries, or the drive report.
+        if (own.Ok() && own.value == *root) return &CSoFar();
     }
     return DriveOfHostPath(All(), path);
 }
@@ -80,6 +89,10 @@ const std::vector<DriveInfo>& Drives() {
 
 const DriveInfo* FindDrive(char letter) {
     return TheHostDrives().Find(letter);
+}
+
+const DriveInfo& Described(const DriveInfo& drive) {
+    return drive.described ? drive : TheHostDrives().C();
 }
 
 } // namespace luma::dos

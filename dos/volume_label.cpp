@@ -55,7 +55,8 @@ std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
     for (const HostEntry& e : dir.entries) {
         struct stat link {};
         if (stat(JoinHostPath(labelDirectory, e.hostName).c_str(), &link) != 0) continue;
-        if (!LeadsToDrive(link, drive)) continue;
+        // Only a label that could be the drive's asks what its mount is.
+        if (!LeadsToDrive(link, Described(drive))) continue;
         // Two labels for one device cannot both be current; take the first
         // in byte order so that the answer does not depend on directory order.
         std::string label = DecodeUdevName(e.hostName);

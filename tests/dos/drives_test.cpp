@@ -35,14 +35,46 @@ TEST(HostDrives, APathOnTheRootMountNeedsOnlyDriveC) {
     HostDrives drives;
     const DriveInfo* c = drives.OfCanonicalPath("/");
     ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->letter, 'C');
+    EXPECT_EQ(c->mountPoint, "/");
     EXPECT_EQ(drives.Find('c'), c);
     EXPECT_FALSE(drives.WholeTableRead());
 
     HostDrives whole;
-    ExpectSameDrive(*c, whole.All().front());
+    ExpectSameDrive(drives.C(), whole.All().front());
+    EXPECT_FALSE(drives.WholeTableRead());
+    EXPECT_TRUE(drives.C().described);
     EXPECT_EQ(whole.Find('C'), &whole.All().front());
     // Once the table is read, drive C is the one it holds.
     EXPECT_EQ(whole.OfCanonicalPath("/"), &whole.All().front());
+}
+
+// Placing a path on drive C asks nothing of its mount: a statmount refused
+// then is never seen. What the mount is comes when it is asked for, the same
+// as the whole table's.
+TEST(HostDrives, DriveCIsDescribedOnlyWhenAsked) {
+    if (!KernelTellsMountIds()) GTEST_SKIP() << "no unique mount IDs here (Linux 6.8 on)";
+    HostDrives whole;
+    const DriveInfo want = whole.All().front();
+    HostDrives drives;
+    const DriveInfo* placed = nullptr;
+    {
+        sys::FaultScope faults({{sys::Call::mounts, 2, EPERM, 0, 100}}); // after the two statx
+        placed = drives.OfCanonicalPath("/");
+        ASSERT_NE(placed, nullptr);
+        EXPECT_EQ(drives.Find('C'), placed);
+    }
+    EXPECT_FALSE(drives.WholeTableRead());
+    EXPECT_EQ(placed->letter, 'C');
+    EXPECT_EQ(placed->mountPoint, "/");
+    EXPECT_FALSE(placed->described);
+    ExpectSameDrive(drives.C(), want);
+    EXPECT_FALSE(drives.WholeTableRead());
+    // The host's own drives describe such a drive C; a described drive is
+    // its own description.
+    ExpectSameDrive(Described(*placed), want);
+    EXPECT_TRUE(Described(*placed).described);
+    EXPECT_EQ(&Described(want), &want);
 }
 
 // Any other mount, and any other letter, is looked up in the whole table.

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "dos/drives.h"
+
 #include "tests/dos/temp_dir.h"
 
 namespace luma::dos {
@@ -43,6 +45,19 @@ TEST(FindVolumeLabel, NothingWhenNoLinkLeadsToTheDevice) {
     f.Label("BROKEN", "missing");
     EXPECT_EQ(FindVolumeLabel(f.drive, f.labels), std::nullopt);
     EXPECT_EQ(FindVolumeLabel(f.drive, f.tmp / "no-such-directory"), std::nullopt);
+}
+
+// Drive C as a path was placed on it knows only its letter and root; a
+// label that could be its own is matched against what its mount is.
+TEST(FindVolumeLabel, AnUndescribedDriveCIsMatchedAsItsMountIs) {
+    const DriveInfo& c = Described(DriveInfo{'C', "/", "", "", 0, 0, false});
+    if (c.source.empty() || c.source[0] != '/' || access(c.source.c_str(), F_OK) != 0)
+        GTEST_SKIP() << "the mount at / has no device file here";
+    TempDir tmp;
+    tmp.Dir("by-label");
+    ASSERT_EQ(symlink(c.source.c_str(), (tmp / "by-label/ROOT").c_str()), 0);
+    const DriveInfo undescribed{'C', "/", "", "", 0, 0, false};
+    EXPECT_EQ(FindVolumeLabel(undescribed, tmp / "by-label"), "ROOT");
 }
 
 TEST(LabelSearchName, UpperCasesCutsToElevenAndSplitsAfterEight) {
