@@ -13,7 +13,7 @@ constexpr int REPORT_WAIT_MS = 200;
 } // namespace
 
 void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports) {
-    model_ = ScreenModel(rows);
+    model_.Renew(rows);
     writer_.Bind(fd, SinkKind::terminal);
     keyboard_ = &reports;
     rowKnown_ = false; // asked of the terminal when it first matters
@@ -21,7 +21,7 @@ void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports) {
 }
 
 void Screen::StartPlain(int fd) {
-    model_ = ScreenModel(25);
+    model_.Renew(25);
     writer_.Bind(fd, SinkKind::plain);
     keyboard_ = nullptr;
     rowKnown_ = true;
@@ -29,7 +29,7 @@ void Screen::StartPlain(int fd) {
 }
 
 void Screen::StartHeadless(int rows, int startRow) {
-    model_ = ScreenModel(rows);
+    model_.Renew(rows);
     if (startRow > 0) model_.MoveTo(0, startRow - 1);
     writer_.Bind(-1, SinkKind::terminal);
     writer_.DiscardPending();

@@ -10,6 +10,19 @@ ScreenModel::ScreenModel(int rows)
     TrackCursorRow();
 }
 
+void ScreenModel::Renew(int rows) {
+    if (std::max(rows, 1) != rows_) {
+        *this = ScreenModel(rows);
+        return;
+    }
+    row_ = rows_ - 1;
+    column_ = 0;
+    top_ = 0;
+    attribute_ = START_ATTRIBUTE;
+    std::fill(cells_.begin(), cells_.end(), Cell{});
+    TrackCursorRow();
+}
+
 bool ScreenModel::LineFeed() {
     if (column_ == SCREEN_COLUMNS) column_ = SCREEN_COLUMNS - 1;
     if (row_ + 1 < rows_) {

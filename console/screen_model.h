@@ -20,6 +20,9 @@ class ScreenModel {
     // A screen of `rows` rows (at least 1) and 80 columns, blank in 0x07,
     // the cursor on the last row, column 0.
     explicit ScreenModel(int rows = 25);
+    // The same as a new ScreenModel(rows), in the cells already held when
+    // there are as many (new ones would be fresh pages to a new process).
+    void Renew(int rows);
 
     int Rows() const { return rows_; }
     // 0-based cursor position; the column is 80 while a wrap waits.

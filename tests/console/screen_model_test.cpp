@@ -19,6 +19,38 @@ TEST(ScreenModel, StartsBlankOnTheLastRow) {
     EXPECT_EQ(m.At(0, 0), (Cell{' ', 0x07}));
 }
 
+// A model renewed after use is a new one, whatever it went through: the
+// ring turned, the cursor and attribute moved, cells written.
+TEST(ScreenModel, ARenewedModelIsANewOne) {
+    for (const int rows : {25, 3, 50, 0}) {
+        SCOPED_TRACE(rows);
+        ScreenModel m(25);
+        m.SetAttribute(0x4F);
+        for (int i = 0; i < 60; ++i) {
+            PutText(m, "some text on a row");
+            m.CarriageReturn();
+            m.LineFeed();
+        }
+        PutText(m, "XY");
+        m.Renew(rows);
+        const ScreenModel fresh(rows);
+        EXPECT_EQ(m.Rows(), fresh.Rows());
+        EXPECT_EQ(m.Row(), fresh.Row());
+        EXPECT_EQ(m.Column(), fresh.Column());
+        EXPECT_EQ(m.CurrentAttribute(), fresh.CurrentAttribute());
+        for (int r = 0; r < fresh.Rows(); ++r) EXPECT_EQ(m.RowText(r), fresh.RowText(r));
+        EXPECT_EQ(m.At(79, fresh.Rows() - 1), fresh.At(79, fresh.Rows() - 1));
+        // Written after renewal, it scrolls as a new one does.
+        ScreenModel other(rows);
+        for (ScreenModel* each : {&m, &other}) {
+            PutText(*each, "line");
+            each->LineFeed();
+            PutText(*each, "next");
+        }
+        for (int r = 0; r < fresh.Rows(); ++r) EXPECT_EQ(m.RowText(r), other.RowText(r));
+    }
+}
+
 TEST(ScreenModel, WritesInTheCurrentAttribute) {
     ScreenModel m(25);
     m.MoveTo(0, 0);
