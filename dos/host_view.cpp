@@ -163,9 +163,16 @@ NameScan ScanNames(const std::string& dir, std::string_view name) {
         return scan;
     scan = NameScan{};
     const std::string_view withoutExe = ProgramStem(name);
+    // A UTF-8 character is one to four bytes and folds to one; an ASCII
+    // byte folds to its capital alone. The name without ".EXE" is the
+    // shortest that counts.
+    const std::size_t shortest = withoutExe.empty() ? name.size() : withoutExe.size();
     scan.error = ForEachHostName(dirFd, [&](std::string_view other) {
-        // A UTF-8 character is at most four bytes and folds to one.
-        if (other.size() > 4 * name.size() || other.size() > NAME_BYTES) return;
+        if (other.size() < shortest || other.size() > 4 * name.size() || other.size() > NAME_BYTES)
+            return;
+        if (const auto first = static_cast<unsigned char>(other[0]);
+            first < 0x80 && !name.empty() && static_cast<char>(Cp437Upper(first)) != name[0])
+            return;
         char folded[NAME_BYTES];
         bool lossless = true;
         const std::size_t size = Utf8ToCp437Upper(other, InvalidBytes::Lossy, folded, lossless);
