@@ -76,7 +76,7 @@ class TerminalWriter {
     // the terminal is told explicitly, whatever its width or its own wrap.
     void Wrap(Attribute a) {
         if (kind_ != SinkKind::terminal) return;
-        InAttribute(a);
+        InBackgroundOf(a);
         Append("\r\n\x1b[K");
     }
     void CarriageReturn() { Motion("\r"); }
@@ -88,7 +88,7 @@ class TerminalWriter {
             return;
         }
         if (kind_ != SinkKind::terminal) return;
-        InAttribute(a);
+        InBackgroundOf(a);
         Append("\n\x1b[K");
         // Each row's first colour is whole: a terminal handed back while
         // these bytes were on their way (Ctrl-Z) has had its colours reset,
@@ -98,7 +98,7 @@ class TerminalWriter {
     // Erases from the cursor to the end of the row in attribute a.
     void EraseToEndOfRow(Attribute a) {
         if (kind_ != SinkKind::terminal) return;
-        InAttribute(a);
+        InBackgroundOf(a);
         Append("\x1b[K");
     }
     void Backspace() { Motion("\b"); }
@@ -180,6 +180,12 @@ class TerminalWriter {
     void Make(std::size_t n);
     void EmitSgr(Attribute a);
     // The terminal's attribute becomes a, unless it is already.
+    // Blank cells show only their background: before an erase, a terminal
+    // already in a's background is not told a's foreground or blink.
+    void InBackgroundOf(Attribute a) {
+        if (emitted_ == UNKNOWN || Background(static_cast<Attribute>(emitted_)) != Background(a))
+            InAttribute(a);
+    }
     void InAttribute(Attribute a) {
         if (a != emitted_) EmitSgr(a);
     }

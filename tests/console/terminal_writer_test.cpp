@@ -117,6 +117,50 @@ TEST(TerminalWriter, RowAfterALineFeedStartsWithTheWholeAttribute) {
     EXPECT_EQ(w.Pending(), "\x1b[0;37;40ma\x1b[93mb\n\x1b[K\x1b[0;93;40mc\x1b[44md");
 }
 
+// Blank cells show only their background: an erase, a line feed's blank
+// row or a wrap in the background the terminal is in names no foreground
+// or blink; another background, or a state not known, is named as ever.
+TEST(TerminalWriter, AnEraseNamesOnlyABackgroundThatDiffers) {
+    struct Case {
+        const char* what;
+        void (*step)(TerminalWriter&, Attribute);
+        const char* erase;
+    };
+    const Case cases[] = {
+        {"erase", [](TerminalWriter& w, Attribute a) { w.EraseToEndOfRow(a); }, "\x1b[K"},
+        {"line feed", [](TerminalWriter& w, Attribute a) { w.LineFeed(a); }, "\n\x1b[K"},
+        {"wrap", [](TerminalWriter& w, Attribute a) { w.Wrap(a); }, "\r\n\x1b[K"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TerminalWriter w;
+        w.Bind(-1, SinkKind::terminal);
+        w.Glyph('a', 0x0C);
+        c.step(w, 0x89); // blinking light blue on black: the same background
+        EXPECT_EQ(w.Pending(), std::string("\x1b[0;91;40ma") + c.erase);
+        w.DiscardPending();
+        w.ForgetColors();
+        w.Glyph('b', 0x0C);
+        c.step(w, 0x1F); // another background
+        EXPECT_EQ(w.Pending(), std::string("\x1b[0;91;40mb\x1b[97;44m") + c.erase);
+        w.DiscardPending();
+        w.ForgetColors();
+        c.step(w, 0x0C); // nothing known of the terminal's colours
+        EXPECT_EQ(w.Pending(), std::string("\x1b[0;91;40m") + c.erase);
+    }
+    TerminalWriter w;
+    w.Bind(-1, SinkKind::terminal);
+    w.Glyph('a', 0x0C);
+    w.EraseToEndOfRow(0x1F);
+    w.Glyph('b', 0x1F);
+    EXPECT_EQ(w.Pending(), "\x1b[0;91;40ma\x1b[97;44m\x1b[Kb");
+    // What the erase did not name is named before the next glyph.
+    w.DiscardPending();
+    w.EraseToEndOfRow(0x17);
+    w.Glyph('c', 0x17);
+    EXPECT_EQ(w.Pending(), "\x1b[K\x1b[37mc");
+}
+
 TEST(TerminalWriter, NoColorSendsNoColourSequenceForChanges) {
     TerminalWriter w;
     w.Bind(-1, SinkKind::terminal);
