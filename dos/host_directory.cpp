@@ -101,6 +101,12 @@ EntryInfo InfoFrom(const struct stat& st, bool brokenLink, std::string_view name
     return InfoFrom(st.st_mode, st.st_size, st.st_mtime, brokenLink, name, zone);
 }
 
+// A directory described by its name alone: not read-only, hidden by a
+// leading dot, no date or size.
+EntryInfo UnstattedDirectory(std::string_view name) {
+    return InfoFrom(S_IFDIR | S_IRWXU, 0, 0, false, name, nullptr);
+}
+
 bool IsProgram(mode_t mode) {
     return S_ISREG(mode) && (mode & 0111) != 0;
 }
@@ -204,13 +210,18 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         }
         return info;
     };
+    // A directory the pass names as one is described without its status
+    // where nothing it would tell is wanted.
+    const bool directoriesStatted = detail.directoryStatus || dosAttrib.On();
     if (full && dots == DotEntries::Describe) {
         std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
         const char* ownNames[] = {".", ".."};
         for (int i = 0; i < 2; ++i) {
             struct stat st {};
             bool broken = false;
-            if (StatFollowing(dirFd, ownNames[i], st, broken)) {
+            if (!directoriesStatted) {
+                *own[i] = UnstattedDirectory(ownNames[i]);
+            } else if (StatFollowing(dirFd, ownNames[i], st, broken)) {
                 *own[i] = describe(ownNames[i], std::strlen(ownNames[i]), st, broken);
             }
         }
@@ -272,7 +283,8 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         e.hostName = hostName;
         if (lossless) e.foldedName = folded;
         sources.push_back({hostName, folded, lossless, false});
-        const bool asked = full || (MayBeProgram(entry->d_type) && !HasOwnExtension({name, size}));
+        const bool asked = full ? directoriesStatted || entry->d_type != DT_DIR
+                                : MayBeProgram(entry->d_type) && !HasOwnExtension({name, size});
         statuses.Add(asked ? out : nullptr);
     }
     if (plan.afterDirectoryPass) plan.afterDirectoryPass();
@@ -294,7 +306,12 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
             sources[kept] = sources[i];
         }
         HostEntry& e = entries[kept];
-        if (full) {
+        if (full && status.state == EntryState::notAsked) {
+            const EntryInfo info = UnstattedDirectory(e.hostName); // the only ones not asked
+            e.attribute = info.attribute;
+            e.dateTime = info.dateTime;
+            e.size = info.size;
+        } else if (full) {
             const bool broken = status.state == EntryState::brokenLink;
             EntryInfo info =
                 InfoFrom(status.mode, status.size, status.modified, broken, e.hostName, zone);

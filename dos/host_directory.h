@@ -42,10 +42,17 @@ struct EntryDetail {
     static EntryDetail NoDates() { return {true, nullptr, 0}; }
     // Attribute, size and date, converted to local time in zone.
     static EntryDetail Full(ZoneSource& zone) { return {true, &zone, 0}; }
+    // As NoDates, but a directory the directory pass names as one is not
+    // statted ("." and ".." neither): its attribute is what its name
+    // tells, without the read-only bit. For what shows no attribute.
+    // Where the directory's entries carry DOS attributes, every one is
+    // statted and asked as with NoDates.
+    static EntryDetail NoDirectoryStatus() { return {true, nullptr, 0, false}; }
 
     bool status = false;
     ZoneSource* dates = nullptr;
-    char initial = 0; // with NamesLike; 0: every entry
+    char initial = 0;            // with NamesLike; 0: every entry
+    bool directoryStatus = true; // false with NoDirectoryStatus
 };
 
 // Below this many names in a directory, every alias number stays under

@@ -24,7 +24,8 @@ std::uint32_t ZeroSeconds(std::uint32_t dateTime) {
 
 ScanDates DatesNeeded(const RunOptions& options) {
     const bool sortedOnDates = !options.noSort && options.sortKey == SortKey::dateTime;
-    return options.columns == 2 || sortedOnDates ? ScanDates::converted : ScanDates::skipped;
+    if (options.columns == 2 || sortedOnDates) return ScanDates::converted;
+    return options.columns == 3 ? ScanDates::skipped : ScanDates::skippedWithDirectories;
 }
 
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
@@ -39,10 +40,12 @@ ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, 
                      dos::EntryDetail::NoDates());
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
+    const dos::EntryDetail detail =
+        dates == ScanDates::converted ? dos::EntryDetail::Full(view.Zone())
+        : dates == ScanDates::skipped ? dos::EntryDetail::NoDates()
+                                      : dos::EntryDetail::NoDirectoryStatus();
     int status =
-        search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN,
-                         dates == ScanDates::converted ? dos::EntryDetail::Full(view.Zone())
-                                                       : dos::EntryDetail::NoDates());
+        search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN, detail);
     while (status == DOS_OK) {
         const dos::SearchRecord& found = search.Found();
         const EntryRecord* record = listing.arena.Create(

@@ -22,11 +22,16 @@ struct DirectoryListing {
 
 enum class ScanResult { ok, outOfMemory };
 
-// Whether the entries' dates are converted: converting each modification time
-// to local time is a tenth of a listing's work, wasted where no date is used.
-enum class ScanDates { converted, skipped };
+// What is read of the entries' status. Converting each modification time to
+// local time is a tenth of a listing's work, wasted where no date is used;
+// where no attribute is shown either, a directory's status tells nothing
+// shown (its read-only bit), and is not read at all (the directory pass
+// tells a directory).
+enum class ScanDates { converted, skipped, skippedWithDirectories };
 
-// converted when the run shows dates (two columns) or sorts on them.
+// converted when the run shows dates (two columns) or sorts on them;
+// skippedWithDirectories when it shows no attribute either (four and six
+// columns).
 ScanDates DatesNeeded(const RunOptions& options);
 
 // The label as the footer shows it: dots removed, at most 15 characters,
@@ -39,7 +44,8 @@ std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 // Fills listing with every match of `where` (resolved in `view`) in search
 // order (hidden entries only when showHidden) and the drive's label; dates
 // are converted in the view's zone, and with dates skipped every record's
-// date is 0 (and the zone is not read). Errors of the search end it
+// date is 0 (and the zone is not read); with directories skipped too, no
+// directory's record is read-only. Errors of the search end it
 // quietly; outOfMemory when a record or the table cannot grow.
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
                          DirectoryListing& listing, ScanDates dates = ScanDates::converted);

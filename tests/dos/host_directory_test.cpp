@@ -405,5 +405,45 @@ TEST(ReadHostDirectory, AFailedReadOfTheEntriesIsUnreadable) {
     }
 }
 
+// Where no attribute is shown, a directory the pass names as one is not
+// statted: its read-only bit is left out, and everything else is what a
+// read of every status gives. With every status read failing, the files
+// go (as if deleted meanwhile) and the directories stay.
+TEST(ReadHostDirectory, WithoutDirectoryStatusNoDirectoryIsStatted) {
+    TempDir dir;
+    dir.File("file.txt", "12345");
+    dir.File(".profile", "x", 0444);
+    dir.Dir("Read Only");
+    dir.Dir(".hidden");
+    ASSERT_EQ(chmod((dir / "Read Only").c_str(), 0555), 0);
+    ASSERT_EQ(symlink("Read Only", (dir / "link").c_str()), 0);
+    const HostDirectory all = ReadHostDirectory(dir.path(), EntryDetail::NoDates());
+    const HostDirectory lean = ReadHostDirectory(dir.path(), EntryDetail::NoDirectoryStatus());
+    std::map<std::string, std::pair<std::uint8_t, std::int64_t>> want, got;
+    for (const HostEntry& e : all.entries) {
+        // Only a directory that is one in the pass loses its read-only bit.
+        const bool passDirectory = (e.attribute & ATTR_DIRECTORY) != 0 && e.hostName != "link";
+        const auto attribute =
+            static_cast<std::uint8_t>(passDirectory ? e.attribute & ~ATTR_READ_ONLY : e.attribute);
+        want[std::string(e.hostName)] = {attribute, e.size};
+    }
+    for (const HostEntry& e : lean.entries) got[std::string(e.hostName)] = {e.attribute, e.size};
+    EXPECT_EQ(got, want);
+    EXPECT_EQ(want.at("Read Only").first, ATTR_DIRECTORY);
+    EXPECT_EQ(want.at("link").first, ATTR_DIRECTORY | ATTR_READ_ONLY); // followed, so statted
+    EXPECT_EQ(want.at(".hidden").first, ATTR_DIRECTORY | ATTR_HIDDEN);
+
+    // After the directory's own status, every status read fails.
+    sys::FaultScope faults{{sys::Call::fstat, 1, ENOENT, 0, 100}};
+    const HostDirectory failing =
+        ReadHostDirectory(dir.path(), EntryDetail::NoDirectoryStatus(), DotEntries::Describe);
+    std::set<std::string> names;
+    for (const HostEntry& e : failing.entries) names.insert(std::string(e.hostName));
+    EXPECT_EQ(names, (std::set<std::string>{".hidden", "Read Only"}));
+    ASSERT_TRUE(failing.self && failing.parent);
+    EXPECT_EQ(failing.self->attribute, ATTR_DIRECTORY);
+    EXPECT_EQ(failing.parent->attribute, ATTR_DIRECTORY);
+}
+
 } // namespace
 } // namespace luma::dos

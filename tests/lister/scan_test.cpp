@@ -207,10 +207,10 @@ TEST(Scan, DatesAreConvertedOnlyWhereShownOrSortedOn) {
         {2, SortKey::name, true, ScanDates::converted},
         {3, SortKey::dateTime, false, ScanDates::converted},
         {6, SortKey::dateTime, false, ScanDates::converted},
-        {4, SortKey::dateTime, true, ScanDates::skipped}, // /T given, then /N
+        {4, SortKey::dateTime, true, ScanDates::skippedWithDirectories}, // /T given, then /N
         {3, SortKey::size, false, ScanDates::skipped},
-        {4, SortKey::name, false, ScanDates::skipped},
-        {6, SortKey::extension, false, ScanDates::skipped},
+        {4, SortKey::name, false, ScanDates::skippedWithDirectories},
+        {6, SortKey::extension, false, ScanDates::skippedWithDirectories},
     };
     for (const Case& c : cases) {
         RunOptions options;
