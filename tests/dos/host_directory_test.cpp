@@ -61,8 +61,8 @@ HostDirectory Read(const std::string& dir, EntryDetail detail, int workers,
 // The one-thread read of dir against reads on several threads (and on as
 // many as the reader itself picks), in every detail.
 void ExpectThreadsChangeNothing(const std::string& dir, std::size_t expectedEntries) {
-    for (EntryDetail detail :
-         {EntryDetail::Full(TestZone()), EntryDetail::NoDates(), EntryDetail::NamesOnly()}) {
+    for (EntryDetail detail : {EntryDetail::Full(TestZone()), EntryDetail::NoDates(),
+                               EntryDetail::NoDirectoryStatus(), EntryDetail::NamesOnly()}) {
         const HostDirectory alone = Read(dir, detail, 1);
         ASSERT_EQ(alone.error, ReadError::None);
         ASSERT_EQ(alone.entries.size(), expectedEntries);
@@ -71,7 +71,10 @@ void ExpectThreadsChangeNothing(const std::string& dir, std::size_t expectedEntr
             const HostDirectory spread = Read(dir, detail, workers);
             EXPECT_EQ(Snapshot(spread), expected)
                 << workers << " workers, detail "
-                << (detail.status ? detail.dates ? "full" : "no dates" : "names only");
+                << (!detail.status           ? "names only"
+                    : detail.dates           ? "full"
+                    : detail.directoryStatus ? "no dates"
+                                             : "no directory status");
         }
     }
 }
