@@ -180,14 +180,14 @@ class TerminalWriter {
     void Make(std::size_t n);
     void EmitSgr(Attribute a);
     // The terminal's attribute becomes a, unless it is already.
+    void InAttribute(Attribute a) {
+        if (a != emitted_) EmitSgr(a);
+    }
     // Blank cells show only their background: before an erase, a terminal
     // already in a's background is not told a's foreground or blink.
     void InBackgroundOf(Attribute a) {
         if (emitted_ == UNKNOWN || Background(static_cast<Attribute>(emitted_)) != Background(a))
             InAttribute(a);
-    }
-    void InAttribute(Attribute a) {
-        if (a != emitted_) EmitSgr(a);
     }
     // The colour sequence of a, with room for it already reserved: only what
     // changed against the terminal's known attribute, the whole attribute
