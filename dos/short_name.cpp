@@ -240,8 +240,8 @@ std::uint64_t ShortName::Hash() const {
 
 char ShortNameInitial(std::string_view cp437) {
     // The alias base's first character, without making the rest of it:
-    // the first past the leading blanks and dots (the last dot, where the
-    // base ends, never comes before it).
+    // the first past the leading blanks and dots (a dot among those ends
+    // no base).
     const std::size_t start = cp437.find_first_not_of(" .");
     return start == std::string_view::npos ? LOSSY_CHAR : Clean(cp437[start]);
 }
