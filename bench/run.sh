@@ -21,6 +21,7 @@ mkdir -p "$data" "$work"
 python3 "$here/make_dirs.py" "$data" $sizes
 cc -O2 -o "$work/floor" "$here/floor.c"
 cc -O2 -o "$work/ptyrun" "$here/ptyrun.c" -lutil
+cc -O2 -o "$work/wake_probe" "$here/wake_probe.c" -lpthread
 # The lister as a user would time it: no pausing, no review mode, no clearing.
 cp "$build/bin/lumalst" "$work/lumalst"
 "$build/tools/set_settings" "$work/lumalst" pauseEachScreen=1 reviewMode=1 clearScreen=1
@@ -88,13 +89,16 @@ peak() { # COMMAND... -> maximum resident set in KiB
 }
 
 after=$(processor_times)
+# How slowly this machine starts a thread just now (its idle processors
+# woken): the parallel status reads' gain shrinks as this grows.
+wake=$("$work/wake_probe" 100 || true)
 
-python3 - "$work" "$largest" "$before" "$after" \
+python3 - "$work" "$largest" "$before" "$after" "$wake" \
     "$(peak "$work/floor" "d$largest")" "$(peak "$work/lumalst" "d$largest" /4)" \
     "$(peak ls -C --color=always "d$largest")" "$(peak ls -l --color=always "d$largest")" <<'PY'
 import glob, json, os, statistics, sys
-work, largest, before, after = sys.argv[1:5]
-peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[5:]))
+work, largest, before, after, wake = sys.argv[1:6]
+peaks = dict(zip(["floor", "lumalst", "ls -C", "ls -l"], sys.argv[6:]))
 def merged(name):
     """Each command's runs of every round of one time_run, in command order."""
     commands = {}
@@ -130,4 +134,6 @@ spent = [int(a) - int(b) for a, b in zip(after.split()[1:9], before.split()[1:9]
 if len(spent) == 8 and sum(spent) > 0:
     print("taken by the host (steal) during the runs: %.1f%% of processor time" %
           (100.0 * spent[7] / sum(spent)))
+if wake:
+    print(wake)
 PY
