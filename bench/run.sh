@@ -8,7 +8,8 @@
 # run). Prints one table: the median wall time, its ratio to the floor's in
 # the same run, and the time per entry (and the fastest run with its ratio,
 # steadier on a busy machine); /? and an empty directory are the rows of 0
-# entries; then the peak memory at the largest size.
+# entries, and a warm row's time per entry is also given net of its program's
+# time on the empty directory; then the peak memory at the largest size.
 #   bench/run.sh BUILD-DIR            (BENCH_SIZES="100 2500" to choose sizes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
@@ -77,10 +78,18 @@ for n in $sizes; do
         fi
     done
 done
-time_run "0-pty-warm" 5 200 "" \
-    -n floor "$work/ptyrun $work/floor empty" \
-    -n "lumalst /?" "$work/ptyrun $work/lumalst /?" \
-    -n "lumalst empty" "$work/ptyrun $work/lumalst empty /4"
+# The empty directory, for every program and both outputs: what a run costs
+# before its first entry, taken off in the table's "net us/entry".
+for output in pty null; do
+    run=()
+    [ "$output" = pty ] && run=("$work/ptyrun")
+    time_run "0-$output-warm" 5 200 "" \
+        -n floor "${run[*]} $work/floor empty" \
+        -n "lumalst /?" "${run[*]} $work/lumalst /?" \
+        -n "lumalst empty" "${run[*]} $work/lumalst empty /4" \
+        -n "ls -C empty" "${run[*]} ls -C --color=always empty" \
+        -n "ls -l empty" "${run[*]} ls -l --color=always empty"
+done
 
 largest=${sizes##* }
 peak() { # COMMAND... -> maximum resident set in KiB
@@ -114,19 +123,32 @@ names = {os.path.basename(p)[5:].rsplit(".json.", 1)[0]
 def key(name):
     n, output, cache = name.split("-")
     return (int(n), output != "pty", cache != "warm")
-print("%8s  %-4s  %-4s  %-14s %10s %8s %10s %8s %8s" %
-      ("entries", "out", "cache", "program", "median ms", "x floor", "us/entry", "min ms",
-       "x floor"))
+# What each program takes on the empty directory (warm), by output: a run's
+# start and end, which weigh more in a small listing than in a large one.
+empty = {}
+for name in names:
+    n, output, cache = name.split("-")
+    if n == "0":
+        for r in merged(name):
+            empty[(output, r["command"].replace(" empty", ""))] = r["median"]
+print("%8s  %-4s  %-4s  %-14s %10s %8s %10s %10s %8s %8s" %
+      ("entries", "out", "cache", "program", "median ms", "x floor", "us/entry",
+       "net", "min ms", "x floor"))
 for name in sorted(names, key=key):
     n, output, cache = name.split("-")
     results = merged(name)
     floor, floor_min = results[0]["median"], results[0]["min"]
     for r in results:
-        per_entry = "%10.3f" % (r["median"] * 1e6 / int(n)) if int(n) else "%10s" % "-"
+        per_entry = net = "%10s" % "-"
+        start = empty.get((output, r["command"]))
+        if int(n):
+            per_entry = "%10.3f" % (r["median"] * 1e6 / int(n))
+            if cache == "warm" and start is not None:
+                net = "%10.3f" % ((r["median"] - start) * 1e6 / int(n))
         failed = "  (failed)" if any(code != 0 for code in r["exit_codes"]) else ""
-        print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s %8.2f %8.2f%s" %
+        print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s %s %8.2f %8.2f%s" %
               (n, output, cache, r["command"], r["median"] * 1000, r["median"] / floor,
-               per_entry, r["min"] * 1000, r["min"] / floor_min, failed))
+               per_entry, net, r["min"] * 1000, r["min"] / floor_min, failed))
 print("peak memory at %s entries (KiB, /usr/bin/time): %s" %
       (largest, ", ".join("%s %s" % item for item in peaks.items())))
 # /proc/stat's first line: cpu user nice system idle iowait irq softirq steal ...
