@@ -56,6 +56,21 @@ time_run() {
     done
 }
 
+# The empty directory, for every program and both outputs: what a run costs
+# before its first entry, taken off in the table's "net us/entry". First,
+# while the caches are as the other warm runs find them and before any cold
+# run has emptied them.
+for output in pty null; do
+    run=()
+    [ "$output" = pty ] && run=("$work/ptyrun")
+    time_run "0-$output-warm" 5 200 "" \
+        -n floor "${run[*]} $work/floor empty" \
+        -n "lumalst /?" "${run[*]} $work/lumalst /?" \
+        -n "lumalst empty" "${run[*]} $work/lumalst empty /4" \
+        -n "ls -C empty" "${run[*]} ls -C --color=always empty" \
+        -n "ls -l empty" "${run[*]} ls -l --color=always empty"
+done
+
 for n in $sizes; do
     case $n in
     100) warm_runs=200 cold_runs=8 ;;
@@ -77,18 +92,6 @@ for n in $sizes; do
             time_run "$n-$output-cold" 0 "$cold_runs" "$drop" "${commands[@]}"
         fi
     done
-done
-# The empty directory, for every program and both outputs: what a run costs
-# before its first entry, taken off in the table's "net us/entry".
-for output in pty null; do
-    run=()
-    [ "$output" = pty ] && run=("$work/ptyrun")
-    time_run "0-$output-warm" 5 200 "" \
-        -n floor "${run[*]} $work/floor empty" \
-        -n "lumalst /?" "${run[*]} $work/lumalst /?" \
-        -n "lumalst empty" "${run[*]} $work/lumalst empty /4" \
-        -n "ls -C empty" "${run[*]} ls -C --color=always empty" \
-        -n "ls -l empty" "${run[*]} ls -l --color=always empty"
 done
 
 largest=${sizes##* }
