@@ -7,9 +7,10 @@
 # root, a cold one (the page, dentry and inode caches dropped before every
 # run). Prints one table: the median wall time, its ratio to the floor's in
 # the same run, and the time per entry (and the fastest run with its ratio,
-# steadier on a busy machine); /? and an empty directory are the rows of 0
-# entries, and a warm row's time per entry is also given net of its program's
-# time on the empty directory; then the peak memory at the largest size.
+# steadier on a busy machine); /? and every program on an empty directory are
+# the rows of 0 entries, and a warm row's time per entry is also given net of
+# its program's time on the empty directory; then the peak memory at the
+# largest size.
 #   bench/run.sh BUILD-DIR            (BENCH_SIZES="100 2500" to choose sizes)
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
