@@ -46,7 +46,7 @@ bool BlockFile::Write(const void* buffer, std::size_t count) {
 }
 
 void BlockFile::Close() {
-    file_.Close();
+    (void)file_.Close();
 }
 
 SettingsBlock ReadSettingsBlock(BlockFile& file) {

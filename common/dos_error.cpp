@@ -4,15 +4,15 @@
 
 namespace luma {
 
-int DosOpenError(int error, bool append) {
+DosError DosOpenError(int error, bool append) {
     switch (error) {
-    case ENOENT: return append ? DOS_FILE_NOT_FOUND : DOS_PATH_NOT_FOUND;
+    case ENOENT: return append ? DosError::fileNotFound : DosError::pathNotFound;
     case ENOTDIR:
     case ENAMETOOLONG:
-    case ELOOP: return DOS_PATH_NOT_FOUND;
+    case ELOOP: return DosError::pathNotFound;
     case EMFILE:
-    case ENFILE: return DOS_TOO_MANY_OPEN_FILES;
-    default: return DOS_ACCESS_DENIED; // EACCES, EPERM, EROFS, EISDIR and the rest
+    case ENFILE: return DosError::tooManyOpenFiles;
+    default: return DosError::accessDenied; // EACCES, EPERM, EROFS, EISDIR and the rest
     }
 }
 

@@ -2,18 +2,24 @@
 // host errno to them.
 #pragma once
 
+#include <cstdint>
+
 namespace luma {
 
-inline constexpr int DOS_OK = 0;
-inline constexpr int DOS_FILE_NOT_FOUND = 2;
-inline constexpr int DOS_PATH_NOT_FOUND = 3;
-inline constexpr int DOS_TOO_MANY_OPEN_FILES = 4;
-inline constexpr int DOS_ACCESS_DENIED = 5;
-inline constexpr int DOS_NO_MORE_FILES = 18;
+// The DOS error of a call: what a search, an open or the redirect file
+// reports. The numbers are DOS's own, so a run-time error can carry them.
+enum class [[nodiscard]] DosError : std::uint8_t{
+    none = 0,         fileNotFound = 2, pathNotFound = 3, tooManyOpenFiles = 4,
+    accessDenied = 5, noMoreFiles = 18,
+};
+
+constexpr int DosErrorNumber(DosError error) {
+    return static_cast<int>(error);
+}
 
 // The DOS error of a failed open with errno `error`. A missing name is "file
 // not found" when an existing file was wanted (append true) and "path not
 // found" when the file was to be created, as DOS tells them apart.
-int DosOpenError(int error, bool append);
+DosError DosOpenError(int error, bool append);
 
 } // namespace luma

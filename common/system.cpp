@@ -2,14 +2,17 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <iterator>
 #include <memory>
 #include <poll.h>
+#include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/syscall.h>
 #include <sys/xattr.h>
 #include <unistd.h>
@@ -45,26 +48,32 @@ int Strike(Call call) {
 }
 
 // Runs one system call that returns -1 and sets errno on failure, again
-// after EINTR, unless a planned fault strikes it first.
+// after EINTR, unless a planned fault strikes it first. `name` is what a
+// failure names.
 template <typename Syscall>
-Result<std::size_t> Transfer(Call call, std::size_t count, Syscall run) {
+Result<std::size_t> Transfer(Call call, const char* name, std::size_t count, Syscall run) {
     for (;;) {
         std::size_t allowed = count;
         if (const int error = Strike(call, allowed); error != 0) {
             if (error == EINTR) continue;
-            return {0, error};
+            return {0, error, name};
         }
         const ssize_t moved = run(allowed);
         if (moved >= 0) return {static_cast<std::size_t>(moved), 0};
-        if (errno != EINTR) return {0, errno};
+        if (errno != EINTR) return {0, errno, name};
     }
+}
+
+// The same for a call that gives back only success or failure.
+template <typename Syscall> Status Call0(Call call, const char* name, Syscall run) {
+    return Transfer(call, name, 0, [&](std::size_t) { return run(); }).AsStatus();
 }
 
 } // namespace
 
 FileDescriptor& FileDescriptor::operator=(FileDescriptor&& other) noexcept {
     if (this != &other) {
-        Close();
+        (void)Close();
         fd_ = other.Release();
     }
     return *this;
@@ -80,7 +89,7 @@ Status FileDescriptor::Close() {
     if (fd_ < 0) return {};
     const int fd = Release();
     // After EINTR the descriptor is gone all the same on Linux.
-    if (::close(fd) != 0 && errno != EINTR) return {errno};
+    if (::close(fd) != 0 && errno != EINTR) return {errno, "close"};
     return {};
 }
 
@@ -88,11 +97,11 @@ Result<FileDescriptor> OpenAt(int dirFd, const char* path, int flags, mode_t mod
     for (;;) {
         if (const int error = Strike(Call::open); error != 0) {
             if (error == EINTR) continue;
-            return {FileDescriptor(), error};
+            return {FileDescriptor(), error, "open"};
         }
         const int fd = ::openat(dirFd, path, flags | O_CLOEXEC, mode);
         if (fd >= 0) return {FileDescriptor(fd), 0};
-        if (errno != EINTR) return {FileDescriptor(), errno};
+        if (errno != EINTR) return {FileDescriptor(), errno, "open"};
     }
 }
 
@@ -101,16 +110,17 @@ Result<FileDescriptor> Open(const char* path, int flags, mode_t mode) {
 }
 
 Result<std::size_t> Read(int fd, void* buffer, std::size_t count) {
-    return Transfer(Call::read, count, [&](std::size_t n) { return ::read(fd, buffer, n); });
+    return Transfer(Call::read, "read", count,
+                    [&](std::size_t n) { return ::read(fd, buffer, n); });
 }
 
 Result<std::size_t> GetDents(int fd, void* buffer, std::size_t count) {
-    return Transfer(Call::getdents, count,
+    return Transfer(Call::getdents, "getdents64", count,
                     [&](std::size_t n) { return ::getdents64(fd, buffer, n); });
 }
 
 Result<std::size_t> PRead(int fd, void* buffer, std::size_t count, std::uint64_t offset) {
-    return Transfer(Call::pread, count, [&](std::size_t n) {
+    return Transfer(Call::pread, "pread", count, [&](std::size_t n) {
         return ::pread(fd, buffer, n, static_cast<off_t>(offset));
     });
 }
@@ -120,7 +130,7 @@ Result<std::size_t> PReadFull(int fd, void* buffer, std::size_t count, std::uint
     std::size_t done = 0;
     while (done < count) {
         const Result<std::size_t> got = PRead(fd, bytes + done, count - done, offset + done);
-        if (!got.Ok()) return {done, got.error};
+        if (!got.Ok()) return {done, got.error, got.call};
         if (got.value == 0) break;
         done += got.value;
     }
@@ -129,14 +139,14 @@ Result<std::size_t> PReadFull(int fd, void* buffer, std::size_t count, std::uint
 
 Result<std::string> ReadFile(const char* path, std::size_t limit) {
     Result<FileDescriptor> opened = Open(path, O_RDONLY);
-    if (!opened.Ok()) return {{}, opened.error};
+    if (!opened.Ok()) return {{}, opened.error, opened.call};
     std::string text;
     char buffer[8192];
     for (;;) {
         const Result<std::size_t> got = Read(opened.value.Get(), buffer, sizeof buffer);
-        if (!got.Ok()) return {{}, got.error};
+        if (!got.Ok()) return {{}, got.error, got.call};
         if (got.value == 0) return {std::move(text), 0};
-        if (got.value > limit - text.size()) return {{}, E2BIG};
+        if (got.value > limit - text.size()) return {{}, E2BIG, "read"};
         text.append(buffer, got.value);
     }
 }
@@ -145,14 +155,14 @@ Status WriteAll(int fd, const void* data, std::size_t size) {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
         const Result<std::size_t> wrote =
-            Transfer(Call::write, size, [&](std::size_t n) { return ::write(fd, p, n); });
+            Transfer(Call::write, "write", size, [&](std::size_t n) { return ::write(fd, p, n); });
         if (wrote.error == EAGAIN || wrote.error == EWOULDBLOCK) {
             pollfd waiting{fd, POLLOUT, 0};
             ::poll(&waiting, 1, -1);
             continue;
         }
-        if (!wrote.Ok()) return {wrote.error};
-        if (wrote.value == 0) return {EIO};
+        if (!wrote.Ok()) return wrote.AsStatus();
+        if (wrote.value == 0) return {EIO, "write"};
         p += wrote.value;
         size -= wrote.value;
     }
@@ -162,11 +172,11 @@ Status WriteAll(int fd, const void* data, std::size_t size) {
 Status PWriteAll(int fd, const void* data, std::size_t size, std::uint64_t offset) {
     const auto* p = static_cast<const char*>(data);
     while (size > 0) {
-        const Result<std::size_t> wrote = Transfer(Call::pwrite, size, [&](std::size_t n) {
-            return ::pwrite(fd, p, n, static_cast<off_t>(offset));
-        });
-        if (!wrote.Ok()) return {wrote.error};
-        if (wrote.value == 0) return {EIO};
+        const Result<std::size_t> wrote =
+            Transfer(Call::pwrite, "pwrite", size,
+                     [&](std::size_t n) { return ::pwrite(fd, p, n, static_cast<off_t>(offset)); });
+        if (!wrote.Ok()) return wrote.AsStatus();
+        if (wrote.value == 0) return {EIO, "pwrite"};
         p += wrote.value;
         size -= wrote.value;
         offset += wrote.value;
@@ -174,33 +184,46 @@ Status PWriteAll(int fd, const void* data, std::size_t size, std::uint64_t offse
     return {};
 }
 
-Result<struct stat> FStat(int fd) {
-    Result<struct stat> result;
-    const Result<std::size_t> done =
-        Transfer(Call::fstat, 0, [&](std::size_t) { return ::fstat(fd, &result.value); });
+// A call that fills in `T`: its value, or the failure.
+template <typename T, typename Syscall> Result<T> Filled(Call call, const char* name, Syscall run) {
+    Result<T> result;
+    const Status done = Call0(call, name, [&] { return run(result.value); });
     result.error = done.error;
+    result.call = done.call;
     return result;
+}
+
+Result<struct stat> FStat(int fd) {
+    return Filled<struct stat>(Call::fstat, "fstat",
+                               [&](struct stat& st) { return ::fstat(fd, &st); });
 }
 
 Result<struct stat> FStatAt(int dirFd, const char* path, int flags) {
-    Result<struct stat> result;
-    const Result<std::size_t> done = Transfer(
-        Call::fstat, 0, [&](std::size_t) { return ::fstatat(dirFd, path, &result.value, flags); });
-    result.error = done.error;
-    return result;
+    return Filled<struct stat>(Call::fstat, "fstatat",
+                               [&](struct stat& st) { return ::fstatat(dirFd, path, &st, flags); });
+}
+
+Result<struct stat> Stat(const char* path) {
+    return Filled<struct stat>(Call::stat, "stat",
+                               [&](struct stat& st) { return ::fstatat(AT_FDCWD, path, &st, 0); });
+}
+
+Result<struct statvfs> StatVfs(const char* path) {
+    return Filled<struct statvfs>(Call::statvfs, "statvfs",
+                                  [&](struct statvfs& st) { return ::statvfs(path, &st); });
 }
 
 Status FSync(int fd) {
-    return {Transfer(Call::fsync, 0, [&](std::size_t) { return ::fsync(fd); }).error};
+    return Call0(Call::fsync, "fsync", [&] { return ::fsync(fd); });
 }
 
 Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, std::size_t size) {
-    return Transfer(Call::getxattr, size,
+    return Transfer(Call::getxattr, "getxattr", size,
                     [&](std::size_t n) { return ::getxattr(path, name, buffer, n); });
 }
 
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size) {
-    return Transfer(Call::getxattr, size,
+    return Transfer(Call::getxattr, "fgetxattr", size,
                     [&](std::size_t n) { return ::fgetxattr(fd, name, buffer, n); });
 }
 
@@ -255,21 +278,21 @@ Status PopulateForWrite(void* at, std::size_t bytes) {
     const std::uintptr_t to = (reinterpret_cast<std::uintptr_t>(at) + bytes) & ~(PAGE - 1);
     if (to <= from) return {};
     if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
-        return {errno};
+        return {errno, "madvise"};
     return {};
 }
 
 Result<std::vector<std::uint64_t>> ListMounts() {
     Result<std::vector<std::uint64_t>> result;
-    if (SYS_LISTMOUNT < 0) return {{}, ENOSYS};
+    if (SYS_LISTMOUNT < 0) return {{}, ENOSYS, "listmount"};
     std::uint64_t ids[256];
     MountIdRequest request;
     request.mountId = LIST_FROM_ROOT;
     for (;;) {
-        const Result<std::size_t> got = Transfer(Call::mounts, 0, [&](std::size_t) {
+        const Result<std::size_t> got = Transfer(Call::mounts, "listmount", 0, [&](std::size_t) {
             return ::syscall(SYS_LISTMOUNT, &request, ids, std::size(ids), 0);
         });
-        if (!got.Ok()) return {{}, got.error};
+        if (!got.Ok()) return {{}, got.error, got.call};
         result.value.insert(result.value.end(), ids, ids + got.value);
         if (got.value < std::size(ids)) break;
         request.param = ids[got.value - 1]; // the next page starts after it
@@ -281,17 +304,17 @@ Result<std::vector<std::uint64_t>> ListMounts() {
 Result<std::uint64_t> MountIdOf(const char* path) {
     constexpr unsigned STATX_MNT_ID_UNIQUE = 0x4000;
     struct statx st;
-    const Result<std::size_t> done = Transfer(Call::mounts, 0, [&](std::size_t) {
+    const Result<std::size_t> done = Transfer(Call::mounts, "statx", 0, [&](std::size_t) {
         return ::statx(AT_FDCWD, path, AT_NO_AUTOMOUNT, STATX_MNT_ID_UNIQUE, &st);
     });
-    if (!done.Ok()) return {{}, done.error};
+    if (!done.Ok()) return {{}, done.error, done.call};
     // An older kernel answers with its short, reusable mount ID instead.
-    if ((st.stx_mask & STATX_MNT_ID_UNIQUE) == 0) return {{}, ENOSYS};
+    if ((st.stx_mask & STATX_MNT_ID_UNIQUE) == 0) return {{}, ENOSYS, "statx"};
     return {st.stx_mnt_id};
 }
 
 Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
-    if (SYS_STATMOUNT < 0) return {{}, ENOSYS};
+    if (SYS_STATMOUNT < 0) return {{}, ENOSYS, "statmount"};
     // Room for the head and the strings of an ordinary mount; a mount whose
     // strings do not fit (EOVERFLOW) is asked again with room enough. The
     // kernel writes what is read of it, so it is not cleared first.
@@ -302,14 +325,14 @@ Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
     request.param = mask;
     for (;;) {
         room = std::make_unique_for_overwrite<std::uint64_t[]>(bytes / sizeof(std::uint64_t));
-        const Result<std::size_t> got = Transfer(Call::mounts, 0, [&](std::size_t) {
+        const Result<std::size_t> got = Transfer(Call::mounts, "statmount", 0, [&](std::size_t) {
             return ::syscall(SYS_STATMOUNT, &request, room.get(), bytes, 0);
         });
         if (got.error == EOVERFLOW && bytes < (std::size_t{1} << 20)) {
             bytes *= 4;
             continue;
         }
-        if (!got.Ok()) return {{}, got.error};
+        if (!got.Ok()) return {{}, got.error, got.call};
         break;
     }
     const auto* head = reinterpret_cast<const StatMountHead*>(room.get());
@@ -335,6 +358,117 @@ Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
     m.fsSubtype = text(STATMOUNT_FS_SUBTYPE, head->fsSubtype);
     m.source = text(STATMOUNT_SB_SOURCE, head->sbSource);
     return result;
+}
+
+std::string Describe(const Status& status) {
+    if (status.Ok()) return {};
+    std::string text = status.call != nullptr ? status.call : "call";
+    text += ": ";
+    text += std::strerror(status.error);
+    return text;
+}
+
+Result<std::string> WorkingDirectory() {
+    std::string buffer(4096, '\0');
+    for (;;) {
+        std::size_t room = buffer.size();
+        if (const int error = Strike(Call::path, room); error != 0) return {{}, error, "getcwd"};
+        if (::getcwd(buffer.data(), buffer.size()) != nullptr) {
+            buffer.resize(std::strlen(buffer.c_str()));
+            return {std::move(buffer), 0};
+        }
+        if (errno != ERANGE || buffer.size() > (std::size_t{1} << 20)) return {{}, errno, "getcwd"};
+        buffer.resize(buffer.size() * 2);
+    }
+}
+
+Result<std::string> ReadLink(const char* path) {
+    std::string buffer(256, '\0');
+    for (;;) {
+        const Result<std::size_t> got =
+            Transfer(Call::path, "readlink", buffer.size(),
+                     [&](std::size_t n) { return ::readlink(path, buffer.data(), n); });
+        if (!got.Ok()) return {{}, got.error, got.call};
+        if (got.value < buffer.size()) {
+            buffer.resize(got.value);
+            return {std::move(buffer), 0};
+        }
+        if (buffer.size() >= (std::size_t{1} << 20)) return {{}, ENAMETOOLONG, "readlink"};
+        buffer.resize(buffer.size() * 4);
+    }
+}
+
+Result<std::string> RealPath(const char* path) {
+    std::size_t none = 0;
+    if (const int error = Strike(Call::path, none); error != 0) return {{}, error, "realpath"};
+    char* resolved = ::realpath(path, nullptr);
+    if (resolved == nullptr) return {{}, errno, "realpath"};
+    Result<std::string> result{resolved, 0};
+    std::free(resolved);
+    return result;
+}
+
+bool IsTerminal(int fd) {
+    return ::isatty(fd) == 1;
+}
+
+Result<termios> GetTerminalMode(int fd) {
+    return Filled<termios>(Call::terminal, "tcgetattr",
+                           [&](termios& mode) { return ::tcgetattr(fd, &mode); });
+}
+
+Status SetTerminalMode(int fd, const termios& mode) {
+    return Call0(Call::terminal, "tcsetattr", [&] { return ::tcsetattr(fd, TCSANOW, &mode); });
+}
+
+Result<winsize> WindowSize(int fd) {
+    return Filled<winsize>(Call::terminal, "ioctl",
+                           [&](winsize& size) { return ::ioctl(fd, TIOCGWINSZ, &size); });
+}
+
+Result<int> Poll(pollfd* fds, nfds_t count, int timeoutMs) {
+    std::size_t none = 0;
+    if (const int error = Strike(Call::poll, none); error != 0) return {0, error, "poll"};
+    const int ready = ::poll(fds, count, timeoutMs);
+    if (ready < 0) return {0, errno, "poll"};
+    return {ready, 0};
+}
+
+Result<std::FILE*> OpenStream(FileDescriptor descriptor, const char* mode) {
+    std::FILE* stream = ::fdopen(descriptor.Get(), mode);
+    if (stream == nullptr) return {nullptr, errno, "fdopen"};
+    (void)descriptor.Release(); // the stream closes it now
+    return {stream, 0};
+}
+
+Status SetSignalAction(int sig, const struct sigaction& action, struct sigaction* previous) {
+    if (::sigaction(sig, &action, previous) != 0) return {errno, "sigaction"};
+    return {};
+}
+
+Result<struct sigaction> SignalAction(int sig) {
+    Result<struct sigaction> result;
+    if (::sigaction(sig, nullptr, &result.value) != 0) return {{}, errno, "sigaction"};
+    return result;
+}
+
+void UnblockSignal(int sig) {
+    sigset_t set;
+    sigemptyset(&set);
+    sigaddset(&set, sig);
+    ::sigprocmask(SIG_UNBLOCK, &set, nullptr);
+}
+
+void RaiseSignal(int sig) {
+    ::raise(sig);
+}
+
+pid_t ProcessId() {
+    return ::getpid();
+}
+
+void ExitNow(int code) {
+    ::_exit(code);
 }
 
 void AddFault(const Fault& fault) {

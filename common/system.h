@@ -1,43 +1,60 @@
-// The one place where the programs call the host's file system: an owning
-// descriptor and thin wrappers that hand back the errno instead of setting a
+// The one door of the programs to the host: the file system, the terminal
+// and the signals go through here and nowhere else (the build checks the
+// object files for it). An owning descriptor and thin wrappers that hand
+// back the errno, and the name of the call that failed, instead of setting a
 // global, and a fault seam through which tests make a chosen call fail.
 //
 //     auto opened = sys::Open(path, O_RDONLY);
 //     if (!opened.Ok()) return DosOpenError(opened.error, false);
 //     auto got = sys::PReadFull(opened.value.Get(), buffer, size, offset);
 //
-// Every wrapper retries EINTR itself; none of them ever throws.
+// Every wrapper retries EINTR itself (but Poll, whose caller wants to see
+// the signal); none of them ever throws.
 #pragma once
 
+#include <csignal>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <initializer_list>
+#include <poll.h>
 #include <string>
+#include <sys/ioctl.h>
 #include <sys/stat.h>
+#include <sys/statvfs.h>
 #include <sys/types.h>
+#include <termios.h>
 #include <vector>
 
 namespace luma::sys {
 
-// The outcome of a call that gives nothing back: 0, or the errno of the failure.
-struct Status {
+// The outcome of a call that gives nothing back: 0, or the errno of the
+// failure and the name of the system call that failed ("open", "statvfs").
+struct [[nodiscard]] Status {
     int error = 0;
+    const char* call = nullptr;
     bool Ok() const { return error == 0; }
 };
 
-// A value, or the errno of the failure (the value is then its default).
-template <typename T> struct Result {
+// A value, or the errno of the failure and the failed call's name (the value
+// is then its default).
+template <typename T> struct [[nodiscard]] Result {
     T value{};
     int error = 0;
+    const char* call = nullptr;
     bool Ok() const { return error == 0; }
+    Status AsStatus() const { return {error, call}; }
 };
+
+// "statvfs: Permission denied"; "" when the outcome is a success.
+std::string Describe(const Status& status);
 
 // Owns one open descriptor and closes it when it goes. Move only.
 class FileDescriptor {
   public:
     FileDescriptor() = default;
     explicit FileDescriptor(int fd) : fd_(fd) {}
-    ~FileDescriptor() { Close(); }
+    ~FileDescriptor() { (void)Close(); }
     FileDescriptor(FileDescriptor&& other) noexcept : fd_(other.Release()) {}
     FileDescriptor& operator=(FileDescriptor&& other) noexcept;
     FileDescriptor(const FileDescriptor&) = delete;
@@ -126,6 +143,57 @@ Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask);
 // ENOSYS where the kernel cannot tell it.
 Result<std::uint64_t> MountIdOf(const char* path);
 
+// --- paths ------------------------------------------------------------------
+
+// stat(2) of `path`, links followed (fstatat relative to the working directory).
+Result<struct stat> Stat(const char* path);
+// statvfs(2): the figures of the file system that holds `path`.
+Result<struct statvfs> StatVfs(const char* path);
+// The working directory (getcwd(3), however long it is). A directory that
+// was removed has none (ENOENT).
+Result<std::string> WorkingDirectory();
+// The target of the symbolic link `path` (readlink(2)), as long as it is.
+Result<std::string> ReadLink(const char* path);
+// The absolute path of `path` with every link and "." or ".." resolved
+// (realpath(3)).
+Result<std::string> RealPath(const char* path);
+
+// --- terminals --------------------------------------------------------------
+
+// Whether fd is a terminal (isatty(3)).
+bool IsTerminal(int fd);
+// tcgetattr(3).
+Result<termios> GetTerminalMode(int fd);
+// tcsetattr(3), at once (TCSANOW). Async-signal-safe.
+Status SetTerminalMode(int fd, const termios& mode);
+// The terminal's size in cells (ioctl TIOCGWINSZ).
+Result<winsize> WindowSize(int fd);
+// One poll(2). EINTR comes back as the error: a signal that arrived while
+// waiting is the caller's to act on.
+Result<int> Poll(pollfd* fds, nfds_t count, int timeoutMs);
+// A stdio stream over an open descriptor (fdopen(3)); the stream then owns
+// the descriptor (std::fclose closes both).
+Result<std::FILE*> OpenStream(FileDescriptor descriptor, const char* mode);
+
+// --- signals and the end of the process --------------------------------------
+
+// sigaction(2) for `sig`; `previous`, when given, receives the action that
+// was in force. Async-signal-safe.
+Status SetSignalAction(int sig, const struct sigaction& action,
+                       struct sigaction* previous = nullptr);
+// The action in force for `sig`.
+Result<struct sigaction> SignalAction(int sig);
+// Lets `sig` through where it is blocked (sigprocmask), as a handler must
+// before it raises its own signal again. Async-signal-safe.
+void UnblockSignal(int sig);
+// raise(3). Async-signal-safe.
+void RaiseSignal(int sig);
+// The process's own ID (getpid). Async-signal-safe.
+pid_t ProcessId();
+// Ends the process at once with `code`, running no exit handlers (_exit).
+// Async-signal-safe.
+[[noreturn]] void ExitNow(int code);
+
 // --- the fault seam (tests) ----------------------------------------------
 
 // The calls a fault can strike.
@@ -139,7 +207,12 @@ enum class Call : std::uint8_t {
     fsync,
     getxattr,
     getdents,
-    mounts // listmount, statmount and the statx of MountIdOf
+    mounts,   // listmount, statmount and the statx of MountIdOf
+    stat,     // Stat of a path
+    statvfs,  // StatVfs
+    path,     // WorkingDirectory, ReadLink, RealPath
+    terminal, // GetTerminalMode, SetTerminalMode, WindowSize
+    poll
 };
 
 // One planned failure: after `skip` calls of `call` have gone through, the

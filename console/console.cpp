@@ -58,7 +58,7 @@ void Console::PutRepeated(std::uint8_t ch, int count) {
     for (int i = 0; i < count; ++i) file_.Put(ch);
 }
 
-int Console::BindToFile(const std::string& path) {
+DosError Console::BindToFile(const std::string& path) {
     fileFailed_ = false;
     return file_.Open(path);
 }
@@ -92,20 +92,20 @@ bool Console::Flush() {
     return !Failed();
 }
 
-int Console::End() {
-    if (ended_) return Failed() ? ERROR_DISK_WRITE : 0;
+RuntimeError Console::End() {
+    if (ended_) return Failed() ? RuntimeError::diskWrite : RuntimeError::none;
     CloseFile();
     // The restoring sequences go out with the rest, in the same write.
     if (mode_ == ConsoleMode::terminal) screen_.QueueRestore();
     screen_.Flush();
     ended_ = true;
     terminal_.Restore(false);
-    return Failed() ? ERROR_DISK_WRITE : 0;
+    return Failed() ? RuntimeError::diskWrite : RuntimeError::none;
 }
 
-void Console::ReportRuntimeError(int code) {
-    file_.Close(); // abandoned: nothing more goes to the file
-    std::string message = RuntimeErrorMessage(code);
+void Console::ReportRuntimeError(RuntimeError error) {
+    (void)file_.Close(); // abandoned: nothing more goes to the file
+    std::string message = RuntimeErrorMessage(error);
     if (!ended_ && mode_ == ConsoleMode::terminal && !screen_.Failed()) {
         ended_ = true;
         screen_.RestoreStartupAttribute();
@@ -119,7 +119,7 @@ void Console::ReportRuntimeError(int code) {
     }
     Shutdown();
     message += '\n';
-    sys::WriteAll(STDERR_FILENO, message.data(), message.size());
+    (void)sys::WriteAll(STDERR_FILENO, message.data(), message.size());
 }
 
 void Console::Shutdown() {

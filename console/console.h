@@ -82,9 +82,8 @@ class Console {
     }
 
     // Binds the output to a text file, appended to or created (see
-    // FileChannel::Open). Returns 0, or the DOS error (3, 4, 5) of the failed
-    // open.
-    int BindToFile(const std::string& path);
+    // FileChannel::Open). Returns none, or the DOS error of the failed open.
+    DosError BindToFile(const std::string& path);
     bool BoundToFile() const { return file_.IsOpen(); }
     // Closes the file and binds the output to the screen again; false when
     // a write to the file or its close failed.
@@ -125,12 +124,13 @@ class Console {
     // Writes out what is buffered; false once a write has failed.
     bool Flush();
     // The end of a run: the file closed, output written out, the terminal
-    // restored (mode, cursor, colours). Returns 0, or 101 when a write failed.
-    int End();
+    // restored (mode, cursor, colours). Returns none, or diskWrite when a write
+    // failed.
+    RuntimeError End();
     // "Runtime error N: reason" on the terminal (on standard error without
     // one, or once the run has ended), the terminal restored. Nothing more is
     // written to the output.
-    void ReportRuntimeError(int code);
+    void ReportRuntimeError(RuntimeError error);
     // Output written out as far as it goes, the terminal restored; safe to
     // call more than once.
     void Shutdown();

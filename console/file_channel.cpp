@@ -8,7 +8,7 @@
 
 namespace luma::console {
 
-int FileChannel::Open(const std::string& path) {
+DosError FileChannel::Open(const std::string& path) {
     if (IsOpen()) Close();
     // Appended to when it exists, created when not, never emptied. A link
     // in the last place is not followed (it could lead anywhere, or create
@@ -17,17 +17,17 @@ int FileChannel::Open(const std::string& path) {
     const int flags = O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
     sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), flags, 0666);
     if (!opened.Ok()) {
-        if (opened.error == ELOOP) return DOS_ACCESS_DENIED; // the name is a link
+        if (opened.error == ELOOP) return DosError::accessDenied; // the name is a link
         return DosOpenError(opened.error, false);
     }
     // Only a regular file takes the listing: a FIFO, socket or device is
     // closed again untouched.
     const sys::Result<struct stat> status = sys::FStat(opened.value.Get());
-    if (!status.Ok() || !S_ISREG(status.value.st_mode)) return DOS_ACCESS_DENIED;
+    if (!status.Ok() || !S_ISREG(status.value.st_mode)) return DosError::accessDenied;
     file_ = std::move(opened.value);
     failed_ = false;
     buffer_.clear();
-    return 0;
+    return DosError::none;
 }
 
 bool FileChannel::Flush() {

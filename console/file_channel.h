@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/dos_error.h"
 #include "common/system.h"
 
 namespace luma::console {
@@ -18,11 +19,11 @@ class FileChannel {
     ~FileChannel() = default; // closes without reporting; call Close() to know
 
     // Opens `path` for appending, creating it when it is not there; an
-    // existing file is never emptied. Returns 0, or the run-time error number
-    // of the failure (its DOS error): 3 when the directory is missing, 4 for
-    // too many open files, 5 when access is denied or `path` is anything but
-    // a regular file (a link, a FIFO, a socket, a device, a directory).
-    int Open(const std::string& path);
+    // existing file is never emptied. Returns none, or the DOS error of the
+    // failure: pathNotFound when the directory is missing, tooManyOpenFiles,
+    // accessDenied when access is denied or `path` is anything but a regular
+    // file (a link, a FIFO, a socket, a device, a directory).
+    DosError Open(const std::string& path);
     bool IsOpen() const { return file_.IsOpen(); }
 
     void Put(std::uint8_t ch) {

@@ -1,17 +1,33 @@
-// Run-time error numbers of the lister and their short reasons (a file that
-// cannot be opened ends with its DOS error, 2 to 5).
+// What ends a run of the lister: a run-time error, numbered as the lister
+// reports it and exits with it, with its short reason.
 #pragma once
 
+#include <cstdint>
 #include <string>
+
+#include "common/dos_error.h"
 
 namespace luma::console {
 
-inline constexpr int ERROR_DISK_WRITE = 101;
-inline constexpr int ERROR_OUT_OF_MEMORY = 203;
+// A redirect file that cannot be opened ends with its DOS error (2 to 5);
+// a failed write with 101, lack of memory with 203.
+enum class [[nodiscard]] RuntimeError : std::uint8_t{
+    none = 0,         fileNotFound = 2, pathNotFound = 3,  tooManyOpenFiles = 4,
+    accessDenied = 5, diskWrite = 101,  outOfMemory = 203,
+};
+
+// The run-time error that a DOS error ends a run with.
+constexpr RuntimeError RuntimeErrorOf(DosError error) {
+    return static_cast<RuntimeError>(DosErrorNumber(error));
+}
+// The error's number, which is also the exit status of the run.
+constexpr int RuntimeErrorNumber(RuntimeError error) {
+    return static_cast<int>(error);
+}
 
 // "disk write error" for 101 and so on; "unknown error" for other numbers.
-const char* RuntimeErrorReason(int code);
+const char* RuntimeErrorReason(RuntimeError error);
 // The report line: "Runtime error 101: disk write error".
-std::string RuntimeErrorMessage(int code);
+std::string RuntimeErrorMessage(RuntimeError error);
 
 } // namespace luma::console

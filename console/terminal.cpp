@@ -25,14 +25,14 @@ constexpr char HIDE_SEQUENCE[] = "\x1b[?25l";
 // Only async-signal-safe calls: write, poll and tcsetattr.
 void RestoreActive(bool writeSequence) {
     if (activeFd < 0) return;
-    if (writeSequence) sys::WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
+    if (writeSequence) (void)sys::WriteAll(activeFd, RESTORE_SEQUENCE, sizeof RESTORE_SEQUENCE - 1);
     ::tcsetattr(activeFd, TCSANOW, &savedMode);
 }
 
 void OnInterrupt(int) {
     RestoreActive(true);
     // The shell's prompt goes on a line of its own.
-    if (activeFd >= 0) sys::WriteAll(activeFd, "\r\n", 2);
+    if (activeFd >= 0) (void)sys::WriteAll(activeFd, "\r\n", 2);
     ::_exit(255);
 }
 
@@ -83,7 +83,7 @@ void OnStop(int) {
     // waits for a key.
     if (fd >= 0) {
         ::tcsetattr(fd, TCSANOW, &rawMode);
-        if (cursorHidden) sys::WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
+        if (cursorHidden) (void)sys::WriteAll(fd, HIDE_SEQUENCE, sizeof HIDE_SEQUENCE - 1);
         resumed = 1;
     }
     Handle(SIGTSTP, OnStop, SA_RESTART);

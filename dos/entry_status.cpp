@@ -131,7 +131,7 @@ StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k)
         if (shared.mapInPending.load(std::memory_order_acquire) &&
             shared.mapInPending.exchange(false, std::memory_order_acq_rel)) {
             for (const StatusPipeline::Memory& r : shared.mapIn)
-                if (r.bytes != 0) sys::PopulateForWrite(r.at, r.bytes);
+                if (r.bytes != 0) (void)sys::PopulateForWrite(r.at, r.bytes);
             continue;
         }
         WaitForChange(shared.handedOver, handed);

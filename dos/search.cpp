@@ -23,16 +23,16 @@ DirectorySearch::DirectorySearch() : labelDirectory_(LABEL_DIRECTORY) {}
 DirectorySearch::DirectorySearch(std::string labelDirectory)
     : labelDirectory_(std::move(labelDirectory)) {}
 
-int DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask,
-                               EntryDetail detail) {
+DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask,
+                                    EntryDetail detail) {
     leading_.clear();
     directory_ = HostDirectory{};
     next_ = 0;
     found_ = SearchRecord{};
 
     const DriveInfo* drive = where.drive;
-    if (drive == nullptr) return DOS_PATH_NOT_FOUND;
-    if (where.LastComponent().empty()) return DOS_FILE_NOT_FOUND;
+    if (drive == nullptr) return DosError::pathNotFound;
+    if (where.LastComponent().empty()) return DosError::fileNotFound;
     const std::size_t depth = where.components.size() - 1;
     mask_ = WildcardMask(where.LastComponent());
     attributeMask_ = attributeMask;
@@ -40,18 +40,18 @@ int DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask
     if (attributeMask == ATTR_VOLUME_LABEL) {
         // The label belongs to the drive, whichever of its directories is named.
         std::optional<std::string> label = FindVolumeLabel(*drive, labelDirectory_);
-        if (!label) return DOS_FILE_NOT_FOUND;
+        if (!label) return DosError::fileNotFound;
         std::string name = LabelSearchName(*label);
-        if (!mask_.Matches(name)) return DOS_FILE_NOT_FOUND;
+        if (!mask_.Matches(name)) return DosError::fileNotFound;
         std::optional<EntryInfo> root = StatHostEntry(drive->mountPoint, "", detail);
         leading_.push_back({ATTR_VOLUME_LABEL, root ? root->dateTime : 0, 0, std::move(name)});
     } else {
-        if (!where.hostDirectory) return DOS_PATH_NOT_FOUND;
+        if (!where.hostDirectory) return DosError::pathNotFound;
         // Every directory but a drive's root begins with "." and "..".
         directory_ = ReadHostDirectory(*where.hostDirectory, detail,
                                        depth > 0 ? DotEntries::Describe : DotEntries::Leave);
-        if (directory_.error == ReadError::NotFound) return DOS_PATH_NOT_FOUND;
-        if (directory_.error == ReadError::Unreadable) return DOS_FILE_NOT_FOUND;
+        if (directory_.error == ReadError::NotFound) return DosError::pathNotFound;
+        if (directory_.error == ReadError::Unreadable) return DosError::fileNotFound;
         const std::pair<const std::optional<EntryInfo>&, const char*> own[] = {
             {directory_.self, "."}, {directory_.parent, ".."}};
         for (const auto& [info, name] : own) {
@@ -60,20 +60,20 @@ int DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask
             }
         }
     }
-    if (FindNext() != DOS_OK) {
+    if (FindNext() != DosError::none) {
         found_ = SearchRecord{};
-        return DOS_FILE_NOT_FOUND;
+        return DosError::fileNotFound;
     }
-    return DOS_OK;
+    return DosError::none;
 }
 
-int DirectorySearch::FindNext() {
+DosError DirectorySearch::FindNext() {
     const std::vector<HostEntry>& entries = directory_.entries;
     while (next_ < leading_.size() + entries.size()) {
         const std::size_t i = next_++;
         if (i < leading_.size()) {
             found_ = std::move(leading_[i]); // each is handed out once
-            return DOS_OK;
+            return DosError::none;
         }
         const HostEntry& e = entries[i - leading_.size()];
         if (!Wanted(e.attribute, attributeMask_) || !mask_.Matches(e.shortName.view())) continue;
@@ -82,9 +82,9 @@ int DirectorySearch::FindNext() {
         found_.size = e.size;
         found_.name.assign(e.shortName.view());
         found_.hostName = e.hostName;
-        return DOS_OK;
+        return DosError::none;
     }
-    return DOS_NO_MORE_FILES;
+    return DosError::noMoreFiles;
 }
 
 const SearchRecord& DirectorySearch::Found() const {

@@ -37,12 +37,13 @@ class DirectorySearch {
     // pattern: a path with a wildcard mask in its last component. Entries that
     // are hidden, system or directories are found only when the mask has
     // their bit; the mask 0x08 alone finds only the drive's volume label.
-    // Returns 0, or 2 (nothing matches), 3 (no such drive or directory).
+    // none, or fileNotFound (nothing matches), pathNotFound (no such drive
+    // or directory).
     // detail: Full (dates in the view's zone), or NoDates when no record's
     // date will be looked at.
-    int FindFirst(const Location& where, std::uint8_t attributeMask, EntryDetail detail);
-    // 0, or 18 when there are no more matches.
-    int FindNext();
+    DosError FindFirst(const Location& where, std::uint8_t attributeMask, EntryDetail detail);
+    // none, or noMoreFiles when there are no more matches.
+    DosError FindNext();
     // The last entry found; an empty record after a failed FindFirst.
     const SearchRecord& Found() const;
 

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "common/system.h"
 #include "dos/host_view.h"
 #include "dos/path.h"
 #include "dos/search.h"
@@ -58,8 +59,7 @@ bool ApplySwitch(char letter, SettingsBlock& block, RunOptions& options, ParsedA
 } // namespace
 
 bool HostEntryExistsOnThisHost(std::string_view path) {
-    struct stat status {};
-    return ::stat(std::string(path).c_str(), &status) == 0;
+    return sys::Stat(std::string(path).c_str()).Ok();
 }
 
 ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, SettingsBlock& block,
@@ -128,8 +128,8 @@ dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pa
 
 dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath) {
     std::string path = dos::DosPathOfHostPath(hostPath);
-    struct stat status {};
-    if (::stat(std::string(hostPath).c_str(), &status) == 0 && S_ISDIR(status.st_mode)) {
+    const sys::Result<struct stat> status = sys::Stat(std::string(hostPath).c_str());
+    if (status.Ok() && S_ISDIR(status.value.st_mode)) {
         if (path.back() != '\\') path += '\\';
         path += "*.*";
     }

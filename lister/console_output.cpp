@@ -25,9 +25,9 @@ int EndRun(console::Console& out) {
     out.CloseFile();
     out.ShowCursor();
     out.RestoreStartupAttribute();
-    const int code = out.End();
-    if (code != 0) out.ReportRuntimeError(code);
-    return code;
+    const console::RuntimeError error = out.End();
+    if (error != console::RuntimeError::none) out.ReportRuntimeError(error);
+    return console::RuntimeErrorNumber(error);
 }
 
 } // namespace luma::lister

@@ -134,7 +134,7 @@ void WriteTotal(console::Console& out, const SettingsBlock& settings, std::strin
 
 } // namespace
 
-int OpenRedirectFile(const dos::HostView& view, console::Console& out) {
+DosError OpenRedirectFile(const dos::HostView& view, console::Console& out) {
     const sys::Result<std::string> name = view.PathInWorkingDirectory(REDIRECT_FILE_NAME);
     if (!name.Ok()) return DosOpenError(name.error, false);
     return out.BindToFile(name.value);

@@ -24,7 +24,7 @@ using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
 // a regular file is refused. Returns 0 or the run-time error number of a
 // failed open (3 when the working directory was removed). main does this,
 // once, after the scan, when the run redirects.
-int OpenRedirectFile(const dos::HostView& view, console::Console& out);
+DosError OpenRedirectFile(const dos::HostView& view, console::Console& out);
 
 // Writes the listing of `listing` to the run's output. empty when there
 // were no entries (the footer is written; the caller ends the run without

@@ -34,26 +34,27 @@ namespace {
 constinit DirectoryListing listing;
 console::Console* runConsole = nullptr;
 
-int RuntimeErrorEnd(console::Console& out, int code) {
-    out.ReportRuntimeError(code);
-    return code;
+int RuntimeErrorEnd(console::Console& out, console::RuntimeError error) {
+    out.ReportRuntimeError(error);
+    return console::RuntimeErrorNumber(error);
 }
 
 // Lack of memory can strike anywhere; it ends the run at once, as run-time
 // error 203.
 void OnOutOfMemory() {
     if (runConsole != nullptr) {
-        runConsole->ReportRuntimeError(console::ERROR_OUT_OF_MEMORY);
+        runConsole->ReportRuntimeError(console::RuntimeError::outOfMemory);
     } else {
         const std::string message =
-            console::RuntimeErrorMessage(console::ERROR_OUT_OF_MEMORY) + "\n";
-        sys::WriteAll(2, message.data(), message.size());
+            console::RuntimeErrorMessage(console::RuntimeError::outOfMemory) + "\n";
+        (void)sys::WriteAll(2, message.data(), message.size());
     }
-    std::_Exit(console::ERROR_OUT_OF_MEMORY);
+    std::_Exit(console::RuntimeErrorNumber(console::RuntimeError::outOfMemory));
 }
 
 int Finish(ListerRun& run, Outcome outcome) {
-    if (outcome == Outcome::writeFailed) return RuntimeErrorEnd(run.out, console::ERROR_DISK_WRITE);
+    if (outcome == Outcome::writeFailed)
+        return RuntimeErrorEnd(run.out, console::RuntimeError::diskWrite);
     return EndRun(run.out);
 }
 
@@ -76,7 +77,7 @@ int main(int argc, char** argv) {
     runConsole = &console;
     // The listing goes where standard output goes: to the terminal's screen,
     // or as plain text into a pipe or a file.
-    if (::isatty(STDOUT_FILENO))
+    if (sys::IsTerminal(STDOUT_FILENO))
         console.Start();
     else
         console.StartPlain();
@@ -110,11 +111,12 @@ int main(int argc, char** argv) {
         (options.noSort ||
          SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
         (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
-    if (!arranged) return RuntimeErrorEnd(console, console::ERROR_OUT_OF_MEMORY);
+    if (!arranged) return RuntimeErrorEnd(console, console::RuntimeError::outOfMemory);
     // After the scan, so that a new LUMALST.OUT is not listed itself.
     if (options.redirect) {
-        if (const int error = OpenRedirectFile(takeHostView(), console); error != 0)
-            return RuntimeErrorEnd(console, error);
+        if (const DosError error = OpenRedirectFile(takeHostView(), console);
+            error != DosError::none)
+            return RuntimeErrorEnd(console, console::RuntimeErrorOf(error));
     }
     const Outcome listed = WriteListing(run, listing);
     if (listed == Outcome::done) return FinishRun(run);

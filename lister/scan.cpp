@@ -36,17 +36,17 @@ ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, 
     // The label belongs to the drive, whichever of its directories is listed;
     // a failed search leaves the record's name empty. Only the label's name
     // is shown, never its date.
-    search.FindFirst(dos::HostView::WithMask(where, "*.*"), dos::ATTR_VOLUME_LABEL,
-                     dos::EntryDetail::NoDates());
+    (void)search.FindFirst(dos::HostView::WithMask(where, "*.*"), dos::ATTR_VOLUME_LABEL,
+                           dos::EntryDetail::NoDates());
     listing.volumeLabel = VolumeLabelText(search.Found().name);
 
     const dos::EntryDetail detail =
         dates == ScanDates::converted ? dos::EntryDetail::Full(view.Zone())
         : dates == ScanDates::skipped ? dos::EntryDetail::NoDates()
                                       : dos::EntryDetail::NoDirectoryStatus();
-    int status =
+    DosError status =
         search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN, detail);
-    while (status == DOS_OK) {
+    while (status == DosError::none) {
         const dos::SearchRecord& found = search.Found();
         const EntryRecord* record = listing.arena.Create(
             found.attribute, ZeroSeconds(found.dateTime), found.size, found.name);

@@ -82,9 +82,9 @@ class FileSizeSignalIgnored {
         struct sigaction ignore {};
         ignore.sa_handler = SIG_IGN;
         sigemptyset(&ignore.sa_mask);
-        sigaction(SIGXFSZ, &ignore, &previous_);
+        (void)sys::SetSignalAction(SIGXFSZ, ignore, &previous_);
     }
-    ~FileSizeSignalIgnored() { sigaction(SIGXFSZ, &previous_, nullptr); }
+    ~FileSizeSignalIgnored() { (void)sys::SetSignalAction(SIGXFSZ, previous_); }
     FileSizeSignalIgnored(const FileSizeSignalIgnored&) = delete;
     FileSizeSignalIgnored& operator=(const FileSizeSignalIgnored&) = delete;
 
@@ -154,10 +154,9 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
     path_.clear();
     block_ = SettingsBlock{};
     // Later saves open this very path without following links.
-    char* real = ::realpath(hostPath.c_str(), nullptr);
-    if (!real) return OpenStatus::CannotOpen;
-    std::string path(real);
-    std::free(real);
+    const sys::Result<std::string> real = sys::RealPath(hostPath.c_str());
+    if (!real.Ok()) return OpenStatus::CannotOpen;
+    const std::string& path = real.value;
     // Only a regular file is opened at all: opening a device may act on it.
     const sys::Result<struct stat> named = sys::FStatAt(AT_FDCWD, path.c_str(), 0);
     if (!named.Ok()) return OpenStatus::CannotOpen;

@@ -2,9 +2,10 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <filesystem>
+#include <fcntl.h>
 #include <sys/stat.h>
 
+#include "common/system.h"
 #include "dos/search.h"
 #include "dos/self.h"
 
@@ -17,8 +18,8 @@ constexpr std::uint8_t MATCH_ALL_ENTRIES = 0x3F;
 constexpr std::string_view LISTER_HOST_NAME = "lumalst";
 
 bool IsRegularFile(const std::string& path) {
-    struct stat st {};
-    return ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+    const sys::Result<struct stat> status = sys::Stat(path.c_str());
+    return status.Ok() && S_ISREG(status.value.st_mode);
 }
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
@@ -30,11 +31,9 @@ bool SameIgnoringCase(std::string_view a, std::string_view b) {
 
 // The folder the setup program itself was started from.
 std::string OwnFolder() {
-    char* real = ::realpath(dos::OwnExecutablePath().c_str(), nullptr);
-    if (!real) return {};
-    std::string path(real);
-    std::free(real);
-    return path.substr(0, path.rfind('/'));
+    const sys::Result<std::string> real = sys::RealPath(dos::OwnExecutablePath().c_str());
+    if (!real.Ok()) return {};
+    return real.value.substr(0, real.value.rfind('/'));
 }
 
 } // namespace
@@ -72,15 +71,14 @@ std::optional<std::string> FindListerFile(const dos::HostView& view, std::string
 std::optional<std::string> FindHere(const dos::HostView& view, std::string_view name) {
     if (name.empty()) return std::nullopt;
     if (name.front() == '/') {
-        std::error_code ec;
-        if (!std::filesystem::exists(std::filesystem::symlink_status(name, ec))) {
+        // A link names itself, wherever it leads.
+        if (!sys::FStatAt(AT_FDCWD, std::string(name).c_str(), AT_SYMLINK_NOFOLLOW).Ok())
             return std::nullopt;
-        }
         return std::string(name);
     }
     const dos::Location where = view.Resolve(name);
     dos::DirectorySearch search;
-    if (search.FindFirst(where, MATCH_ALL_ENTRIES, dos::EntryDetail::NoDates()) != DOS_OK) {
+    if (search.FindFirst(where, MATCH_ALL_ENTRIES, dos::EntryDetail::NoDates()) != DosError::none) {
         // The search sees 8.3 names only; the host name ("lumalst") names
         // the same entry in the DOS view.
         return view.HostPathOf(where);

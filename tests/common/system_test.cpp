@@ -117,7 +117,8 @@ TEST(DosOpenError, MapsErrnoToDosErrors) {
     } cases[] = {{ENOENT, true, 2},  {ENOENT, false, 3}, {ENOTDIR, false, 3},
                  {EMFILE, false, 4}, {ENFILE, true, 4},  {EACCES, false, 5},
                  {EROFS, false, 5},  {EISDIR, true, 5},  {EPERM, false, 5}};
-    for (const Case& c : cases) EXPECT_EQ(DosOpenError(c.error, c.append), c.dos) << c.error;
+    for (const Case& c : cases)
+        EXPECT_EQ(DosErrorNumber(DosOpenError(c.error, c.append)), c.dos) << c.error;
 }
 
 // Mapping pages in before they are written: only whole pages inside the

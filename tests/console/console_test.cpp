@@ -237,20 +237,20 @@ TEST(HeadlessConsoleEnd, EndSaysWhetherEveryWriteOfTheFileWentOut) {
     const std::string path = std::string(dir) + "/LUMALST.OUT";
     {
         Console out;
-        ASSERT_EQ(out.BindToFile(path), 0);
+        ASSERT_EQ(out.BindToFile(path), luma::DosError::none);
         out.Write("all of it");
-        EXPECT_EQ(out.End(), 0);
+        EXPECT_EQ(out.End(), RuntimeError::none);
     }
     {
         Console out;
-        ASSERT_EQ(out.BindToFile(path), 0);
+        ASSERT_EQ(out.BindToFile(path), luma::DosError::none);
         out.Write("0123456789");
         // The disk fills up: part of the write goes out, then no more.
         sys::FaultScope full{{sys::Call::write, 0, 0, 4}, {sys::Call::write, 0, ENOSPC}};
         EXPECT_FALSE(out.Flush());
         EXPECT_TRUE(out.Failed());
         out.Write("more");
-        EXPECT_EQ(out.End(), ERROR_DISK_WRITE);
+        EXPECT_EQ(out.End(), RuntimeError::diskWrite);
     }
     ::unlink(path.c_str());
     ::rmdir(dir);

@@ -68,7 +68,7 @@ class FileChannelTest : public ::testing::Test {
 TEST_F(FileChannelTest, ConsoleChannelWritesPlainBytesWithCrLf) {
     Console out;
     out.StartHeadless(25);
-    ASSERT_EQ(out.BindToFile(path_), 0);
+    ASSERT_EQ(out.BindToFile(path_), luma::DosError::none);
     EXPECT_TRUE(out.BoundToFile());
     out.SetAttribute(0x1E);
     out.Write("Path = C:\\");
@@ -85,11 +85,11 @@ TEST_F(FileChannelTest, ConsoleChannelWritesPlainBytesWithCrLf) {
 
 TEST_F(FileChannelTest, CreatesThenAppendsAndNeverEmpties) {
     FileChannel f;
-    ASSERT_EQ(f.Open(path_), 0);
+    ASSERT_EQ(f.Open(path_), luma::DosError::none);
     f.Write("one");
     f.LineEnd();
     ASSERT_TRUE(f.Close());
-    ASSERT_EQ(f.Open(path_), 0);
+    ASSERT_EQ(f.Open(path_), luma::DosError::none);
     f.Write("two");
     f.LineEnd();
     ASSERT_TRUE(f.Close());
@@ -103,19 +103,20 @@ TEST_F(FileChannelTest, AnythingButARegularFileIsAccessDenied) {
     struct Case {
         const char* what;
         std::function<bool()> make;
-        int code;
+        luma::DosError code;
     } cases[] = {
-        {"missing directory", [] { return true; }, luma::DOS_PATH_NOT_FOUND},
-        {"directory", [&] { return ::mkdir(path_.c_str(), 0755) == 0; }, luma::DOS_ACCESS_DENIED},
-        {"FIFO", [&] { return ::mkfifo(path_.c_str(), 0644) == 0; }, luma::DOS_ACCESS_DENIED},
+        {"missing directory", [] { return true; }, luma::DosError::pathNotFound},
+        {"directory", [&] { return ::mkdir(path_.c_str(), 0755) == 0; },
+         luma::DosError::accessDenied},
+        {"FIFO", [&] { return ::mkfifo(path_.c_str(), 0644) == 0; }, luma::DosError::accessDenied},
         {"dangling link", [&] { return ::symlink(target.c_str(), path_.c_str()) == 0; },
-         luma::DOS_ACCESS_DENIED},
+         luma::DosError::accessDenied},
         {"link to a file",
          [&] {
              std::ofstream(target) << "keep";
              return ::symlink(target.c_str(), path_.c_str()) == 0;
          },
-         luma::DOS_ACCESS_DENIED},
+         luma::DosError::accessDenied},
         {"socket",
          [&] {
              const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
@@ -127,7 +128,7 @@ TEST_F(FileChannelTest, AnythingButARegularFileIsAccessDenied) {
              ::close(s);
              return bound;
          },
-         luma::DOS_ACCESS_DENIED},
+         luma::DosError::accessDenied},
     };
     for (const Case& c : cases) {
         ASSERT_TRUE(c.make()) << c.what;
@@ -150,9 +151,9 @@ TEST_F(FileChannelTest, AnythingButARegularFileIsAccessDenied) {
 }
 
 TEST(RuntimeErrorText, NamesNumberAndReason) {
-    EXPECT_EQ(RuntimeErrorMessage(101), "Runtime error 101: disk write error");
-    EXPECT_EQ(RuntimeErrorMessage(203), "Runtime error 203: out of memory");
-    EXPECT_EQ(RuntimeErrorMessage(3), "Runtime error 3: path not found");
+    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::diskWrite), "Runtime error 101: disk write error");
+    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::outOfMemory), "Runtime error 203: out of memory");
+    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::pathNotFound), "Runtime error 3: path not found");
 }
 
 // Far past a file-size limit through the console: the output has failed,
@@ -160,11 +161,11 @@ TEST(RuntimeErrorText, NamesNumberAndReason) {
 TEST_F(FileChannelTest, AFailedWriteIsRunTimeError101AndNothingMoreIsWritten) {
     const FileSizeLimit limit(1000);
     Console out;
-    ASSERT_EQ(out.BindToFile(path_), 0);
+    ASSERT_EQ(out.BindToFile(path_), luma::DosError::none);
     for (int i = 0; i < 80000; ++i) out.Put('x');
     EXPECT_TRUE(out.Failed());
     EXPECT_FALSE(out.CloseFile());
-    EXPECT_EQ(out.End(), ERROR_DISK_WRITE);
+    EXPECT_EQ(out.End(), RuntimeError::diskWrite);
     struct stat st {};
     ASSERT_EQ(::stat(path_.c_str(), &st), 0);
     EXPECT_LE(st.st_size, 1000);
@@ -173,7 +174,7 @@ TEST_F(FileChannelTest, AFailedWriteIsRunTimeError101AndNothingMoreIsWritten) {
 TEST_F(FileChannelTest, AChannelThatFailedWritesNoMore) {
     const FileSizeLimit limit(10);
     FileChannel f;
-    ASSERT_EQ(f.Open(path_), 0);
+    ASSERT_EQ(f.Open(path_), luma::DosError::none);
     f.Write(std::string(100, 'a'));
     EXPECT_FALSE(f.Flush());
     f.Write("more");
@@ -183,7 +184,7 @@ TEST_F(FileChannelTest, AChannelThatFailedWritesNoMore) {
 
 TEST_F(FileChannelTest, AShortWriteOnAFullDiskFailsTheChannel) {
     FileChannel f;
-    ASSERT_EQ(f.Open(path_), 0);
+    ASSERT_EQ(f.Open(path_), luma::DosError::none);
     // The disk fills up: the write takes 5 bytes, the next one finds no room.
     sys::FaultScope full{{sys::Call::write, 0, 0, 5}, {sys::Call::write, 0, ENOSPC}};
     f.Write("0123456789");
@@ -195,7 +196,7 @@ TEST_F(FileChannelTest, AShortWriteOnAFullDiskFailsTheChannel) {
 
 TEST_F(FileChannelTest, AnInterruptedWriteGoesOn) {
     FileChannel f;
-    ASSERT_EQ(f.Open(path_), 0);
+    ASSERT_EQ(f.Open(path_), luma::DosError::none);
     sys::FaultScope interrupted{{sys::Call::write, 0, EINTR, 0, 3}};
     f.Write("all of it");
     EXPECT_TRUE(f.Close());
@@ -205,7 +206,7 @@ TEST_F(FileChannelTest, AnInterruptedWriteGoesOn) {
 TEST_F(FileChannelTest, OpenFailuresOfTheHostGiveTheirDosErrors) {
     FileChannel f;
     sys::FaultScope tooMany{{sys::Call::open, 0, EMFILE}};
-    EXPECT_EQ(f.Open(path_), luma::DOS_TOO_MANY_OPEN_FILES);
+    EXPECT_EQ(f.Open(path_), luma::DosError::tooManyOpenFiles);
     EXPECT_FALSE(f.IsOpen());
 }
 

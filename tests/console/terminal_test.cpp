@@ -19,7 +19,7 @@ namespace {
 
 // The end of a run in a child process: the console ended, then the exit.
 [[noreturn]] void EndAndExit(Console& out, int code) {
-    out.End();
+    (void)out.End();
     std::_Exit(code);
 }
 
@@ -161,7 +161,7 @@ TEST_F(PseudoTerminal, RunTimeErrorRestoresAndReports) {
         if (!out.StartOnTerminal(fd)) std::_Exit(1);
         out.HideCursor();
         out.Write("half a line");
-        out.ReportRuntimeError(101);
+        out.ReportRuntimeError(RuntimeError::diskWrite);
         std::_Exit(101);
     });
     ASSERT_TRUE(WIFEXITED(status));

@@ -25,7 +25,7 @@ using testing::TempDir;
 using testing::ViewIn;
 
 struct Result {
-    int error = 0;
+    DosError error = DosError::none;
     std::vector<SearchRecord> records;
 };
 
@@ -33,9 +33,9 @@ Result SearchAll(DirectorySearch& search, const HostView& view, const std::strin
                  std::uint8_t mask) {
     Result r;
     r.error = search.FindFirst(view.Resolve(pattern), mask, EntryDetail::Full(view.Zone()));
-    if (r.error != 0) return r;
+    if (r.error != DosError::none) return r;
     do r.records.push_back(search.Found());
-    while (search.FindNext() == 0);
+    while (search.FindNext() == DosError::none);
     return r;
 }
 
@@ -47,7 +47,8 @@ Result SearchAll(const HostView& view, const std::string& pattern, std::uint8_t 
 // The attributes of the one entry a path names, as a search for it finds them.
 std::optional<std::uint8_t> AttributesOf(const HostView& view, const std::string& path) {
     DirectorySearch search;
-    if (search.FindFirst(view.Resolve(path), 0x37, EntryDetail::Full(view.Zone())) != DOS_OK)
+    if (search.FindFirst(view.Resolve(path), 0x37, EntryDetail::Full(view.Zone())) !=
+        DosError::none)
         return std::nullopt;
     return search.Found().attribute;
 }
@@ -94,7 +95,7 @@ TEST_F(DirectorySearchTest, ShortNamesOfEveryKindOfHostName) {
     for (const auto& [host, expected] : cases) tmp.File(host);
     const HostView view = ViewIn(tmp.path());
     Result r = SearchAll(view, "*.*", 0x37);
-    ASSERT_EQ(r.error, 0);
+    ASSERT_EQ(r.error, DosError::none);
     std::set<std::string> names = NameSet(r);
     for (const auto& [host, expected] : cases) EXPECT_EQ(names.count(expected), 1u) << expected;
     EXPECT_EQ(r.records.size(), cases.size() + 2);
@@ -152,7 +153,8 @@ TEST_F(DirectorySearchTest, WildcardMasks) {
     for (const Case& c : cases) {
         Result r = SearchAll(view, c.pattern, 0x37);
         EXPECT_EQ(NameSet(r), c.expected) << c.pattern;
-        EXPECT_EQ(r.error, c.expected.empty() ? DOS_FILE_NOT_FOUND : 0) << c.pattern;
+        EXPECT_EQ(r.error, c.expected.empty() ? DosError::fileNotFound : DosError::none)
+            << c.pattern;
     }
 }
 
@@ -173,7 +175,7 @@ TEST_F(DirectorySearchTest, DotEntriesComeFirstAndAreDirectories) {
 TEST_F(DirectorySearchTest, DriveRootHasNoDotEntries) {
     const HostView view = ViewIn(tmp.path());
     Result r = SearchAll(view, "C:\\*.*", 0x37);
-    ASSERT_EQ(r.error, 0);
+    ASSERT_EQ(r.error, DosError::none);
     ASSERT_FALSE(r.records.empty());
     for (const SearchRecord& rec : r.records) {
         EXPECT_NE(rec.name, ".");
@@ -267,7 +269,7 @@ TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {
     for (int i = 0; i < 3000; ++i) tmp.File("entry number " + std::to_string(i) + ".dat");
     const HostView view = ViewIn(tmp.path());
     Result first = SearchAll(view, "*.*", 0x37);
-    ASSERT_EQ(first.error, 0);
+    ASSERT_EQ(first.error, DosError::none);
     ASSERT_EQ(first.records.size(), 3002u);
     std::set<std::string> names = NameSet(first);
     EXPECT_EQ(names.size(), 3002u);
@@ -279,9 +281,9 @@ TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
     DirectorySearch search;
     EXPECT_EQ(
         search.FindFirst(view.Resolve("NOSUCHDIR\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
-        DOS_PATH_NOT_FOUND);
+        DosError::pathNotFound);
     EXPECT_EQ(search.Found().name, "");
-    EXPECT_EQ(search.FindNext(), DOS_NO_MORE_FILES);
+    EXPECT_EQ(search.FindNext(), DosError::noMoreFiles);
 
     char missing = 0;
     for (char letter = 'Z'; letter >= 'D' && missing == 0; --letter) {
@@ -290,17 +292,17 @@ TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
     ASSERT_NE(missing, 0);
     EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), 0x37,
                                EntryDetail::Full(view.Zone())),
-              DOS_PATH_NOT_FOUND);
+              DosError::pathNotFound);
     EXPECT_EQ(search.FindFirst(view.Resolve("A:\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
-              DOS_PATH_NOT_FOUND);
+              DosError::pathNotFound);
     EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), ATTR_VOLUME_LABEL,
                                EntryDetail::Full(view.Zone())),
-              DOS_PATH_NOT_FOUND);
+              DosError::pathNotFound);
     EXPECT_EQ(search.Found().name, "");
 
     tmp.File("file");
     EXPECT_EQ(search.FindFirst(view.Resolve("FILE\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
-              DOS_PATH_NOT_FOUND);
+              DosError::pathNotFound);
 }
 
 TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
@@ -311,7 +313,7 @@ TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
     const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
     EXPECT_NE(search.FindFirst(view.Resolve("CLOSED\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
-              0);
+              DosError::none);
     EXPECT_EQ(search.Found().name, "");
 }
 
@@ -321,13 +323,13 @@ TEST_F(DirectorySearchTest, FindNextKeepsWhatFindFirstReadWhenTheDirectoryGoes) 
     const HostView view = ViewIn(tmp.path());
     DirectorySearch search;
     ASSERT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
-              0);
+              DosError::none);
     std::filesystem::remove_all(tmp / "going");
     int count = 1;
-    while (search.FindNext() == 0) ++count;
+    while (search.FindNext() == DosError::none) ++count;
     EXPECT_EQ(count, 52);
     EXPECT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
-              DOS_PATH_NOT_FOUND);
+              DosError::pathNotFound);
 }
 
 TEST_F(DirectorySearchTest, SubdirectoriesAreNamedByShortOrHostName) {
@@ -371,7 +373,7 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     DirectorySearch none(tmp / "labels");
     EXPECT_EQ(
         none.FindFirst(view.Resolve("*.*"), ATTR_VOLUME_LABEL, EntryDetail::Full(view.Zone())),
-        DOS_FILE_NOT_FOUND);
+        DosError::fileNotFound);
     EXPECT_EQ(none.Found().name, "");
 
     const DriveInfo* c = FindDrive('C');
@@ -383,7 +385,7 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     ASSERT_EQ(symlink(c->source.c_str(), (tmp / "labels/Test\\x20Label1").c_str()), 0);
     DirectorySearch labelled(tmp / "labels");
     Result r = SearchAll(labelled, view, "C:\\*.*", ATTR_VOLUME_LABEL);
-    ASSERT_EQ(r.error, 0);
+    ASSERT_EQ(r.error, DosError::none);
     ASSERT_EQ(r.records.size(), 1u);
     EXPECT_EQ(r.records[0].name, "TEST LAB.EL1");
     EXPECT_EQ(r.records[0].attribute, ATTR_VOLUME_LABEL);
@@ -391,7 +393,7 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     // Without dates the same label, dated 0.
     ASSERT_EQ(
         labelled.FindFirst(view.Resolve("C:\\*.*"), ATTR_VOLUME_LABEL, EntryDetail::NoDates()),
-        DOS_OK);
+        DosError::none);
     EXPECT_EQ(labelled.Found().name, "TEST LAB.EL1");
     EXPECT_EQ(labelled.Found().dateTime, 0u);
     // The label is the drive's, whichever directory is named.
@@ -400,7 +402,7 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     }
     EXPECT_EQ(labelled.FindFirst(view.Resolve("C:\\X*.*"), ATTR_VOLUME_LABEL,
                                  EntryDetail::Full(view.Zone())),
-              DOS_FILE_NOT_FOUND);
+              DosError::fileNotFound);
 }
 
 } // namespace

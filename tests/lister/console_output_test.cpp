@@ -134,7 +134,7 @@ std::string Contents(const std::string& path) {
 
 TEST_F(WriteMarkedTest, RedirectedOutputHasNoTildesAndNoColours) {
     std::string path = TempFile();
-    ASSERT_EQ(out.BindToFile(path), 0);
+    ASSERT_EQ(out.BindToFile(path), luma::DosError::none);
     WriteMarked(out, "Lumalister ~3.00~", 0x0C, 0x0E, true);
     WriteMarked(out, "", 0x0C, 0x0E, true);
     out.CloseFile();
@@ -146,7 +146,7 @@ TEST_F(WriteMarkedTest, RedirectedOutputHasNoTildesAndNoColours) {
 TEST(EndRunTest, ClosesTheFileShowsTheCursorRestoresAndEnds0) {
     std::string path = TempFile();
     out.StartHeadless(25);
-    ASSERT_EQ(out.BindToFile(path), 0);
+    ASSERT_EQ(out.BindToFile(path), luma::DosError::none);
     out.HideCursor();
     SetColor(out, 0x3E);
     out.Write("tail");
@@ -161,7 +161,7 @@ TEST(EndRunTest, ClosesTheFileShowsTheCursorRestoresAndEnds0) {
 TEST(EndRunTest, AShortWriteOfTheRedirectFileEndsWith101) {
     std::string path = TempFile();
     out.StartHeadless(25);
-    ASSERT_EQ(out.BindToFile(path), 0);
+    ASSERT_EQ(out.BindToFile(path), luma::DosError::none);
     out.Write("Path = C:\\*.*");
     sys::FaultScope full{{sys::Call::write, 0, 0, 3}, {sys::Call::write, 0, ENOSPC}};
     ::testing::internal::CaptureStderr();

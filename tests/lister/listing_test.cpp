@@ -102,8 +102,8 @@ class ListingTest : public ::testing::Test {
                 ADD_FAILURE() << "a redirecting test names its working directory";
                 return Outcome::writeFailed;
             }
-            if (const int error = OpenRedirectFile(*here, out); error != 0) {
-                ADD_FAILURE() << "redirect open failed: " << error;
+            if (const DosError error = OpenRedirectFile(*here, out); error != DosError::none) {
+                ADD_FAILURE() << "redirect open failed: " << DosErrorNumber(error);
                 return Outcome::writeFailed;
             }
         }
@@ -529,12 +529,12 @@ TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
         ASSERT_EQ(setegid(65534), 0);
         ASSERT_EQ(seteuid(65534), 0);
     }
-    const int error = OpenRedirectFile(view_, out);
+    const DosError error = OpenRedirectFile(view_, out);
     if (root) {
         ASSERT_EQ(seteuid(0), 0);
         ASSERT_EQ(setegid(0), 0);
     }
-    EXPECT_EQ(error, 5);
+    EXPECT_EQ(error, DosError::accessDenied);
     EXPECT_FALSE(out.BoundToFile());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
 }
@@ -583,7 +583,7 @@ TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
         GTEST_SKIP() << "no user extended attributes here";
     dos::DirectorySearch search;
     ASSERT_EQ(search.FindFirst(view_.Resolve("LUMALST.OUT"), 0x37, dos::EntryDetail::NoDates()),
-              DOS_OK);
+              DosError::none);
     ASSERT_EQ(search.Found().attribute & ATTR_HIDDEN, ATTR_HIDDEN);
     const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     EXPECT_EQ(Outcome::done, List());
@@ -626,7 +626,7 @@ TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
         if (make == "dir") std::filesystem::create_directory(file);
         alarm(10); // an open that blocks fails the test instead of hanging it
         if (c.skipOpens >= 0) sys::AddFault({sys::Call::open, c.skipOpens, EMFILE});
-        EXPECT_EQ(OpenRedirectFile(view_, out), c.code) << c.what;
+        EXPECT_EQ(DosErrorNumber(OpenRedirectFile(view_, out)), c.code) << c.what;
         sys::ClearFaults();
         alarm(0);
         EXPECT_FALSE(out.BoundToFile()) << c.what;
@@ -646,7 +646,7 @@ TEST_F(RedirectTest, ARemovedWorkingDirectoryIsError3) {
     std::filesystem::create_directory(gone);
     const dos::HostView removed(dos::Drives(), gone.string(), true);
     ASSERT_EQ(rmdir(gone.c_str()), 0);
-    EXPECT_EQ(OpenRedirectFile(removed, out), 3);
+    EXPECT_EQ(OpenRedirectFile(removed, out), DosError::pathNotFound);
     EXPECT_FALSE(out.BoundToFile());
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
     EXPECT_FALSE(std::filesystem::exists("/LUMALST.OUT"));

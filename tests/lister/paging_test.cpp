@@ -162,7 +162,7 @@ TEST_F(PagingTest, AFailedOutputQuitsWithoutWaiting) {
     char dir[] = "/tmp/lpXXXXXX";
     ASSERT_NE(::mkdtemp(dir), nullptr);
     const std::string path = std::string(dir) + "/LUMALST.OUT";
-    ASSERT_EQ(out.BindToFile(path), 0);
+    ASSERT_EQ(out.BindToFile(path), luma::DosError::none);
     out.Write("x");
     {
         sys::FaultScope broken{{sys::Call::write, 0, EIO}};
