@@ -186,6 +186,11 @@ Result<struct sigaction> SignalAction(int sig);
 // Lets `sig` through where it is blocked (sigprocmask), as a handler must
 // before it raises its own signal again. Async-signal-safe.
 void UnblockSignal(int sig);
+// Blocks every signal in the calling thread (so that a thread started now
+// starts with all of them blocked and the handlers run only on the main
+// thread): the mask that was in force, for RestoreSignalMask.
+sigset_t BlockAllSignals();
+void RestoreSignalMask(const sigset_t& mask);
 // raise(3). Async-signal-safe.
 void RaiseSignal(int sig);
 // The process's own ID (getpid). Async-signal-safe.

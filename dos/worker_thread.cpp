@@ -8,6 +8,8 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/system.h"
+
 namespace luma::dos {
 
 namespace {
@@ -56,11 +58,9 @@ class StackPool {
         const std::size_t guard = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
         pthread_attr_setstack(&attributes, static_cast<char*>(slot->memory) + guard,
                               slot->bytes - guard);
-        sigset_t all, previous;
-        sigfillset(&all);
-        pthread_sigmask(SIG_SETMASK, &all, &previous);
+        const sigset_t previous = sys::BlockAllSignals();
         slot->busy = pthread_create(&slot->thread, &attributes, run, argument) == 0;
-        pthread_sigmask(SIG_SETMASK, &previous, nullptr);
+        sys::RestoreSignalMask(previous);
         pthread_attr_destroy(&attributes);
         return slot->busy;
     }

@@ -49,7 +49,7 @@ void OnOutOfMemory() {
             console::RuntimeErrorMessage(console::RuntimeError::outOfMemory) + "\n";
         (void)sys::WriteAll(2, message.data(), message.size());
     }
-    std::_Exit(console::RuntimeErrorNumber(console::RuntimeError::outOfMemory));
+    sys::ExitNow(console::RuntimeErrorNumber(console::RuntimeError::outOfMemory));
 }
 
 int Finish(ListerRun& run, Outcome outcome) {
