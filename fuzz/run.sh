@@ -6,8 +6,8 @@
 #                                      corpus, then SECONDS of fuzzing each,
 #                                      two programs at a time
 # Prints the executions and the findings of each program; exits 1 when there
-# is a finding. Properties named in fuzz/open-findings (findings whose mend
-# has not landed yet) are not checked; the table says which.
+# is a finding. Properties named in fuzz/open-findings (properties the
+# programs do not hold yet) are not checked; the table says which.
 set -u
 check=0
 if [ "${1:-}" = "--check" ]; then check=1; shift; fi
