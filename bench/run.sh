@@ -12,6 +12,9 @@
 # its program's time on the empty directory; then the peak memory at the
 # largest size.
 #   bench/run.sh BUILD-DIR            (BENCH_SIZES="100 2500" to choose sizes)
+# With BENCH_BEFORE=OTHER-BUILD-DIR the lister of that build is timed in the
+# same runs too, as "before", so that a change is measured against the floor
+# and its predecessor at once.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -27,6 +30,12 @@ cc -O2 -o "$work/wake_probe" "$here/wake_probe.c" -lpthread
 # The lister as a user would time it: no pausing, no review mode, no clearing.
 cp "$build/bin/lumalst" "$work/lumalst"
 "$build/tools/set_settings" "$work/lumalst" pauseEachScreen=1 reviewMode=1 clearScreen=1
+before_lister=()
+if [ -n "${BENCH_BEFORE:-}" ]; then
+    cp "$BENCH_BEFORE/bin/lumalst" "$work/lumalst-before"
+    "$build/tools/set_settings" "$work/lumalst-before" pauseEachScreen=1 reviewMode=1 clearScreen=1
+    before_lister=(yes)
+fi
 rm -f "$work"/time-*.json.*
 cd "$data"
 # What a virtual machine's host took of its processors meanwhile (steal):
@@ -69,7 +78,9 @@ for output in pty null; do
         -n "lumalst /?" "${run[*]} $work/lumalst /?" \
         -n "lumalst empty" "${run[*]} $work/lumalst empty /4" \
         -n "ls -C empty" "${run[*]} ls -C --color=always empty" \
-        -n "ls -l empty" "${run[*]} ls -l --color=always empty"
+        -n "ls -l empty" "${run[*]} ls -l --color=always empty" \
+        ${before_lister:+-n "before /?" "${run[*]} $work/lumalst-before /?"} \
+        ${before_lister:+-n "before empty" "${run[*]} $work/lumalst-before empty /4"}
 done
 
 for n in $sizes; do
@@ -88,6 +99,7 @@ for n in $sizes; do
             -n "ls -C" "${run[*]} ls -C --color=always d$n"
             -n "ls -l" "${run[*]} ls -l --color=always d$n"
         )
+        [ -n "${before_lister:-}" ] && commands+=(-n before "${run[*]} $work/lumalst-before d$n /4")
         time_run "$n-$output-warm" 3 "$warm_runs" "" "${commands[@]}"
         if [ $cold = yes ]; then
             time_run "$n-$output-cold" 0 "$cold_runs" "$drop" "${commands[@]}"
