@@ -54,11 +54,14 @@ void ScanSortArrange(benchmark::State& state) {
     std::size_t entries = 0;
     for (auto _ : state) {
         auto listing = std::make_unique<DirectoryListing>();
-        ScanDirectory(view, searchSpec, true, *listing);
+        if (ScanDirectory(view, searchSpec, true, *listing) != ScanResult::ok) {
+            state.SkipWithError("the scan ran out of memory");
+            return;
+        }
         SortEntries(listing->table, SortKey::name, true);
         ArrangeDownColumns(listing->table, 4);
         entries = listing->table.entryCount;
-        benchmark::DoNotOptimize(listing->table.entries.data());
+        benchmark::DoNotOptimize(listing->table.entries.Data());
     }
     state.counters["entries"] = static_cast<double>(entries);
 }
@@ -67,15 +70,19 @@ void SortOnly(benchmark::State& state) {
     if (!EnterDataDirectory(state)) return;
     auto listing = std::make_unique<DirectoryListing>();
     const luma::dos::HostView view = luma::dos::HostView::FromHost();
-    ScanDirectory(view, BuildSearchLocation(view, Directory(state.range(0))), true, *listing);
+    if (ScanDirectory(view, BuildSearchLocation(view, Directory(state.range(0))), true, *listing) !=
+        ScanResult::ok) {
+        state.SkipWithError("the scan ran out of memory");
+        return;
+    }
     EntryTable& table = listing->table;
-    const std::vector<const EntryRecord*> scanned(table.entries.data(),
-                                                  table.entries.data() + table.entryCount);
+    const std::vector<const EntryRecord*> scanned(table.entries.Data(),
+                                                  table.entries.Data() + table.entryCount);
     for (auto _ : state) {
-        std::copy(scanned.begin(), scanned.end(), table.entries.data());
+        std::copy(scanned.begin(), scanned.end(), table.entries.Data());
         SortEntries(listing->table, static_cast<SortKey>(state.range(1)), true);
         ArrangeDownColumns(listing->table, 4);
-        benchmark::DoNotOptimize(listing->table.entries.data());
+        benchmark::DoNotOptimize(listing->table.entries.Data());
     }
 }
 

@@ -92,11 +92,11 @@ void SortByName(benchmark::State& state) {
     DirectoryListing listing;
     FillListing(listing, static_cast<std::size_t>(state.range(0)));
     const std::vector<const EntryRecord*> scanned(
-        listing.table.entries.data(), listing.table.entries.data() + listing.table.entryCount);
+        listing.table.entries.Data(), listing.table.entries.Data() + listing.table.entryCount);
     for (auto _ : state) {
-        std::copy(scanned.begin(), scanned.end(), listing.table.entries.data());
+        std::copy(scanned.begin(), scanned.end(), listing.table.entries.Data());
         SortEntries(listing.table, static_cast<SortKey>(state.range(1)), true);
-        benchmark::DoNotOptimize(listing.table.entries.data());
+        benchmark::DoNotOptimize(listing.table.entries.Data());
     }
 }
 
@@ -125,7 +125,10 @@ void WriteFourColumns(benchmark::State& state) {
     run.options.screenRows = 25;
     for (auto _ : state) {
         run.pager = Pager{};
-        WriteListing(run, listing, NoDiskFree);
+        if (WriteListing(run, listing, NoDiskFree) == Outcome::writeFailed) {
+            state.SkipWithError("the listing could not be written");
+            return;
+        }
         out.Flush();
     }
     ::close(null);

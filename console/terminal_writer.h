@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/small_copy.h"
 #include "console/cell.h"
 #include "console/cp437.h"
 #include "console/sgr.h"
@@ -69,7 +70,7 @@ class TerminalWriter {
         if (kind_ == SinkKind::none || n == 0) return;
         Reserve(SGR_MAX + n);
         if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
-        CopyBytes(data_.get() + size_, text, n);
+        CopySmall(data_.get() + size_, text, n);
         size_ += n;
     }
     // The screen model wrapped the cursor to the next line after column 80:
@@ -136,28 +137,6 @@ class TerminalWriter {
     static constexpr std::size_t INITIAL_CAPACITY = 4 * 1024;
     static constexpr int UNKNOWN = -1;
 
-    // memcpy for the short runs of a listing, without a call.
-    static void CopyBytes(char* out, const std::uint8_t* text, std::size_t n) {
-        if (n >= 8 && n <= 16) {
-            std::uint64_t first;
-            std::uint64_t last;
-            std::memcpy(&first, text, 8);
-            std::memcpy(&last, text + n - 8, 8);
-            std::memcpy(out, &first, 8);
-            std::memcpy(out + n - 8, &last, 8);
-        } else if (n >= 4 && n < 8) {
-            std::uint32_t first;
-            std::uint32_t last;
-            std::memcpy(&first, text, 4);
-            std::memcpy(&last, text + n - 4, 4);
-            std::memcpy(out, &first, 4);
-            std::memcpy(out + n - 4, &last, 4);
-        } else if (n < 4) {
-            for (std::size_t i = 0; i < n; ++i) out[i] = static_cast<char>(text[i]);
-        } else {
-            std::memcpy(out, text, n);
-        }
-    }
     void Motion(std::string_view bytes) {
         if (kind_ == SinkKind::terminal) Append(bytes);
     }

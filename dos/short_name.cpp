@@ -246,10 +246,6 @@ char ShortNameInitial(std::string_view cp437) {
     return start == std::string_view::npos ? LOSSY_CHAR : Clean(cp437[start]);
 }
 
-bool IsShortNameChar(unsigned char c) {
-    return SHORT_NAME_CHARS[c];
-}
-
 bool IsValidShortName(std::string_view cp437) {
     const std::size_t size = cp437.size();
     if (size == 0 || size > ShortName::CAPACITY) return false;

@@ -53,12 +53,9 @@ class ShortName {
     std::uint8_t size_ = 0;
 };
 
-// Letters, digits, code page 437 characters from 0x80 up and
-// ! # $ % & ' ( ) - @ ^ _ ` { } ~
-bool IsShortNameChar(unsigned char c);
-
-// Base of 1 to 8 short-name characters, then optionally one dot and an
-// extension of 1 to 3 of them (code page 437 text).
+// Base of 1 to 8 short-name characters (letters, digits, code page 437
+// characters from 0x80 up and ! # $ % & ' ( ) - @ ^ _ ` { } ~), then
+// optionally one dot and an extension of 1 to 3 of them (code page 437 text).
 bool IsValidShortName(std::string_view cp437);
 
 // Whether the 8.3 name of this host name carries an extension of its own

@@ -17,10 +17,6 @@ namespace {
 constexpr std::size_t DOS_NAME_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 4; // the dot and 3 characters
 
-std::string_view Cut(std::string_view text, std::size_t length) {
-    return text.substr(0, length);
-}
-
 // The switch letters; false when the run ends here.
 bool ApplySwitch(char letter, SettingsBlock& block, RunOptions& options, ParsedArguments& parsed) {
     if (letter >= 'a' && letter <= 'z') letter = static_cast<char>(letter - 'a' + 'A');
@@ -103,7 +99,7 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
             parsed.hostPath = hostPath;
             continue;
         }
-        for (char letter : Cut(argument, ARGUMENT_MAX).substr(1)) {
+        for (char letter : argument.substr(0, ARGUMENT_MAX).substr(1)) {
             if (!ApplySwitch(letter, block, options, parsed)) return parsed;
         }
     }
@@ -119,8 +115,8 @@ dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pa
             where = std::move(*directory);
     }
     const dos::PathParts parts = dos::SplitPath(where.LastComponent());
-    const std::string_view name = Cut(parts.name, DOS_NAME_MAX);
-    const std::string_view extension = Cut(parts.extension, EXTENSION_MAX);
+    const std::string_view name = std::string_view(parts.name).substr(0, DOS_NAME_MAX);
+    const std::string_view extension = std::string_view(parts.extension).substr(0, EXTENSION_MAX);
     std::string mask(name.empty() ? std::string_view("*") : name);
     mask += extension.empty() ? std::string_view(".*") : extension;
     return dos::HostView::WithMask(std::move(where), std::move(mask));

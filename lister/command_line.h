@@ -16,7 +16,7 @@ namespace luma::lister {
 inline constexpr std::size_t ARGUMENT_MAX = 79;
 
 // What the run does once the command line has been read.
-enum class CommandAction {
+enum class [[nodiscard]] CommandAction{
     list,        // scan and list options.searchSpec
     help,        // /?, --help or -h was met: show the help screen
     driveReport, // /I was met: later arguments were not read

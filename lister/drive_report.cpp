@@ -5,11 +5,11 @@
 
 #include "dos/disk.h"
 #include "lister/console_output.h"
-#include "lister/disk_utils.h"
+#include "lister/disk_figures.h"
 #include "lister/help_screen.h"
+#include "lister/number_text.h"
 #include "lister/paging.h"
 #include "lister/run.h"
-#include "lister/text_utils.h"
 
 namespace luma::lister {
 

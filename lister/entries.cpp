@@ -5,7 +5,7 @@
 #include <cstring>
 #include <new>
 
-#include "lister/text_utils.h"
+#include "common/small_copy.h"
 
 namespace luma::lister {
 

@@ -62,8 +62,8 @@ class EntryRefs {
 
     const EntryRecord*& operator[](std::size_t i) { return refs_[i]; }
     const EntryRecord* operator[](std::size_t i) const { return refs_[i]; }
-    const EntryRecord** data() { return refs_; }
-    const EntryRecord* const* data() const { return refs_; }
+    const EntryRecord** Data() { return refs_; }
+    const EntryRecord* const* Data() const { return refs_; }
     std::size_t Capacity() const { return capacity_; }
     // Room for at least n references, those held kept; false when memory
     // runs out (nothing is lost then).

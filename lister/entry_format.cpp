@@ -3,7 +3,7 @@
 #include <bit>
 #include <cstring>
 
-#include "lister/text_utils.h"
+#include "lister/number_text.h"
 
 namespace luma::lister {
 
@@ -80,11 +80,6 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
     return n;
 }
 
-std::string SizeText(std::int64_t size, bool megabyteSizes) {
-    char text[SIZE_TEXT_MAX];
-    return std::string(text, FormatSize(text, size, megabyteSizes));
-}
-
 std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler) {
     const std::size_t n = 4 * filler.size();
     for (std::size_t i = 0; i < n; i += filler.size())
@@ -97,20 +92,6 @@ std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view
     for (std::size_t i = 0; i < 4 && i < n; ++i)
         if ((attribute & marks[i].bit) != 0) out[i] = marks[i].letter;
     return n;
-}
-
-std::string AttributeText(std::uint8_t attribute, std::string_view filler) {
-    std::string text(4 * filler.size(), ' ');
-    FormatAttributes(text.data(), attribute, filler);
-    return text;
-}
-
-std::string ZeroPadded(int value, int n) {
-    std::string text(static_cast<std::size_t>(n), '0');
-    unsigned v = static_cast<unsigned>(value < 0 ? -value : value);
-    for (int i = n - 1; i >= 0; --i, v /= 10)
-        text[static_cast<std::size_t>(i)] = char('0' + v % 10);
-    return text;
 }
 
 void FormatDate(char* out, std::uint32_t dateTime) {
@@ -127,18 +108,6 @@ void FormatTime(char* out, std::uint32_t dateTime) {
     TwoDigits(out, time >> 11);
     out[2] = ':';
     TwoDigits(out + 3, (time >> 5) & 0x3F);
-}
-
-std::string DateText(std::uint32_t dateTime) {
-    char text[DATE_TEXT_SIZE];
-    FormatDate(text, dateTime);
-    return std::string(text, sizeof text);
-}
-
-std::string TimeText(std::uint32_t dateTime) {
-    char text[TIME_TEXT_SIZE];
-    FormatTime(text, dateTime);
-    return std::string(text, sizeof text);
 }
 
 ExtensionColorTable::ExtensionColorTable(const SettingsBlock& settings)
@@ -171,11 +140,6 @@ std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
     if ((entry.attribute & ATTR_SYSTEM) != 0) return settings[systemColor];
     if (hidden) return settings[hiddenColor];
     return extensions.Color(extension);
-}
-
-std::uint8_t EntryColor(const EntryRecord& entry, const SettingsBlock& settings) {
-    return EntryColor(entry, SplitEntryName(entry.Name()).extension, settings,
-                      ExtensionColorTable(settings));
 }
 
 int EntryWidth(int columns) {

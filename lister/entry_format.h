@@ -2,6 +2,7 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -19,27 +20,29 @@ struct EntryName {
 };
 EntryName SplitEntryName(std::string_view name);
 
+// The text followed by fill up to width, a longer text cut to width, into out
+// (width bytes), allocating nothing.
+inline void PadInto(char* out, std::string_view text, std::uint8_t width, char fill) {
+    const std::size_t n = text.size() < width ? text.size() : width;
+    for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
+    for (std::size_t i = n; i < width; ++i) out[i] = fill;
+}
+
 // Decimal digits, or with megabyte sizes above 999,999 bytes (9,999,999
 // without) the size in megabytes with one decimal and "mb"; where that text
 // would not fit the 7-character size field, in gigabytes ("gb"), terabytes
-// ("tb"), petabytes ("pb") or exabytes ("eb"), the first that fits.
-std::string SizeText(std::int64_t size, bool megabyteSizes);
-// The same into out, which has room for SIZE_TEXT_MAX bytes; returns the length.
+// ("tb"), petabytes ("pb") or exabytes ("eb"), the first that fits; into
+// out, which has room for SIZE_TEXT_MAX bytes. Returns the length.
 inline constexpr std::size_t SIZE_TEXT_MAX = 24;
 std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes);
 
 // Four copies of the filler with A, R, H and S in positions 1 to 4 for the
-// archive, read-only, hidden and system bits; no longer than the copies.
-std::string AttributeText(std::uint8_t attribute, std::string_view filler);
-// The same into out, which has room for 4 * filler.size() bytes; returns the length.
+// archive, read-only, hidden and system bits (no longer than the copies),
+// into out, which has room for 4 * filler.size() bytes; returns the length.
 std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler);
 
-// The lowest n decimal digits of value with leading zeros.
-std::string ZeroPadded(int value, int n);
-// mm-dd-yy and hh:mm of a packed date and time.
-std::string DateText(std::uint32_t dateTime);
-std::string TimeText(std::uint32_t dateTime);
-// The same into out: DATE_TEXT_SIZE and TIME_TEXT_SIZE bytes.
+// mm-dd-yy and hh:mm of a packed date and time, into out: DATE_TEXT_SIZE and
+// TIME_TEXT_SIZE bytes.
 inline constexpr std::size_t DATE_TEXT_SIZE = 8;
 inline constexpr std::size_t TIME_TEXT_SIZE = 5;
 void FormatDate(char* out, std::uint32_t dateTime);
@@ -62,9 +65,7 @@ class ExtensionColorTable {
 };
 
 // The colour of an entry's name: directories, then hidden and system files,
-// then the extension table.
-std::uint8_t EntryColor(const EntryRecord& entry, const SettingsBlock& settings);
-// The same with the name's extension (SplitEntryName) and the table at hand.
+// then the extension table, which gets the name's extension (SplitEntryName).
 std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
                         const SettingsBlock& settings, const ExtensionColorTable& extensions);
 

@@ -38,7 +38,7 @@ std::span<const HelpLine> HelpLines() {
 }
 
 void WriteHelpScreen(console::Console& out) {
-    for (const HelpLine& line : HELP_LINES) {
+    for (const HelpLine& line : HelpLines()) {
         if (line.text.empty())
             out.LineEnd();
         else

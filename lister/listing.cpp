@@ -4,15 +4,16 @@
 #include <string>
 
 #include "common/dos_error.h"
+#include "common/small_copy.h"
 #include "console/cp437.h"
 #include "console/runtime_error.h"
 #include "dos/path.h"
 #include "lister/console_output.h"
 #include "lister/entry_format.h"
 #include "lister/help_screen.h"
+#include "lister/number_text.h"
 #include "lister/paging.h"
 #include "lister/run.h"
-#include "lister/text_utils.h"
 
 namespace luma::lister {
 

@@ -6,11 +6,11 @@
 #include <string_view>
 
 #include "common/settings_block.h"
-#include "lister/disk_utils.h"
+#include "lister/disk_figures.h"
 #include "lister/entry_format.h"
+#include "lister/number_text.h"
 #include "lister/run.h"
 #include "lister/scan.h"
-#include "lister/text_utils.h"
 
 namespace luma::lister {
 

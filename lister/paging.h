@@ -54,7 +54,7 @@ struct ListerRun;
 inline constexpr char PAUSE_PROMPT[] =
     " Down Arrow = ~Scroll Line~      Any Other Key  = ~Scroll Page~      Escape = ~Exit~ ";
 
-enum class PromptDecision {
+enum class [[nodiscard]] PromptDecision{
     nextPage, // any other key (or no prompt at all)
     oneLine,  // Down: the prompt again under the next line
     quit,     // Escape, or the output failed: the run ends

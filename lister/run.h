@@ -29,7 +29,7 @@ struct ListerRun {
 };
 
 // How a part of the run ended; main alone turns it into the exit code.
-enum class Outcome {
+enum class [[nodiscard]] Outcome{
     done,        // on to the next step
     empty,       // a listing without entries: the footer is written, no review
     quit,        // Escape at a prompt: the run ends at once (exit code 0)

@@ -1,18 +1,27 @@
 #include "lister/scan.h"
 
 #include "dos/search.h"
-#include "lister/text_utils.h"
 
 namespace luma::lister {
 
 namespace {
 constexpr std::uint8_t SCAN_WITH_HIDDEN = 0x37;
 constexpr std::uint8_t SCAN_WITHOUT_HIDDEN = 0x35;
+constexpr std::size_t REMOVE_TEXT_MAX = 80;
 } // namespace
+
+std::string RemoveInOnePass(char ch, std::string_view text) {
+    std::string result(text.substr(0, REMOVE_TEXT_MAX));
+    const std::size_t entryLength = result.size();
+    for (std::size_t i = 0; i < entryLength; ++i) {
+        if (i < result.size() && result[i] == ch) result.erase(i, 1);
+    }
+    return result;
+}
 
 std::string VolumeLabelText(std::string_view foundName) {
     if (foundName.empty()) return "No Label";
-    std::string label = StripChar('A', '.', foundName);
+    std::string label = RemoveInOnePass('.', foundName);
     if (label.size() > VOLUME_LABEL_MAX) label.resize(VOLUME_LABEL_MAX);
     return label;
 }

@@ -20,7 +20,10 @@ struct DirectoryListing {
     std::string volumeLabel;
 };
 
-enum class ScanResult { ok, outOfMemory };
+enum class [[nodiscard]] ScanResult{
+    ok,
+    outOfMemory, // a record or the table could not grow
+};
 
 // What is read of the entries' status. Converting each modification time to
 // local time is a tenth of a listing's work, wasted where no date is used;
@@ -34,9 +37,14 @@ enum class ScanDates { converted, skipped, skippedWithDirectories };
 // columns).
 ScanDates DatesNeeded(const RunOptions& options);
 
-// The label as the footer shows it: dots removed, at most 15 characters,
-// "No Label" when the search found none.
+// The label as the footer shows it: dots removed (RemoveInOnePass), at most
+// 15 characters, "No Label" when the search found none.
 std::string VolumeLabelText(std::string_view foundName);
+// The text cut to 80 characters, then ch removed in one pass over the
+// positions up to that length: where ch stands at the position visited, it
+// goes, and what follows moves into that position after it was visited (of
+// two adjacent ch, the second stays).
+std::string RemoveInOnePass(char ch, std::string_view text);
 
 // The packed date and time with its seconds set to 0.
 std::uint32_t ZeroSeconds(std::uint32_t dateTime);

@@ -10,7 +10,7 @@
 #include <type_traits>
 #include <utility>
 
-#include "lister/text_utils.h"
+#include "common/small_copy.h"
 
 namespace luma::lister {
 
@@ -46,9 +46,12 @@ struct NameWords {
 };
 NameWords NameKey(std::string_view name) {
     static_assert(ENTRY_NAME_MAX <= 12, "the name key holds 12 bytes");
+    // A record's name is never longer (EntryArena cuts it); saying so keeps
+    // the copy to its short moves.
+    const std::size_t length = std::min(name.size(), ENTRY_NAME_MAX);
     unsigned char bytes[16] = {};
-    CopySmall(bytes, name.data(), name.size());
-    bytes[15] = static_cast<unsigned char>(name.size());
+    CopySmall(bytes, name.data(), length);
+    bytes[15] = static_cast<unsigned char>(length);
     return {BigEndian(bytes), BigEndian(bytes + 8)};
 }
 
@@ -106,12 +109,6 @@ template <SortKey Order, bool DirectoriesFirst> auto MakeItem(const EntryRecord&
 
 template <SortKey Order, bool DirectoriesFirst>
 using ItemFor = decltype(MakeItem<Order, DirectoriesFirst>(std::declval<const EntryRecord&>()));
-
-template <SortKey Order>
-bool Ordered(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    if (directoriesFirst) return Less(MakeItem<Order, true>(a), MakeItem<Order, true>(b));
-    return Less(MakeItem<Order, false>(a), MakeItem<Order, false>(b));
-}
 
 // The pivot is the item (the record), not its position.
 template <typename Item>
@@ -199,32 +196,6 @@ std::string_view SortExtension(std::string_view name) {
     return name.substr(dot + 1, 3);
 }
 
-bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered<SortKey::name>(a, b, directoriesFirst);
-}
-
-bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered<SortKey::extension>(a, b, directoriesFirst);
-}
-
-bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered<SortKey::size>(a, b, directoriesFirst);
-}
-
-bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    return Ordered<SortKey::dateTime>(a, b, directoriesFirst);
-}
-
-bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst) {
-    switch (key) {
-    case SortKey::extension: return ExtensionOrder(a, b, directoriesFirst);
-    case SortKey::size: return SizeOrder(a, b, directoriesFirst);
-    case SortKey::dateTime: return DateOrder(a, b, directoriesFirst);
-    case SortKey::name: break;
-    }
-    return NameOrder(a, b, directoriesFirst);
-}
-
 bool SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {
     if (table.entryCount == 0) return true;
     // The order is chosen once, not at every comparison.
@@ -243,7 +214,7 @@ bool ArrangeDownColumns(EntryTable& table, int columns) {
     const auto c = static_cast<std::size_t>(columns);
     const auto copy = AllocateBuffer<const EntryRecord*>(n);
     if (copy == nullptr) return false;
-    std::copy_n(table.entries.data(), n, copy.get());
+    std::copy_n(table.entries.Data(), n, copy.get());
     const std::size_t rows = n / c;
     const std::size_t extra = n % c;
     std::size_t next = 0;

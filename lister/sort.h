@@ -1,5 +1,5 @@
-// The four orders of the listing, the sort that applies one of them, and the
-// rearrangement that makes the order run down the columns.
+// The sort that puts the entries in one of the listing's four orders, and
+// the rearrangement that makes the order run down the columns.
 #pragma once
 
 #include <string_view>
@@ -8,14 +8,6 @@
 #include "lister/run_options.h"
 
 namespace luma::lister {
-
-// less(a, b): must a stand before b? With directoriesFirst every directory is
-// less than every file.
-bool NameOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
-bool ExtensionOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
-bool SizeOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
-bool DateOrder(const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
-bool EntryLess(SortKey key, const EntryRecord& a, const EntryRecord& b, bool directoriesFirst);
 
 // The up to 3 characters after the first dot; empty without one.
 std::string_view SortExtension(std::string_view name);

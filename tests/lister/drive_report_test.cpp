@@ -84,7 +84,7 @@ class DriveReportTest : public ::testing::Test {
 } // namespace
 
 TEST_F(DriveReportTest, FixtureDrives) {
-    WriteDriveReport(run, {FixtureType, FixtureFree, FixtureSize});
+    EXPECT_EQ(WriteDriveReport(run, {FixtureType, FixtureFree, FixtureSize}), Outcome::done);
     ExpectRow(out, 0, {{"Lumalister 3.00", TITLE}}, TITLE);
     ExpectRow(out, 1, {{"Copyright (c) 2026 The Lumalister developers", TITLE}}, TITLE);
     ExpectRow(out, 2, {}, TITLE);
@@ -114,7 +114,7 @@ TEST_F(DriveReportTest, FixtureDrives) {
 }
 
 TEST_F(DriveReportTest, LongFiguresKeepOneBlank) {
-    WriteDriveReport(run, {HardDisk, Zero, Huge});
+    EXPECT_EQ(WriteDriveReport(run, {HardDisk, Zero, Huge}), Outcome::done);
     ExpectRow(out, 5,
               {{"C   Hard Disk          100,000,000,000,000,000 100,000,000,000,000,000 0", N}}, N);
 }
@@ -129,7 +129,7 @@ std::int64_t TeraSize(std::uint8_t drive) {
 // A drive line of exactly 80 characters (a terabyte free) takes one row:
 // the next drive's line follows on the very next row.
 TEST_F(DriveReportTest, LinesOfExactly80TakeOneRow) {
-    WriteDriveReport(run, {HardDisk, TeraFree, TeraSize});
+    EXPECT_EQ(WriteDriveReport(run, {HardDisk, TeraFree, TeraSize}), Outcome::done);
     const std::string c = "C   Hard Disk          2,199,023,255,552   1,099,511,627,776   "
                           "1,099,511,627,776";
     ASSERT_EQ(c.size(), 80u);
@@ -157,7 +157,7 @@ TEST_F(DriveReportTest, PromptsAfterEvery21LinesUnlessRedirected) {
     out.StartHeadless(25, 1, true);
     run.pager = Pager{};
     out.ScriptKeys({'x', 'y'});
-    WriteDriveReport(run, {HardDisk, Hundred, Thousand});
+    EXPECT_EQ(WriteDriveReport(run, {HardDisk, Hundred, Thousand}), Outcome::done);
     ASSERT_TRUE(out.KeyWaiting());
     EXPECT_EQ(out.ReadKey(), 'y');
     EXPECT_FALSE(out.KeyWaiting());
@@ -166,7 +166,7 @@ TEST_F(DriveReportTest, PromptsAfterEvery21LinesUnlessRedirected) {
     run.pager = Pager{};
     out.ScriptKeys({'x'});
     options.redirect = true;
-    WriteDriveReport(run, {HardDisk, Hundred, Thousand});
+    EXPECT_EQ(WriteDriveReport(run, {HardDisk, Hundred, Thousand}), Outcome::done);
     EXPECT_TRUE(out.KeyWaiting());
 }
 
@@ -176,7 +176,7 @@ TEST_F(DriveReportTest, DriveLinesAfterAPromptKeepNormalTextColor) {
     out.StartHeadless(25, 1, true);
     run.pager = Pager{};
     out.ScriptKeys({'x'});
-    WriteDriveReport(run, {HardDisk, Hundred, Thousand});
+    EXPECT_EQ(WriteDriveReport(run, {HardDisk, Hundred, Thousand}), Outcome::done);
     const console::ScreenModel& model = out.Model();
     int driveRows = 0;
     for (int row = 0; row < model.Rows(); ++row) {

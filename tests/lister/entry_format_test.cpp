@@ -2,20 +2,90 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <gtest/gtest.h>
 #include <string>
 #include <vector>
 
+#include "entry_fixture.h"
+#include "reference_format.h"
+
 using namespace luma;
 using enum luma::DefaultsByte;
 using namespace luma::lister;
+using namespace luma::lister::testing;
 
 namespace {
-std::uint32_t Packed(int year, int month, int day, int hour, int minute, int second = 0) {
-    return (static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day) << 16) |
-           static_cast<std::uint32_t>(hour * 2048 + minute * 32 + second / 2);
+
+// The program's in-place texts as strings.
+std::string FormattedSize(std::int64_t size, bool megabyteSizes) {
+    char text[SIZE_TEXT_MAX];
+    return std::string(text, FormatSize(text, size, megabyteSizes));
 }
+std::string FormattedAttributes(std::uint8_t attribute, std::string_view filler) {
+    std::string text(4 * filler.size(), '#');
+    text.resize(FormatAttributes(text.data(), attribute, filler));
+    return text;
+}
+std::string FormattedDate(std::uint32_t dateTime) {
+    char text[DATE_TEXT_SIZE];
+    FormatDate(text, dateTime);
+    return std::string(text, sizeof text);
+}
+std::string FormattedTime(std::uint32_t dateTime) {
+    char text[TIME_TEXT_SIZE];
+    FormatTime(text, dateTime);
+    return std::string(text, sizeof text);
+}
+
 } // namespace
+
+TEST(ReferenceFormat, RealTextRoundsHalvesAwayFromZero) {
+    struct Case {
+        double value;
+        int width;
+        int decimals;
+        const char* expected;
+    } cases[] = {
+        {1.25, 0, 1, "1.3"},      {0.04, 0, 1, "0.0"},
+        {2, 0, 1, "2.0"},         {2, 6, 1, "   2.0"},
+        {-1.25, 0, 1, "-1.3"},    {-2.5, 7, 1, "   -2.5"},
+        {1234.5, 3, 0, "1235"},   {0.5, 0, 0, "1"},
+        {999.96, 0, 1, "1000.0"}, {1.430511474609375, 0, 1, "1.4"},
+        {0.125, 0, 2, "0.13"},    {-0.04, 0, 1, "0.0"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(RealText(c.value, c.width, c.decimals), c.expected)
+            << c.value << " " << c.width << " " << c.decimals;
+}
+
+TEST(EntryFormat, PadIntoPadsAndCuts) {
+    struct Case {
+        const char* text;
+        int width;
+        char fill;
+        const char* expected;
+    } cases[] = {
+        {"AB", 8, ' ', "AB      "},         {"EXE", 3, ' ', "EXE"}, {"", 3, ' ', "   "},
+        {"ABCDEFGHIJ", 8, ' ', "ABCDEFGH"}, {"X", 4, '_', "X___"},  {"ABC", 0, ' ', ""},
+    };
+    for (const auto& c : cases) {
+        const auto width = static_cast<std::uint8_t>(c.width);
+        std::string out(width, '#');
+        PadInto(out.data(), c.text, width, c.fill);
+        EXPECT_EQ(out, c.expected) << c.text << " to " << c.width;
+        EXPECT_EQ(PadText(c.text, width, c.fill), c.expected) << c.text << " to " << c.width;
+    }
+}
+
+TEST(EntryFormat, PadIntoWritesExactlyTheWidth) {
+    char out[10];
+    std::memset(out, '#', sizeof out);
+    PadInto(out, "ABCDEFGHIJ", 8, ' ');
+    EXPECT_EQ(std::string(out, 10), "ABCDEFGH##");
+    PadInto(out, {}, 3, '.');
+    EXPECT_EQ(std::string(out, 10), "...DEFGH##");
+}
 
 TEST(EntryFormat, SplitName) {
     struct Case {
@@ -74,8 +144,10 @@ TEST(EntryFormat, SizeText) {
         {1LL << 62, true, "4.0eb"},
         {INT64_MAX, true, "8.0eb"},
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        EXPECT_EQ(FormattedSize(c.size, c.megabytes), c.expected) << c.size << " " << c.megabytes;
         EXPECT_EQ(SizeText(c.size, c.megabytes), c.expected) << c.size << " " << c.megabytes;
+    }
 }
 
 TEST(EntryFormat, AttributeText) {
@@ -88,20 +160,33 @@ TEST(EntryFormat, AttributeText) {
         {0x06, ".", "..HS"}, {0x10, "_", "____"}, {0x27, "", ""},      {0x04, " ", "   S"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(AttributeText(c.attribute, c.filler), c.expected)
+        EXPECT_EQ(FormattedAttributes(c.attribute, c.filler), c.expected)
             << int(c.attribute) << " '" << c.filler << "'";
+    // Every attribute byte, with fillers of every length up to the field's.
+    for (int attribute = 0; attribute < 256; ++attribute)
+        for (std::string_view filler : {"", "_", " ", "ab", ".:;"})
+            EXPECT_EQ(FormattedAttributes(static_cast<std::uint8_t>(attribute), filler),
+                      AttributeText(static_cast<std::uint8_t>(attribute), filler))
+                << attribute << " '" << filler << "'";
 }
 
 TEST(EntryFormat, DateAndTimeTexts) {
     EXPECT_EQ(ZeroPadded(7, 2), "07");
     EXPECT_EQ(ZeroPadded(1995, 2), "95");
     EXPECT_EQ(ZeroPadded(0, 2), "00");
+    EXPECT_EQ(FormattedDate(Packed(1995, 7, 4, 13, 5)), "07-04-95");
+    EXPECT_EQ(FormattedTime(Packed(1995, 7, 4, 13, 5)), "13:05");
+    EXPECT_EQ(FormattedDate(Packed(2026, 12, 31, 0, 0)), "12-31-26");
+    EXPECT_EQ(FormattedTime(Packed(2026, 12, 31, 0, 0)), "00:00");
+    EXPECT_EQ(FormattedDate(Packed(2000, 1, 1, 23, 59)), "01-01-00");
+    EXPECT_EQ(FormattedTime(Packed(2000, 1, 1, 23, 59, 58)), "23:59");
     EXPECT_EQ(DateText(Packed(1995, 7, 4, 13, 5)), "07-04-95");
-    EXPECT_EQ(TimeText(Packed(1995, 7, 4, 13, 5)), "13:05");
-    EXPECT_EQ(DateText(Packed(2026, 12, 31, 0, 0)), "12-31-26");
-    EXPECT_EQ(TimeText(Packed(2026, 12, 31, 0, 0)), "00:00");
-    EXPECT_EQ(DateText(Packed(2000, 1, 1, 23, 59)), "01-01-00");
     EXPECT_EQ(TimeText(Packed(2000, 1, 1, 23, 59, 58)), "23:59");
+    // Every packed date and every packed time, fields out of range included.
+    for (std::uint32_t half = 0; half <= 0xFFFF; ++half) {
+        ASSERT_EQ(FormattedDate(half << 16), DateText(half << 16)) << half;
+        ASSERT_EQ(FormattedTime(half), TimeText(half)) << half;
+    }
 }
 
 TEST(EntryFormat, EntryColor) {
@@ -144,7 +229,10 @@ TEST(EntryFormat, EntryColor) {
     };
     for (const auto& c : cases) {
         const EntryRecord* entry = arena.Create(c.attribute, 0, 0, c.name);
-        EXPECT_EQ(EntryColor(*entry, *c.block), c.expected) << c.name;
+        const ExtensionColorTable extensions(*c.block);
+        EXPECT_EQ(EntryColor(*entry, SplitEntryName(entry->Name()).extension, *c.block, extensions),
+                  c.expected)
+            << c.name;
     }
 }
 
@@ -224,16 +312,18 @@ TEST(EntryFormat, SizeTextRoundsInTenthsOfTheFittingUnit) {
     }
     for (std::int64_t size : sizes) {
         if (size <= 999999) continue;
-        const std::string text = SizeText(size, true);
+        const std::string text = FormattedSize(size, true);
         EXPECT_EQ(text, reference(size)) << size;
+        // The same as the size in units written as a real number.
+        EXPECT_EQ(text, SizeText(size, true)) << size;
         EXPECT_LE(text.size(), 7u) << size;
         if (size > 9999999) {
-            EXPECT_EQ(SizeText(size, false), reference(size)) << size;
+            EXPECT_EQ(FormattedSize(size, false), reference(size)) << size;
         }
     }
-    EXPECT_EQ(SizeText(-5, true), "-5");
-    EXPECT_EQ(SizeText(INT64_MIN, false), "-9223372036854775808");
-    EXPECT_EQ(SizeText(9999999, false), "9999999");
+    EXPECT_EQ(FormattedSize(-5, true), "-5");
+    EXPECT_EQ(FormattedSize(INT64_MIN, false), "-9223372036854775808");
+    EXPECT_EQ(FormattedSize(9999999, false), "9999999");
 }
 
 TEST(EntryFormat, InPlaceFormsMatchTheTexts) {

@@ -16,6 +16,7 @@
 #include "dos/drives.h"
 #include "dos/host_view.h"
 #include "dos/search.h"
+#include "entry_fixture.h"
 #include "lister/console_output.h"
 #include "lister/paging.h"
 #include "lister/sort.h"
@@ -34,17 +35,7 @@ constexpr std::uint8_t N = 0x09, H2 = 0x0E, H1 = 0x03, B = 0x01, DIR = 0x10, HID
                        LEN = 0x04, DATE = 0x0A, TIME = 0x0D, ATTR = 0x0C, DEF = 0x07, EXE = 0x0A,
                        NOEXT = 0x0C;
 
-std::uint32_t Packed(int year, int month, int day, int hour, int minute) {
-    return (static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day) << 16) |
-           static_cast<std::uint32_t>(hour * 2048 + minute * 32);
-}
 const std::uint32_t WHEN = Packed(1995, 7, 4, 13, 5);
-
-struct EntrySpec {
-    const char* name;
-    std::uint8_t attribute;
-    std::int64_t size;
-};
 
 std::int64_t FreeBytes(std::uint8_t) {
     return 123456789;
@@ -54,6 +45,15 @@ std::int64_t NoDrive(std::uint8_t) {
 }
 std::int64_t GigPlus(std::uint8_t) {
     return 1;
+}
+
+// The totals line: bullets in highText2Color, figures in highText1Color.
+std::vector<Seg> Totals(const char* files, const char* bytes, const char* free) {
+    return {{"\xFE ", H2},     {files, H1},   {" Files    ", N}, {"\xFE ", H2},     {bytes, H1},
+            {" Bytes    ", N}, {"\xFE ", H2}, {free, H1},        {" Bytes Free", N}};
+}
+std::vector<Seg> Label(const char* label) {
+    return {{"\xFE ", H2}, {"Label = ", N}, {label, H1}};
 }
 
 class ListingTest : public ::testing::Test {
@@ -68,9 +68,10 @@ class ListingTest : public ::testing::Test {
         listing.volumeLabel = "MYDISK";
         listing.table.entryCount = 0;
     }
-    void Entries(std::initializer_list<EntrySpec> specs) {
-        for (const auto& s : specs)
-            listing.table.Add(listing.arena.Create(s.attribute, WHEN, s.size, s.name));
+    // Every entry of these tests is dated WHEN.
+    void Entries(std::vector<EntrySpec> specs) {
+        for (EntrySpec& s : specs) s.dateTime = WHEN;
+        AddEntries(listing.arena, listing.table, specs);
     }
     // Directories, hidden and system entries, an extension colour, a file
     // without an extension, sizes in bytes and in megabytes.
@@ -110,6 +111,13 @@ class ListingTest : public ::testing::Test {
         return WriteListing(run, listing, free);
     }
 
+    // The totals and the label from row on, and nothing under them.
+    void ExpectFooter(int row, const char* files, const char* bytes, const char* free) {
+        ExpectRow(out, row, Totals(files, bytes, free));
+        ExpectRow(out, row + 1, Label("MYDISK      "));
+        ExpectBlankRowsFrom(out, row + 2);
+    }
+
     console::Console out;
     ListerRun run{out};
     const dos::HostView* here = nullptr; // the working directory, where LUMALST.OUT goes
@@ -117,15 +125,6 @@ class ListingTest : public ::testing::Test {
     RunOptions& options = run.options;
     DirectoryListing listing;
 };
-
-// The totals line: bullets in highText2Color, figures in highText1Color.
-std::vector<Seg> Totals(const char* files, const char* bytes, const char* free) {
-    return {{"\xFE ", H2},     {files, H1},   {" Files    ", N}, {"\xFE ", H2},     {bytes, H1},
-            {" Bytes    ", N}, {"\xFE ", H2}, {free, H1},        {" Bytes Free", N}};
-}
-std::vector<Seg> Label(const char* label) {
-    return {{"\xFE ", H2}, {"Label = ", N}, {label, H1}};
-}
 
 const Seg DATE_TIME[] = {{" 07-04-95", DATE}, {" 13:05", TIME}};
 
@@ -175,9 +174,7 @@ TEST_F(ListingTest, FourColumns) {
                {BAR, B}},
               B);
     ExpectRow(out, 5, {{Rule({19, 19, 19, 19}, '\xC1'), B}}, B);
-    ExpectRow(out, 6, Totals("9", "1,049,577,264", "123,456,789"));
-    ExpectRow(out, 7, Label("MYDISK      "));
-    ExpectBlankRowsFrom(out, 8);
+    ExpectFooter(6, "9", "1,049,577,264", "123,456,789");
     EXPECT_EQ(out.CursorRow(), 9);
     EXPECT_EQ(out.CursorColumn(), 1);
 }
@@ -225,9 +222,7 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
               B);
     ExpectRow(out, 5, {{Rule({39, 39}, '\xC1'), B}}, B);
     // A drive query that fails shows -1.
-    ExpectRow(out, 6, Totals("5", "1,254", "-1"));
-    ExpectRow(out, 7, Label("MYDISK      "));
-    ExpectBlankRowsFrom(out, 8);
+    ExpectFooter(6, "5", "1,254", "-1");
 }
 
 TEST_F(ListingTest, TwoColumnsWithAnEmptyAttributeFiller) {
@@ -302,9 +297,7 @@ TEST_F(ListingTest, ThreeColumns) {
                {BAR, B}},
               B);
     ExpectRow(out, 4, {{Rule({25, 25, 26}, '\xC1'), B}}, B);
-    ExpectRow(out, 5, Totals("5", "1,254", "1 Gig+"));
-    ExpectRow(out, 6, Label("MYDISK      "));
-    ExpectBlankRowsFrom(out, 7);
+    ExpectFooter(5, "5", "1,254", "1 Gig+");
 }
 
 TEST_F(ListingTest, SixColumnsShowNamesOnly) {
@@ -414,7 +407,7 @@ TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
         options.searchSpec = "C:\\" + std::string(c.length - 7, 'D') + "\\*.*";
         ASSERT_EQ(options.searchSpec.size(), c.length);
         SmallFixture();
-        List();
+        EXPECT_EQ(Outcome::done, List());
         ExpectRow(
             out, 0,
             {{"Path = " + options.searchSpec, N}, {Blanks(c.blanks), N}, {"Lumalister 3.00", H2}},
@@ -425,7 +418,7 @@ TEST_F(ListingTest, LongSearchSpecsGetNoBlanks) {
     SetUp();
     options.searchSpec = "C:\\" + std::string(53, 'D') + "\\*.*";
     SmallFixture();
-    List();
+    EXPECT_EQ(Outcome::done, List());
     ExpectRow(out, 0, {{"Path = " + options.searchSpec, N}, {"Lumalister 3.", H2}});
     ExpectRow(out, 1, {{"00", H2}}, H2);
     ExpectRow(out, 2, {{Rule({19, 19, 19, 19}, '\xC2'), B}}, B);
@@ -447,9 +440,7 @@ TEST_F(ListingTest, EmptyListingWithTotals) {
     EXPECT_EQ(Outcome::empty, List());
     ExpectRow(out, 0, Heading(), H2);
     ExpectRow(out, 1, {{"No Files", H2}}, H2);
-    ExpectRow(out, 2, Totals("0", "0", "123,456,789"));
-    ExpectRow(out, 3, Label("MYDISK      "));
-    ExpectBlankRowsFrom(out, 4);
+    ExpectFooter(2, "0", "0", "123,456,789");
 }
 
 TEST_F(ListingTest, EmptyListingWithoutTotals) {
@@ -478,7 +469,7 @@ TEST_F(ListingTest, ClearScreenFirst) {
     out.Write("old text");
     settings[clearScreen] = 0;
     SmallFixture();
-    List();
+    EXPECT_EQ(Outcome::done, List());
     ExpectRow(out, 0, Heading(), H2);
 }
 

@@ -85,7 +85,7 @@ class PagingTest : public ::testing::Test {
 TEST_F(PagingTest, PromptTextAndColours) {
     out.ScriptKeys({'x'});
     run.pager.lineCount = 7;
-    PausePrompt(run, true);
+    EXPECT_EQ(PausePrompt(run, true), PromptDecision::nextPage);
     ASSERT_EQ(waits.size(), 1u);
     const Wait& w = waits[0];
     EXPECT_EQ(w.lineCount, 0);
@@ -123,7 +123,9 @@ TEST_F(PagingTest, KeysChooseLineOrPage) {
         for (int k : c.keys) out.ScriptKeys({k});
         run.pager.lineScroll = !c.scroll;
         run.pager.lineCount = 9;
-        PausePrompt(run, false);
+        EXPECT_EQ(PausePrompt(run, false),
+                  c.scroll ? PromptDecision::oneLine : PromptDecision::nextPage)
+            << c.keys.back();
         EXPECT_EQ(run.pager.lineScroll, c.scroll) << c.keys.back();
         EXPECT_EQ(run.pager.lineCount, 9); // no reset asked for
         EXPECT_FALSE(out.KeyWaiting());    // the scan code was read too
@@ -134,14 +136,14 @@ TEST_F(PagingTest, NoPromptWhenRedirectedOrWithoutKeyboard) {
     out.ScriptKeys({'x'});
     options.redirect = true;
     run.pager.lineCount = 5;
-    PausePrompt(run, true);
+    EXPECT_EQ(PausePrompt(run, true), PromptDecision::nextPage);
     EXPECT_TRUE(waits.empty());
     EXPECT_EQ(run.pager.lineCount, 5);
     EXPECT_TRUE(out.KeyWaiting());
 
     out.StartHeadless(25, 0, false);
     options.redirect = false;
-    PausePrompt(run, true);
+    EXPECT_EQ(PausePrompt(run, true), PromptDecision::nextPage);
     EXPECT_EQ(out.Model().RowText(24), std::string(80, ' '));
 }
 

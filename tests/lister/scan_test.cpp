@@ -14,14 +14,16 @@
 #include "console/console.h"
 #include "dos/drives.h"
 #include "dos/search.h"
+#include "entry_fixture.h"
 #include "lister/listing.h"
+#include "lister/number_text.h"
 #include "lister/paging.h"
 #include "lister/sort.h"
-#include "lister/text_utils.h"
 #include "temp_dir.h"
 
 using namespace luma;
 using namespace luma::lister;
+using namespace luma::lister::testing;
 
 TEST(Scan, VolumeLabelText) {
     EXPECT_EQ(VolumeLabelText(""), "No Label");
@@ -29,6 +31,32 @@ TEST(Scan, VolumeLabelText) {
     EXPECT_EQ(VolumeLabelText("DATA"), "DATA");
     EXPECT_EQ(VolumeLabelText("ABCDEFGH.IJK"), "ABCDEFGHIJK");
     EXPECT_EQ(VolumeLabelText("ABCDEFGHIJKLMNOPQRS"), "ABCDEFGHIJKLMNO");
+}
+
+TEST(Scan, RemoveInOnePass) {
+    struct Case {
+        const char* text;
+        const char* expected;
+    } cases[] = {
+        {"MYDISK.001", "MYDISK001"},
+        {"A.B.C", "ABC"},
+        {"NODOTS", "NODOTS"},
+        {"", ""},
+        {".", ""},
+        {".A.B.", "AB"},
+        // The removed character's successor moves into the visited place.
+        {"A..B", "A.B"},
+        {"...", "."},
+        {"....", ".."},
+    };
+    for (const auto& c : cases) EXPECT_EQ(RemoveInOnePass('.', c.text), c.expected) << c.text;
+}
+
+TEST(Scan, RemoveInOnePassCutsTo80OnEntry) {
+    const std::string text(100, 'x');
+    EXPECT_EQ(RemoveInOnePass('.', text), std::string(80, 'x'));
+    // Only the first 80 are visited: a character beyond them never moves in.
+    EXPECT_EQ(RemoveInOnePass('.', std::string(79, 'x') + ".."), std::string(79, 'x'));
 }
 
 TEST(Scan, ZeroSeconds) {
@@ -47,11 +75,6 @@ class ScanDirectoryTest : public ::testing::Test {
     void File(const std::string& name, std::size_t size = 0) {
         std::ofstream(dir_ / name) << std::string(size, 'x');
     }
-    static std::vector<std::string> Names(const EntryTable& table) {
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < table.entryCount; ++i) names.emplace_back(table[i].Name());
-        return names;
-    }
     luma::lister::testing::TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
     const dos::HostView view_{dos::Drives(), dir_.string()};
@@ -61,10 +84,7 @@ class ScanDirectoryTest : public ::testing::Test {
 std::uint32_t PackedLocal(std::time_t t) {
     std::tm tm{};
     localtime_r(&t, &tm);
-    return (static_cast<std::uint32_t>((tm.tm_year + 1900 - 1980) * 512 + (tm.tm_mon + 1) * 32 +
-                                       tm.tm_mday)
-            << 16) |
-           static_cast<std::uint32_t>(tm.tm_hour * 2048 + tm.tm_min * 32 + tm.tm_sec / 2);
+    return Packed(tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min, tm.tm_sec);
 }
 
 } // namespace
@@ -183,7 +203,8 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
         ListerRun run(out);
         run.options.searchSpec = cwd_ + sub + "\\*.*";
         run.settings = ShippedSettings();
-        WriteListing(run, listing, [](std::uint8_t) { return std::int64_t{5}; });
+        EXPECT_EQ(WriteListing(run, listing, [](std::uint8_t) { return std::int64_t{5}; }),
+                  Outcome::done);
         std::string totals = GroupThousands(static_cast<std::int64_t>(count + 2));
         totals += " Files    \xFE ";
         totals += GroupThousands(total);

@@ -6,7 +6,10 @@
 #include <utility>
 #include <vector>
 
+#include "entry_fixture.h"
+
 using namespace luma::lister;
+using namespace luma::lister::testing;
 using luma::lister::SortKey;
 
 namespace {
@@ -21,33 +24,6 @@ std::string Numbered(const char* prefix, std::size_t n, const char* suffix = "")
 
 constexpr std::uint8_t DIR = ATTR_DIRECTORY;
 constexpr std::uint8_t FILE_ = ATTR_ARCHIVE;
-
-struct EntrySpec {
-    const char* name;
-    std::uint8_t attribute = FILE_;
-    std::int64_t size = 0;
-    std::uint32_t dateTime = 0;
-};
-
-struct Fixture {
-    EntryArena arena;
-    EntryTable table;
-
-    explicit Fixture(const std::vector<EntrySpec>& entries) {
-        for (const auto& s : entries)
-            table.Add(arena.Create(s.attribute, s.dateTime, s.size, s.name));
-    }
-    std::vector<std::string> Names() const {
-        std::vector<std::string> names;
-        for (std::size_t i = 0; i < table.entryCount; ++i) names.emplace_back(table[i].Name());
-        return names;
-    }
-};
-
-std::uint32_t Packed(int year, int month, int day, int hour, int minute) {
-    return (static_cast<std::uint32_t>((year - 1980) * 512 + month * 32 + day) << 16) |
-           static_cast<std::uint32_t>(hour * 2048 + minute * 32);
-}
 
 } // namespace
 
@@ -83,6 +59,23 @@ TEST(EntryTable, GrowsAndKeepsItsReferences) {
     EXPECT_FALSE(table.entries.Reserve(SIZE_MAX / sizeof(const EntryRecord*) + 1));
     EXPECT_EQ(table[49999].size, 49999);
 }
+
+namespace {
+
+// Whether a sorts before b: of two entries the sort exchanges them unless
+// the first is less than the second, so that equal ones change places.
+bool StaysFirst(const EntryRecord& a, const EntryRecord& b, SortKey key, bool directoriesFirst) {
+    EntryTable pair;
+    EXPECT_TRUE(pair.Add(&a) && pair.Add(&b));
+    EXPECT_TRUE(SortEntries(pair, key, directoriesFirst));
+    return pair.entries[0] == &a;
+}
+bool SortedFirst(SortKey key, const EntrySpec& a, const EntrySpec& b, bool directoriesFirst) {
+    const EntryFixture f({a, b});
+    return StaysFirst(f.table[0], f.table[1], key, directoriesFirst);
+}
+
+} // namespace
 
 TEST(Orders, EdgeCases) {
     struct Case {
@@ -222,14 +215,13 @@ TEST(Orders, EdgeCases) {
          true},
     };
     for (const auto& c : cases) {
-        Fixture f({c.a, c.b});
-        EXPECT_EQ(EntryLess(c.key, f.table[0], f.table[1], c.directoriesFirst), c.aLess) << c.what;
-        EXPECT_EQ(EntryLess(c.key, f.table[1], f.table[0], c.directoriesFirst), c.bLess) << c.what;
+        EXPECT_EQ(SortedFirst(c.key, c.a, c.b, c.directoriesFirst), c.aLess) << c.what;
+        EXPECT_EQ(SortedFirst(c.key, c.b, c.a, c.directoriesFirst), c.bLess) << c.what;
     }
 }
 
 TEST(SortEntries, NameOrderWithDirectoriesFirst) {
-    Fixture f(
+    EntryFixture f(
         {{"B.TXT"}, {"ZZZ", DIR}, {"..", DIR}, {"A.TXT"}, {".", DIR}, {"AB.TXT"}, {"SUB", DIR}});
     SortEntries(f.table, SortKey::name, true);
     EXPECT_EQ(f.Names(),
@@ -240,10 +232,10 @@ TEST(SortEntries, NameOrderWithDirectoriesFirst) {
 }
 
 TEST(SortEntries, EmptyAndSingle) {
-    Fixture none({});
+    EntryFixture none({});
     SortEntries(none.table, SortKey::name, true);
     EXPECT_EQ(none.table.entryCount, 0u);
-    Fixture one({{"A"}});
+    EntryFixture one({{"A"}});
     SortEntries(one.table, SortKey::size, false);
     EXPECT_EQ(one.Names(), std::vector<std::string>{"A"});
 }
@@ -293,7 +285,7 @@ static void ExpectReferenceOrder(const std::vector<int>& keys, SortKey key) {
                            bySize ? 0u : static_cast<std::uint32_t>(keys[id])});
         items.push_back({keys[id], static_cast<int>(id)});
     }
-    Fixture f(entries);
+    EntryFixture f(entries);
     SortEntries(f.table, key, false);
     std::vector<std::string> expected;
     for (int id : ReferenceSort(items)) expected.push_back(names[static_cast<std::size_t>(id)]);
@@ -322,10 +314,10 @@ TEST(SortEntries, EqualKeysFollowThePartitionSteps) {
 TEST(SortEntries, PivotIsTheRecordNotThePosition) {
     // Worked by hand: the pivot is B (size 1); the first exchange moves D into
     // B's position, and a pivot re-read from there would give D, A, C, B.
-    Fixture f({{"A", FILE_, 0}, {"B", FILE_, 1}, {"C", FILE_, 0}, {"D", FILE_, 0}});
+    EntryFixture f({{"A", FILE_, 0}, {"B", FILE_, 1}, {"C", FILE_, 0}, {"D", FILE_, 0}});
     SortEntries(f.table, SortKey::size, false);
     EXPECT_EQ(f.Names(), (std::vector<std::string>{"C", "D", "A", "B"}));
-    Fixture g(
+    EntryFixture g(
         {{"A", FILE_, 2}, {"B", FILE_, 3}, {"C", FILE_, 1}, {"D", FILE_, 3}, {"E", FILE_, 2}});
     SortEntries(g.table, SortKey::size, false);
     EXPECT_EQ(g.Names(), (std::vector<std::string>{"C", "E", "A", "B", "D"}));
@@ -391,8 +383,8 @@ void ExpectPlainOrders(const EntryTable& table, int round) {
             EntryTable sorted;
             for (std::size_t i = 0; i < count; ++i) ASSERT_TRUE(sorted.Add(table.entries[i]));
             ASSERT_TRUE(SortEntries(sorted, key, directoriesFirst));
-            std::vector<const EntryRecord*> expected(table.entries.data(),
-                                                     table.entries.data() + count);
+            std::vector<const EntryRecord*> expected(table.entries.Data(),
+                                                     table.entries.Data() + count);
             PlainSort(expected, 0, static_cast<std::ptrdiff_t>(count) - 1, key, directoriesFirst);
             for (std::size_t i = 0; i < count; ++i)
                 ASSERT_EQ(sorted.entries[i], expected[i])
@@ -434,9 +426,9 @@ TEST(SortEntries, KeyedOrdersEqualTheTextComparisons) {
         ExpectPlainOrders(table, round);
         for (SortKey key : {SortKey::name, SortKey::extension, SortKey::size, SortKey::dateTime}) {
             for (bool directoriesFirst : {false, true}) {
-                // The single comparisons agree too.
+                // Each pair on its own agrees too.
                 for (std::size_t i = 0; i + 1 < count; ++i)
-                    ASSERT_EQ(EntryLess(key, table[i], table[i + 1], directoriesFirst),
+                    ASSERT_EQ(StaysFirst(table[i], table[i + 1], key, directoriesFirst),
                               PlainLess(key, table[i], table[i + 1], directoriesFirst))
                         << table[i].Name() << " " << table[i + 1].Name();
             }
@@ -484,7 +476,7 @@ TEST(ArrangeDownColumns, Cases) {
         for (int i = 0; i < n; ++i) names.push_back(std::string(1, static_cast<char>('a' + i)));
         std::vector<EntrySpec> entries;
         for (auto& name : names) entries.push_back({name.c_str()});
-        Fixture f(entries);
+        EntryFixture f(entries);
         ArrangeDownColumns(f.table, columns);
         std::string order;
         for (auto& name : f.Names()) order += name;

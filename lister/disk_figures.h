@@ -10,11 +10,10 @@ namespace luma::lister {
 inline constexpr std::int64_t DISK_NO_DRIVE = -1;
 inline constexpr std::int64_t DISK_GIG_PLUS = 1;
 
-// Pure forms over the answers; products are 64-bit.
-std::int64_t DiskSizeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
-                        std::uint32_t totalClusters);
-std::int64_t DiskFreeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
-                        std::uint32_t freeClusters);
+// The bytes of `clusters` clusters (the drive's total for its size, its
+// free ones for its free space), from the answers; products are 64-bit.
+std::int64_t DiskBytesOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
+                         std::uint32_t clusters);
 
 // drive: 0 the current drive, 1 A, 2 B, 3 C ...
 std::int64_t DiskSize(std::uint8_t drive);

@@ -1,4 +1,4 @@
-#include "lister/disk_utils.h"
+#include "lister/disk_figures.h"
 
 #include <limits>
 
@@ -10,8 +10,9 @@ namespace {
 // A cluster count of FFFFh, or this product, is what DOS reports for a drive
 // too large for its 16-bit answers: the caller shows "1 Gig+" instead.
 constexpr std::int64_t CAPPED_PRODUCT = 0x3FFFC000;
+} // namespace
 
-std::int64_t FromAnswers(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
+std::int64_t DiskBytesOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
                          std::uint32_t clusters) {
     if (sectorsPerCluster == dos::INVALID_DRIVE) return DISK_NO_DRIVE;
     if (clusters == 0xFFFF) return DISK_GIG_PLUS;
@@ -22,26 +23,15 @@ std::int64_t FromAnswers(std::uint32_t sectorsPerCluster, std::uint32_t bytesPer
         product = std::numeric_limits<std::int64_t>::max();
     return product == CAPPED_PRODUCT ? DISK_GIG_PLUS : product;
 }
-} // namespace
-
-std::int64_t DiskSizeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
-                        std::uint32_t totalClusters) {
-    return FromAnswers(sectorsPerCluster, bytesPerSector, totalClusters);
-}
-
-std::int64_t DiskFreeOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
-                        std::uint32_t freeClusters) {
-    return FromAnswers(sectorsPerCluster, bytesPerSector, freeClusters);
-}
 
 std::int64_t DiskSize(std::uint8_t drive) {
     const dos::DiskFreeSpace space = dos::GetDiskFreeSpace(drive);
-    return DiskSizeOf(space.sectorsPerCluster, space.bytesPerSector, space.totalClusters);
+    return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.totalClusters);
 }
 
 std::int64_t DiskFree(std::uint8_t drive) {
     const dos::DiskFreeSpace space = dos::GetDiskFreeSpace(drive);
-    return DiskFreeOf(space.sectorsPerCluster, space.bytesPerSector, space.freeClusters);
+    return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.freeClusters);
 }
 
 } // namespace luma::lister

@@ -1,11 +1,11 @@
-#include "lister/disk_utils.h"
+#include "lister/disk_figures.h"
 
 #include <gtest/gtest.h>
 #include <limits>
 
 using namespace luma::lister;
 
-TEST(DiskUtils, SizeAndFreeFromTheFourAnswers) {
+TEST(DiskFigures, BytesFromTheFourAnswers) {
     struct Case {
         std::uint32_t sectorsPerCluster, bytesPerSector, clusters;
         std::int64_t expected;
@@ -28,14 +28,12 @@ TEST(DiskUtils, SizeAndFreeFromTheFourAnswers) {
         // Answers no drive gives stay at the largest count instead of wrapping.
         {0xFFFE, 0xFFFFFFFF, 0xFFFFFFFF, std::numeric_limits<std::int64_t>::max()},
     };
-    for (const auto& c : cases) {
-        EXPECT_EQ(DiskSizeOf(c.sectorsPerCluster, c.bytesPerSector, c.clusters), c.expected)
+    for (const auto& c : cases)
+        EXPECT_EQ(DiskBytesOf(c.sectorsPerCluster, c.bytesPerSector, c.clusters), c.expected)
             << c.sectorsPerCluster << " " << c.bytesPerSector << " " << c.clusters;
-        EXPECT_EQ(DiskFreeOf(c.sectorsPerCluster, c.bytesPerSector, c.clusters), c.expected);
-    }
 }
 
-TEST(DiskUtils, HostDrives) {
+TEST(DiskFigures, HostDrives) {
     // C: is the host root and always exists; A: and B: never do.
     EXPECT_GT(DiskSize(3), 1);
     EXPECT_GE(DiskFree(3), 0);
