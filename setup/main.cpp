@@ -1,5 +1,7 @@
 // lumaset: edits the settings block inside a lister executable.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -18,8 +20,16 @@ int main(int argc, char** argv) {
     if (command.form != luma::setup::CommandForm::Screen) {
         const luma::setup::CommandOutcome outcome = luma::setup::RunSetupCommand(view, command);
         std::fputs(outcome.out.c_str(), stdout);
+        // Output that did not arrive (a full disk, say) is said, not only an exit status.
+        const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
+        const int writeError = errno;
         std::fputs(outcome.err.c_str(), stderr);
-        return std::fflush(stdout) == 0 && !std::ferror(stdout) ? outcome.status : 1;
+        if (!written) {
+            std::fprintf(stderr, "lumaset: cannot write to standard output: %s\n",
+                         std::strerror(writeError));
+            return 1;
+        }
+        return outcome.status;
     }
     luma::setup::ListerFile file;
     luma::setup::RunEnd end;

@@ -61,5 +61,16 @@ check "a missing file" not "$BIN/lumaset" --show "$WORK/missing" 2>/dev/null
 
 check "--version" [ "$("$BIN/lumaset" --version)" = "lumaset 3.00" ]
 check "--help" grep -q -- "--show FILE" <<<"$("$BIN/lumaset" --help)"
+# Output that cannot be written: status 1 and one line on standard error.
+full_disk_line() {
+    [ "$(wc -l <"$1")" = 1 ] &&
+        grep -qx "lumaset: cannot write to standard output: No space left on device" "$1"
+}
+for args in "--show $WORK/new" --help --version; do
+    "$BIN/lumaset" $args >/dev/full 2>"$WORK/err"
+    code=$?
+    check "${args%% *} to a full disk: exit 1" [ "$code" = 1 ]
+    check "${args%% *} to a full disk: one line says why" full_disk_line "$WORK/err"
+done
 check "a wrong line exits 2" [ "$("$BIN/lumaset" --show 2>/dev/null; echo $?)" = 2 ]
 finish
