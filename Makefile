@@ -25,9 +25,10 @@ INSTALL_PREFIX = $(patsubst ~%,$(HOME)%,$(PREFIX))
 PACKAGE_BUILD := build-package
 # GoogleTest, the terminal of the end-to-end tests, the manual page lint, the
 # package test and the zsh completion test.
-TEST_PACKAGES := libgtest-dev libgmock-dev tmux python3 ncurses-term groff-base mandoc man-db \
+TEST_PACKAGES := libgtest-dev libgmock-dev tmux python3 ncurses-term groff-base mandoc man-db ansilove \
 	dpkg-dev debhelper lintian file zsh
 PACKAGE_PACKAGES := dpkg-dev debhelper
+SCREENSHOT_PACKAGES := ansilove tmux python3
 # CMake reads CXXFLAGS and LDFLAGS only when a tree is first configured, and
 # CPPFLAGS never: each configure here hands it the environment's flags as
 # they are now, so they reach every compile and link of every tree.
@@ -117,8 +118,10 @@ bench: deps bench-deps
 deps:
 	@PACKAGES="$(PACKAGES)" tools/ensure-packages.sh
 
-screenshots: deps build
-	@PACKAGES="ansilove" tools/ensure-packages.sh
+# In a mount namespace of its own, on a fixture root (tools/screenshots.sh).
+screenshots: deps programs
+	@PACKAGES="$(SCREENSHOT_PACKAGES)" tools/ensure-packages.sh
+	cmake --build $(BUILD) -j $(JOBS) --target set_settings
 	tools/screenshots.sh $(BUILD)/bin doc/images
 
 test-deps:
