@@ -27,7 +27,7 @@ PACKAGE_BUILD := build-package
 # package test and the zsh completion test.
 TEST_PACKAGES := libgtest-dev libgmock-dev tmux python3 ncurses-term groff-base mandoc man-db ansilove \
 	dpkg-dev debhelper lintian file zsh
-PACKAGE_PACKAGES := dpkg-dev debhelper
+PACKAGE_PACKAGES := build-essential dpkg-dev debhelper
 SCREENSHOT_PACKAGES := ansilove tmux python3
 # CMake reads CXXFLAGS and LDFLAGS only when a tree is first configured, and
 # CPPFLAGS never: each configure here hands it the environment's flags as

@@ -102,10 +102,21 @@ fixture() {
 }
 fixture || { echo "screenshots.sh: the fixture root could not be set up" >&2; exit 1; }
 
-# snap NAME: the screen now, as OUT/NAME.png
+# settle: waits until the screen has stayed the same for 0.3 seconds (at most
+# 10), so that a busy machine gets the same picture as an idle one.
+settle() {
+    local last now same=0 i
+    last=$(_tmux capture-pane -p -e)
+    for ((i = 0; i < 100 && same < 3; i++)); do
+        sleep 0.1
+        now=$(_tmux capture-pane -p -e)
+        if [ "$now" = "$last" ]; then same=$((same + 1)); else same=0; last=$now; fi
+    done
+}
+# snap NAME: the screen, once settled, as OUT/NAME.png
 snap() {
     wanted "$1" || return 0
-    sleep 0.3
+    settle
     _tmux capture-pane -p -e | python3 "$TOOLS/screen_to_bin.py" >"$WORK/$1.bin"
     ansilove -q -t bin -c 80 -b 9 -f 80x25 -o "$OUT/$1.png" "$WORK/$1.bin" >/dev/null ||
         { echo "ansilove failed on $1"; exit 1; }
@@ -138,7 +149,7 @@ if wanted lister-paging-prompt; then
 fi
 if wanted lister-review-mode; then
     term_start 80 25 "$(in_fixture /bin/nopause MANY /2)"
-    term_wait_for "Review" && term_keys Up && sleep 0.2 && snap lister-review-mode
+    term_wait_for "Review" && term_keys Up && term_wait_for "Screen #" && snap lister-review-mode
     term_keys Escape
 fi
 
