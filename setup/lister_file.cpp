@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 
+#include "common/block_file.h"
 #include "common/system.h"
 
 namespace luma::setup {
@@ -55,12 +57,6 @@ bool Inspect(int fd, struct stat& st, ListerKind& kind) {
     return true;
 }
 
-bool ReadBlockBytes(int fd, std::array<std::uint8_t, SETTINGS_SIZE>& bytes) {
-    const sys::Result<std::size_t> got =
-        sys::PReadFull(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET);
-    return got.Ok() && got.value == bytes.size();
-}
-
 SaveStatus OpenFailure(int error) {
     switch (error) {
     case ENOENT:
@@ -95,9 +91,11 @@ class FileSizeSignalIgnored {
 // After a failed write: the old bytes back where the file now differs (so
 // that a write which never started, or stopped at a file-size limit, has
 // only what it changed to undo), and whether the file then holds them.
-SaveStatus Restore(int fd, const std::array<std::uint8_t, SETTINGS_SIZE>& old) {
-    std::array<std::uint8_t, SETTINGS_SIZE> now{};
-    if (!ReadBlockBytes(fd, now)) return SaveStatus::Damaged;
+SaveStatus Restore(int fd, const SettingsBlock& oldBlock) {
+    const std::optional<SettingsBlock> nowBlock = ReadWholeSettingsBlockAt(fd);
+    if (!nowBlock) return SaveStatus::Damaged;
+    const auto now = nowBlock->Bytes();
+    const auto old = oldBlock.Bytes();
     const auto first = std::mismatch(now.begin(), now.end(), old.begin()).first - now.begin();
     if (first == static_cast<std::ptrdiff_t>(now.size())) return SaveStatus::WriteFailed;
     const auto end = now.rend() - std::mismatch(now.rbegin(), now.rend(), old.rbegin()).first;
@@ -105,7 +103,8 @@ SaveStatus Restore(int fd, const std::array<std::uint8_t, SETTINGS_SIZE>& old) {
     const auto count = static_cast<std::size_t>(end - first);
     if (!sys::PWriteAll(fd, old.data() + from, count, SETTINGS_OFFSET + from).Ok())
         return SaveStatus::Damaged;
-    if (!sys::FSync(fd).Ok() || !ReadBlockBytes(fd, now) || now != old) return SaveStatus::Damaged;
+    if (!sys::FSync(fd).Ok() || ReadWholeSettingsBlockAt(fd) != oldBlock)
+        return SaveStatus::Damaged;
     return SaveStatus::WriteFailed;
 }
 
@@ -169,9 +168,9 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
     ListerKind kind = ListerKind::Foreign;
     if (!Inspect(fd, st, kind)) return OpenStatus::CannotRead;
     if (!Accepted(kind)) return OpenStatus::NotALister;
-    std::array<std::uint8_t, SETTINGS_SIZE> bytes{};
-    if (!ReadBlockBytes(fd, bytes)) return OpenStatus::CannotRead;
-    block_ = SettingsBlock::FromBytes(bytes.data());
+    const std::optional<SettingsBlock> block = ReadWholeSettingsBlockAt(fd);
+    if (!block) return OpenStatus::CannotRead;
+    block_ = *block;
     path_ = std::move(path);
     device_ = st.st_dev;
     inode_ = st.st_ino;
@@ -197,12 +196,9 @@ SaveStatus ListerFile::Write(const SettingsBlock& block) {
     if (!S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
         return SaveStatus::Replaced;
     if (kind != kind_) return SaveStatus::Changed;
-    std::array<std::uint8_t, SETTINGS_SIZE> old{};
-    if (!ReadBlockBytes(fd, old)) return SaveStatus::WriteFailed;
-    const auto bytes = block.Bytes();
-    if (!sys::PWriteAll(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET).Ok() ||
-        !sys::FSync(fd).Ok())
-        return Restore(fd, old);
+    const std::optional<SettingsBlock> old = ReadWholeSettingsBlockAt(fd);
+    if (!old) return SaveStatus::WriteFailed;
+    if (!WriteSettingsBlockAt(fd, block).Ok() || !sys::FSync(fd).Ok()) return Restore(fd, *old);
     if (!opened.value.Close().Ok()) return SaveStatus::Damaged;
     return SaveStatus::Saved;
 }
