@@ -76,32 +76,4 @@ SettingsBlock ShippedSettings() {
     return block;
 }
 
-OptionsRecord OptionsFromDefaults(const SettingsBlock& block) {
-    OptionsRecord options;
-    for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
-        if (block.defaults[FIRST_FLAG_BYTE + k] == 0) {
-            options.optionFlags = static_cast<std::uint16_t>(options.optionFlags | (1u << k));
-        }
-    }
-    options.listOrder = block.defaults[ByteOf(listOrder)];
-    options.defaultSort = block.defaults[ByteOf(defaultSort)];
-    options.defaultColumns = block.defaults[ByteOf(defaultColumns)];
-    options.reviewTimeout = block.defaults[ByteOf(reviewTimeout)];
-    options.fillerLength = std::min<std::uint8_t>(block.defaults[ByteOf(attributeFiller)], 1);
-    options.filler = block.defaults[ByteOf(attributeFiller) + 1];
-    return options;
-}
-
-void PackOptionsIntoDefaults(const OptionsRecord& options, SettingsBlock& block) {
-    for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
-        block.defaults[FIRST_FLAG_BYTE + k] = (options.optionFlags >> k) & 1u ? 0 : 1;
-    }
-    block.defaults[ByteOf(listOrder)] = static_cast<std::uint8_t>(options.listOrder);
-    block.defaults[ByteOf(defaultSort)] = static_cast<std::uint8_t>(options.defaultSort);
-    block.defaults[ByteOf(defaultColumns)] = static_cast<std::uint8_t>(options.defaultColumns);
-    block.defaults[ByteOf(reviewTimeout)] = static_cast<std::uint8_t>(options.reviewTimeout);
-    block.defaults[ByteOf(attributeFiller)] = std::min<std::uint8_t>(options.fillerLength, 1);
-    block.defaults[ByteOf(attributeFiller) + 1] = options.filler;
-}
-
 } // namespace luma

@@ -125,9 +125,6 @@ constexpr bool FieldsFillDefaults() {
 }
 static_assert(FieldsFillDefaults());
 
-inline constexpr std::uint8_t FIRST_FLAG_BYTE = ByteOf(DefaultsByte::reviewMode);
-inline constexpr std::size_t FLAG_BYTE_COUNT = 16;
-
 struct SettingsBlock {
     std::array<std::uint8_t, EXTENSIONS_SIZE> extensions{};
     std::array<std::uint8_t, EXTENSION_COLORS_SIZE> extensionColors{};
@@ -158,21 +155,5 @@ struct SettingsBlock {
 
 // The block a newly built lister carries.
 SettingsBlock ShippedSettings();
-
-// The options record of the setup program's default options dialog.
-struct OptionsRecord {
-    std::uint16_t optionFlags = 0; // bit k: defaults byte 19+k holds 0
-    std::uint16_t listOrder = 0;
-    std::uint16_t defaultSort = 0;
-    std::uint16_t defaultColumns = 0;
-    std::uint16_t reviewTimeout = 0;
-    std::uint8_t fillerLength = 0; // counted string of at most 1 character
-    std::uint8_t filler = 0;
-    bool operator==(const OptionsRecord&) const = default;
-};
-static_assert(sizeof(OptionsRecord) == 12);
-
-OptionsRecord OptionsFromDefaults(const SettingsBlock& block);
-void PackOptionsIntoDefaults(const OptionsRecord& options, SettingsBlock& block);
 
 } // namespace luma

@@ -203,9 +203,20 @@ SaveStatus ListerFile::Write(const SettingsBlock& block) {
     return SaveStatus::Saved;
 }
 
-SaveStatus SaveSettings(ListerFile& file, SettingsBlock& block, const OptionsRecord& options) {
-    PackOptionsIntoDefaults(options, block);
-    return file.Write(block);
+SettingsBlock AsSaved(SettingsBlock block) {
+    for (const SettingField& field : SETTING_FIELDS) {
+        std::uint8_t* bytes = &block.defaults[ByteOf(field.first)];
+        if (field.kind == SettingKind::flag) {
+            for (std::size_t k = 0; k < field.width; ++k) bytes[k] = bytes[k] == 0 ? 0 : 1;
+        } else if (field.kind == SettingKind::filler) {
+            bytes[0] = std::min(bytes[0], field.high);
+        }
+    }
+    return block;
+}
+
+SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block) {
+    return file.Write(AsSaved(block));
 }
 
 } // namespace luma::setup

@@ -79,7 +79,12 @@ class ListerFile {
     SettingsBlock block_;
 };
 
-// Save Settings: packs the options record into `defaults` and writes the block.
-SaveStatus SaveSettings(ListerFile& file, SettingsBlock& block, const OptionsRecord& options);
+// The block as Save Settings writes it: every flag byte 0 or 1 and the
+// attribute filler at most one character, as the editors store them;
+// everything else as it is.
+SettingsBlock AsSaved(SettingsBlock block);
+
+// Save Settings: writes the block as saved.
+SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block);
 
 } // namespace luma::setup

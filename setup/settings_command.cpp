@@ -59,7 +59,7 @@ CommandOutcome Set(const dos::HostView& view, const std::string& name,
         const SettingResult result = ApplySetting(block, assignment, SettingRules::Editor);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
-    const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
+    const SaveStatus saved = SaveSettings(file, block);
     if (saved != SaveStatus::Saved)
         return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};

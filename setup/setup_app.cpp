@@ -54,7 +54,6 @@ bool SetupApp::Start(std::string_view argument) {
         return false;
     }
     block_ = file_.Block();
-    options_ = std::make_unique<OptionsRecord>(OptionsFromDefaults(block_));
     menu_ = desktop()->insert(std::make_unique<MenuDialog>());
     return true;
 }
@@ -101,10 +100,9 @@ bool SetupApp::BringForward(ui::Window* editor) {
 }
 
 void SetupApp::Save() {
-    if (!options_) return;
     // An options dialog still open saves what it shows.
-    if (optionsDialog_) optionsDialog_->getData(options_.get());
-    const SaveStatus status = SaveSettings(file_, block_, *options_);
+    if (optionsDialog_) optionsDialog_->store();
+    const SaveStatus status = SaveSettings(file_, block_);
     ui::MessageBox(status == SaveStatus::Saved ? ui::MessageKind::Confirm : ui::MessageKind::Error,
                    SaveMessage(status));
 }
@@ -137,12 +135,10 @@ void SetupApp::OpenDefaultColors() {
 }
 
 void SetupApp::OpenOptions() {
-    if (!options_ || BringForward(optionsDialog_)) return;
+    if (BringForward(optionsDialog_)) return;
     if (menu_) menu_->hide();
-    auto dialog =
-        std::make_unique<OptionsDialog>(*options_, [this] { EditorClosed(optionsDialog_); });
-    dialog->setData(options_.get());
-    optionsDialog_ = static_cast<OptionsDialog*>(insertWindow(std::move(dialog)));
+    optionsDialog_ = static_cast<OptionsDialog*>(insertWindow(
+        std::make_unique<OptionsDialog>(block_, [this] { EditorClosed(optionsDialog_); })));
 }
 
 void SetupApp::EditSlot(int slot) {
@@ -165,7 +161,6 @@ RunEnd RunSetup(ui::Driver& driver, ListerFile& file, const dos::HostView& view,
                        "; it must be at least 80 x 25"};
     SetupApp app(driver, file, view);
     if (app.Start(argument)) app.run();
-    app.ReleaseOptions();
     if (app.inputGone()) return {1, "the terminal is gone; changes not saved are lost"};
     return {};
 }

@@ -30,17 +30,14 @@ class SetupApp : public ui::Application {
 
     // Start-up after the application itself: the lister file's name from
     // `argument` (or the file-name dialog when it is empty), the existence
-    // test, the read, the options record and the menu dialog. False when the
-    // program is to end instead of running.
+    // test, the read and the menu dialog. False when the program is to end
+    // instead of running.
     bool Start(std::string_view argument);
     void handleEvent(ui::Event& ev) override;
     // The title lines follow the screen's width.
     void resize(ui::Point size) override;
-    // The first shutdown step.
-    void ReleaseOptions() { options_.reset(); }
-
+    // The settings every editor changes and Save Settings writes.
     SettingsBlock& block() { return block_; }
-    OptionsRecord* options() const { return options_.get(); }
     MenuDialog* menu() const { return menu_; }
     ExtensionsEditor* extensionsEditor() const { return extensions_; }
     DefaultColorsDialog* colorsDialog() const { return colorsDialog_; }
@@ -64,7 +61,6 @@ class SetupApp : public ui::Application {
     TitleLine* firstTitle_ = nullptr;
     TitleLine* secondTitle_ = nullptr;
     SettingsBlock block_;
-    std::unique_ptr<OptionsRecord> options_;
     MenuDialog* menu_ = nullptr;
     ExtensionsEditor* extensions_ = nullptr;
     DefaultColorsDialog* colorsDialog_ = nullptr;

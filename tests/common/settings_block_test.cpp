@@ -86,33 +86,6 @@ TEST(SettingsBlock, TogglesAndFlags) {
     EXPECT_EQ(block[clearScreen], 1);
 }
 
-TEST(OptionsRecord, BothDirections) {
-    SettingsBlock block = ShippedSettings();
-    OptionsRecord options = OptionsFromDefaults(block);
-    EXPECT_EQ(options.optionFlags, 0x03FB) << "boxes 1-10 checked but Clear Screen";
-    EXPECT_EQ(options.fillerLength, 1);
-    EXPECT_EQ(options.filler, '_');
-    PackOptionsIntoDefaults(options, block);
-    EXPECT_EQ(block, ShippedSettings());
-
-    // Flag bytes other than 0 read as off and come back as 1; indices and the
-    // untouched bytes come back as they were.
-    block[showHidden] = 0x7F;
-    block.defaults[ByteOf(reservedFlags) + 2] = 2;
-    block[defaultSort] = 7;
-    block.defaults[ByteOf(spareBytes) + 3] = 0xAB;
-    block[spareColors] = 0x99;
-    block[attributeFiller] = 2; // cut to one character
-    SettingsBlock saved = block;
-    PackOptionsIntoDefaults(OptionsFromDefaults(block), saved);
-    EXPECT_EQ(saved[showHidden], 1);
-    EXPECT_EQ(saved.defaults[ByteOf(reservedFlags) + 2], 1);
-    EXPECT_EQ(saved[defaultSort], 7);
-    EXPECT_EQ(saved.defaults[ByteOf(spareBytes) + 3], 0xAB);
-    EXPECT_EQ(saved[spareColors], 0x99);
-    EXPECT_EQ(saved[attributeFiller], 1);
-}
-
 // An open descriptor of `path`, closed when it goes.
 sys::FileDescriptor Opened(const std::string& path, int flags) {
     sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), flags);

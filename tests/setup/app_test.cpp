@@ -305,7 +305,7 @@ TEST_F(SetupFixture, ExitWithoutSavingLeavesTheFileUntouched) {
     Start();
     Run();
     EXPECT_NE(app->block().extensionColors[0], 0x0A) << "the edit took place in memory";
-    EXPECT_EQ(app->options()->optionFlags & (1u << 2), 1u << 2);
+    EXPECT_EQ(app->block()[clearScreen], 0) << "the option changed in memory";
     EXPECT_EQ(ReadFile(path), original);
 }
 

@@ -1,6 +1,7 @@
 // Opening, testing and saving the lister file, byte for byte on real files.
 #include "common/settings_block.h"
 #include "setup/lister_file.h"
+#include "setup/options_record.h"
 #include "setup_fixture.h"
 
 #include "common/system.h"
@@ -26,27 +27,11 @@ using namespace luma::setup;
 using luma::setup::testing::ListerImage;
 using luma::setup::testing::MakeReadOnly;
 using luma::setup::testing::MakeWritable;
+using luma::setup::testing::OddBlock;
 using luma::setup::testing::ReadFile;
 using luma::setup::testing::WriteFile;
 
 namespace {
-
-// A block with everything a save must keep or normalise.
-SettingsBlock OddBlock() {
-    SettingsBlock block = ShippedSettings();
-    block[showHidden] = 0x7F;
-    block[megabyteSizes] = 2;
-    block.defaults[ByteOf(reservedFlags) + 1] = 0; // a reserved flag that is on
-    block[defaultSort] = 7;                        // beyond its cluster
-    block[reviewTimeout] = 200;
-    block[reservedColor] = 0x5A;
-    for (int i = 0; i < 4; ++i)
-        block.defaults[ByteOf(spareColors) + i] = static_cast<std::uint8_t>(0xA0 + i);
-    for (int i = 0; i < 6; ++i)
-        block.defaults[ByteOf(spareBytes) + i] = static_cast<std::uint8_t>(0xB0 + i);
-    block.extensions[4 * 12 + 3] = 'Q'; // a byte beyond an entry's length
-    return block;
-}
 
 struct TempFile {
     std::string path;
@@ -151,7 +136,7 @@ TEST(ListerFile, OpensOnlyListersAndPlainDosPrograms) {
         EXPECT_EQ(file.Open(f.path), c.status) << c.name;
         SettingsBlock block = ShippedSettings();
         block.extensionColors[0] = 0x99;
-        const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
+        const SaveStatus saved = SaveSettings(file, block);
         if (c.status == OpenStatus::Opened) {
             EXPECT_EQ(saved, SaveStatus::Saved) << c.name;
             EXPECT_EQ(BlockIn(ReadFile(f.path)), block) << c.name;
@@ -251,7 +236,7 @@ TEST(ListerFile, SaveChecksTheFileIsStillTheOneOpened) {
             regular ? ReadFile(f.path) : std::vector<std::uint8_t>{};
         SettingsBlock block = ShippedSettings();
         block.extensionColors[0] = 0x99;
-        EXPECT_EQ(SaveSettings(file, block, OptionsFromDefaults(block)), c.status);
+        EXPECT_EQ(SaveSettings(file, block), c.status);
         EXPECT_NE(SaveMessage(c.status), SaveMessage(SaveStatus::Saved));
         if (regular) {
             EXPECT_EQ(ReadFile(f.path), now) << "the file now at the path was written";
@@ -374,8 +359,7 @@ TEST(SaveSettings, ChangesOnlyTheBlockBytesAndNormalisesFlags) {
     ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
     EXPECT_EQ(file.Block(), OddBlock());
     SettingsBlock block = file.Block();
-    const OptionsRecord options = OptionsFromDefaults(block);
-    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    ASSERT_EQ(SaveSettings(file, block), SaveStatus::Saved);
     const std::vector<std::uint8_t> after = ReadFile(f.path);
     ASSERT_EQ(after.size(), before.size());
 
@@ -393,7 +377,7 @@ TEST(SaveSettings, ChangesOnlyTheBlockBytesAndNormalisesFlags) {
     EXPECT_EQ(after[d + ByteOf(reviewTimeout)], 200);
 
     // Saving again writes the same bytes.
-    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    ASSERT_EQ(SaveSettings(file, block), SaveStatus::Saved);
     EXPECT_EQ(ReadFile(f.path), after);
 }
 
@@ -410,7 +394,8 @@ TEST(SaveSettings, WritesEditsAndTheOptionsRecordInPlace) {
     options.optionFlags |= 1u << 2; // Clear Screen on
     options.defaultSort = 3;
     options.fillerLength = 0;
-    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    PackOptionsIntoDefaults(options, block);
+    ASSERT_EQ(SaveSettings(file, block), SaveStatus::Saved);
 
     std::vector<std::uint8_t> expected = before;
     SettingsBlock want = ShippedSettings();
