@@ -137,7 +137,7 @@ SettingResult Unknown(std::string_view name) {
 SettingResult ApplyField(SettingsBlock& block, const SettingField& field, std::size_t k,
                          std::string_view name, std::string_view value, SettingRules rules) {
     std::uint8_t& byte = block.defaults[ByteOf(field.first) + k];
-    const bool anyByte = rules == SettingRules::AnyByte;
+    const bool anyByte = rules == SettingRules::anyByte;
     switch (field.kind) {
     case SettingKind::color:
     case SettingKind::byte:
@@ -185,7 +185,7 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
     if (!text || text->size() > EXTENSION_TEXT_MAX)
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
-    block.SetExtensionText(index, rules == SettingRules::Editor ? Cp437UpperText(*text) : *text);
+    block.SetExtensionText(index, rules == SettingRules::editor ? Cp437UpperText(*text) : *text);
     block.extensionColors[index] = *color;
     return {true, {}};
 }

@@ -217,7 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         luma::fuzz::Input in(data, size);
         Script script(in, driver, app);
         driver.then([&] { script.Next(); });
-        if (app.Start(listerPath)) app.run();
+        if (app.start(listerPath)) app.run();
     }
     file.Close();
     return 0;

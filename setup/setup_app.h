@@ -3,7 +3,6 @@
 // finds, tests and reads the lister file.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -32,7 +31,7 @@ class SetupApp : public ui::Application {
     // `argument` (or the file-name dialog when it is empty), the existence
     // test, the read and the menu dialog. False when the program is to end
     // instead of running.
-    bool Start(std::string_view argument);
+    bool start(std::string_view argument);
     void handleEvent(ui::Event& ev) override;
     // The title lines follow the screen's width.
     void resize(ui::Point size) override;
@@ -46,15 +45,15 @@ class SetupApp : public ui::Application {
 
   private:
     // The menu comes back only when no editor is left on the desktop.
-    void ShowMenuIfNoEditor();
+    void showMenuIfNoEditor();
     // Brings an editor that is already open forward; false when none is.
-    bool BringForward(ui::Window* editor);
-    void Save();
-    void OpenExtensions();
-    void OpenDefaultColors();
-    void OpenOptions();
-    void EditSlot(int slot);
-    void EditorClosed(ui::Window* window);
+    bool bringForward(ui::Window* editor);
+    void save();
+    void openExtensions();
+    void openDefaultColors();
+    void openOptions();
+    void editSlot(int slot);
+    void editorClosed(ui::Window* window);
 
     ListerFile& file_;
     const dos::HostView& view_;
@@ -73,7 +72,7 @@ inline constexpr ui::Point MINIMUM_SCREEN{80, 25};
 
 // How a run ended: status 0 for every end the user chose (or a start-up
 // message box closed); otherwise non-zero, with one line saying why.
-struct RunEnd {
+struct [[nodiscard]] RunEnd {
     int status = 0;
     std::string message;
 };

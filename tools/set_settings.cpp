@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
             continue;
         }
         const luma::SettingResult result =
-            luma::ApplySetting(block, argv[i], luma::SettingRules::AnyByte);
+            luma::ApplySetting(block, argv[i], luma::SettingRules::anyByte);
         if (!result.applied) {
             std::fprintf(stderr, "set_settings: %s\n", result.reason.c_str());
             return 2;

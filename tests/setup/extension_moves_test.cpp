@@ -10,13 +10,13 @@ TEST(ExtensionMoves, Table) {
         const char* name;
         int from, to;
     } cases[] = {
-        {GridMove::left, "Left", 1, 30},   {GridMove::left, "Left", 11, 10},
-        {GridMove::left, "Left", 5, 4},    {GridMove::right, "Right", 30, 1},
+        {GridMove::left, "Left", 1, 30},    {GridMove::left, "Left", 11, 10},
+        {GridMove::left, "Left", 5, 4},     {GridMove::right, "Right", 30, 1},
         {GridMove::right, "Right", 10, 11}, {GridMove::up, "Up", 1, 30},
-        {GridMove::up, "Up", 2, 21},       {GridMove::up, "Up", 10, 29},
-        {GridMove::up, "Up", 11, 1},       {GridMove::up, "Up", 25, 15},
-        {GridMove::down, "Down", 20, 30},  {GridMove::down, "Down", 21, 2},
-        {GridMove::down, "Down", 29, 10},  {GridMove::down, "Down", 30, 1},
+        {GridMove::up, "Up", 2, 21},        {GridMove::up, "Up", 10, 29},
+        {GridMove::up, "Up", 11, 1},        {GridMove::up, "Up", 25, 15},
+        {GridMove::down, "Down", 20, 30},   {GridMove::down, "Down", 21, 2},
+        {GridMove::down, "Down", 29, 10},   {GridMove::down, "Down", 30, 1},
         {GridMove::down, "Down", 1, 11},
     };
     for (const Case& c : cases)

@@ -114,7 +114,7 @@ class SetupFixture : public ::testing::Test {
         original = ListerImage(block);
         WriteFile(path, original);
         app = std::make_unique<SetupApp>(driver, file, view);
-        started = app->Start(path);
+        started = app->start(path);
         ASSERT_TRUE(started);
     }
     void Run() { app->run(); }
