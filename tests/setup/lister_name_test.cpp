@@ -115,6 +115,6 @@ TEST_F(ListerNameTest, ANameTypedInUtf8InTheDialogIsFound) {
     driver.bytes("caf\xc3\xa9-lister\r");
     ListerFile file;
     SetupApp app(driver, file, *view);
-    ASSERT_TRUE(app.Start(""));
+    ASSERT_TRUE(app.start(""));
     EXPECT_EQ(file.Path(), Real(dir + "/café-lister"));
 }
