@@ -2,8 +2,8 @@
 // program leaves it by a signal, for the lister and the setup program alike.
 //
 // It records the terminal's mode once, when armed. The handlers use only
-// async-signal-safe calls (write, tcsetattr, sigaction, raise, _exit) on
-// bytes prepared beforehand: a signal that ends a process writes the leave
+// async-signal-safe calls (write, tcsetattr, sigaction, sigprocmask, raise,
+// getpid, _exit) on bytes prepared beforehand: a signal that ends a process writes the leave
 // bytes, sets the recorded mode again and ends the process as that signal
 // does (Ctrl-C may instead exit with 255, the lister's Ctrl-Break). A stop
 // (Ctrl-Z) gives the terminal back the same way before the job stops. A

@@ -233,8 +233,8 @@ void NcursesDriver::State::takeBack() {
     const std::string enter = EnterSequence(colorsStarted);
     (void)sys::WriteAll(fd, enter.data(), enter.size());
     // Curses still thinks the cursor and the attributes are as it left
-    // them: told what they are now (anything it sends for it only repeats
-    // the defaults). Its mouse reports it still thinks on, as they are.
+    // them: told what they are now (whatever it sends for that only repeats
+    // the defaults). Its mouse reports it thinks on, and they are again.
     curs_set(0);
     vid_attr(A_NORMAL, 0, nullptr);
 }

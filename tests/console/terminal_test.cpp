@@ -174,6 +174,25 @@ TEST_F(PseudoTerminal, EscapeAloneAndArrowKeys) {
     EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
+// A wait for a key that cannot be made (poll fails) is a keyboard gone: the
+// key is Escape at once, never a wait without end.
+TEST_F(PseudoTerminal, AWaitThatFailsEndsTheKeys) {
+    int status = RunChild([](int fd) {
+        ::alarm(5); // a wait without end ends by SIGALRM
+        Console out;
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
+        int key = -1;
+        {
+            sys::FaultScope failing{{sys::Call::poll, 0, EINVAL, 0, 1000000}};
+            key = out.ReadKey();
+        }
+        EndAndExit(out, key == 27 ? 0 : 2);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectModeRestored();
+}
+
 } // namespace
 } // namespace luma::console
 
