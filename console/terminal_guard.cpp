@@ -36,7 +36,7 @@ struct Bytes {
 
 Bytes BytesOf(std::string_view text) {
     Bytes bytes{};
-    std::memcpy(bytes.data, text.data(), text.size());
+    if (!text.empty()) std::memcpy(bytes.data, text.data(), text.size());
     bytes.size = text.size();
     return bytes;
 }
