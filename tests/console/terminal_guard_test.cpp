@@ -140,8 +140,9 @@ TEST_F(GuardedTerminal, AStopGivesTheTerminalBackUntilTheJobContinues) {
     bool shellModeWhileStopped = false;
     int status = RunChild(
         [](int fd) {
-            // A process group of its own, which the test's is not the
-            // parent of, is never orphaned: its stop is not dropped.
+            // A process group of its own, whose parent (the test) is in
+            // another group of the session: not orphaned, so its stop is
+            // not dropped.
             ::setpgid(0, 0);
             TerminalGuard guard;
             if (!ArmInProgramMode(guard, fd, InterruptEnd::bySignal)) std::_Exit(1);

@@ -18,8 +18,16 @@ namespace {
 
 class DriverTerminal : public luma::testing::PseudoTerminal {};
 
+// A screen of the driver's size with `text` on its top row, drawn.
+void Draw(NcursesDriver& driver, const std::string& text) {
+    ScreenBuffer screen(driver.size().x, driver.size().y);
+    for (std::size_t i = 0; i < text.size(); ++i)
+        screen.at(static_cast<int>(i), 0) = Cell{static_cast<std::uint8_t>(text[i]), 0x07};
+    driver.flush(screen);
+}
+
 // In the child: the pty as its controlling terminal, which the driver opens
-// as /dev/tty, and a screen with `text` on its top row drawn.
+// as /dev/tty, and `text` drawn.
 std::unique_ptr<NcursesDriver> OpenAndDraw(int fd, const std::string& text) {
     ::setsid();
     if (::ioctl(fd, TIOCSCTTY, 0) != 0) std::_Exit(10);
@@ -27,10 +35,7 @@ std::unique_ptr<NcursesDriver> OpenAndDraw(int fd, const std::string& text) {
     std::string error;
     std::unique_ptr<NcursesDriver> driver = NcursesDriver::open(&error);
     if (!driver) std::_Exit(11);
-    ScreenBuffer screen(80, 25);
-    for (std::size_t i = 0; i < text.size(); ++i)
-        screen.at(static_cast<int>(i), 0) = Cell{static_cast<std::uint8_t>(text[i]), 0x07};
-    driver->flush(screen);
+    Draw(*driver, text);
     return driver;
 }
 
@@ -78,14 +83,7 @@ TEST_F(DriverTerminal, AfterAContinueTheScreenComesBackWhole) {
             std::unique_ptr<NcursesDriver> driver = OpenAndDraw(fd, "ready");
             Event ev;
             if (!driver->waitEvent(ev) || ev.what != EV_RESIZE) std::_Exit(2);
-            ScreenBuffer screen(driver->size().x, driver->size().y);
-            screen.at(0, 0) = Cell{'r', 0x07};
-            screen.at(1, 0) = Cell{'e', 0x07};
-            screen.at(2, 0) = Cell{'d', 0x07};
-            screen.at(3, 0) = Cell{'o', 0x07};
-            screen.at(4, 0) = Cell{'n', 0x07};
-            screen.at(5, 0) = Cell{'e', 0x07};
-            driver->flush(screen);
+            Draw(*driver, "redone");
             const bool typed = NextIsKey(*driver, 'q');
             driver.reset();
             std::_Exit(typed ? 0 : 3);
