@@ -47,12 +47,12 @@ bool SetupApp::start(std::string_view argument) {
     }
     const std::optional<std::string> host = FindListerFile(view_, name);
     if (!host) {
-        ui::MessageBox(ui::MessageKind::Error, "File Not Found!");
+        ui::MessageBox(ui::MessageKind::error, "File Not Found!");
         return false;
     }
     const OpenStatus opened = file_.Open(*host);
     if (opened != OpenStatus::opened) {
-        ui::MessageBox(ui::MessageKind::Error, OpenMessage(opened));
+        ui::MessageBox(ui::MessageKind::error, OpenMessage(opened));
         return false;
     }
     block_ = file_.Block();
@@ -105,7 +105,7 @@ void SetupApp::save() {
     // An options dialog still open saves what it shows.
     if (optionsDialog_) optionsDialog_->store();
     const SaveStatus status = SaveSettings(file_, block_);
-    ui::MessageBox(status == SaveStatus::saved ? ui::MessageKind::Confirm : ui::MessageKind::Error,
+    ui::MessageBox(status == SaveStatus::saved ? ui::MessageKind::confirm : ui::MessageKind::error,
                    SaveMessage(status));
 }
 
