@@ -63,7 +63,7 @@ std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* 
         if (decoded.status == Utf8Status::valid) {
             length = decoded.length;
             if (const auto b = Cp437FromCodePoint(decoded.codePoint)) byte = *b;
-        } else if (invalid == InvalidBytes::Cp437) {
+        } else if (invalid == InvalidBytes::cp437) {
             byte = c;
         }
         if (byte < 0) {

@@ -12,8 +12,8 @@ inline constexpr char LOSSY_CHAR = '_';
 
 // What to make of bytes that are not valid UTF-8.
 enum class InvalidBytes {
-    Lossy, // host names: each such byte is lossy
-    Cp437, // user text: such bytes are taken as code page 437 already
+    lossy, // host names: each such byte is lossy
+    cp437, // user text: such bytes are taken as code page 437 already
 };
 
 struct Cp437Text {

@@ -18,7 +18,7 @@
 
 namespace luma::dos {
 
-enum class EntryState : std::uint8_t {
+enum class [[nodiscard]] EntryState : std::uint8_t{
     notAsked,   // no name was given for the slot
     gone,       // nothing there any more (deleted since the directory was read)
     present,    // found; links followed

@@ -190,7 +190,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     HostDirectory result;
     sys::Result<sys::FileDescriptor> opened = sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
     if (!opened.Ok()) {
-        result.error = opened.error == EACCES ? ReadError::Unreadable : ReadError::NotFound;
+        result.error = opened.error == EACCES ? ReadError::unreadable : ReadError::notFound;
         result.errorNumber = opened.error;
         return result;
     }
@@ -213,7 +213,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     // A directory the pass names as one is described without its status
     // where nothing it would tell is wanted.
     const bool directoriesStatted = detail.directoryStatus || dosAttrib.On();
-    if (full && dots == DotEntries::Describe) {
+    if (full && dots == DotEntries::describe) {
         std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
         const char* ownNames[] = {".", ".."};
         for (int i = 0; i < 2; ++i) {
@@ -274,7 +274,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         std::memcpy(out, name, size + 1);
         bool lossless = true;
         const std::size_t foldedSize =
-            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, lossless);
+            Utf8ToCp437Upper({name, size}, InvalidBytes::lossy, out + size + 1, lossless);
         const std::string_view hostName(out, size), folded(out + size + 1, foldedSize);
         ++result.namesMet;
         if (detail.initial != 0 && ShortNameInitial(folded) != detail.initial) continue;
@@ -291,7 +291,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     statuses.Finish();
     // A directory whose entries cannot be read at all is unreadable, not empty.
     if (entries.empty() && batches.Error() != 0) {
-        result.error = ReadError::Unreadable;
+        result.error = ReadError::unreadable;
         result.errorNumber = batches.Error();
         return result;
     }

@@ -60,9 +60,9 @@ struct EntryDetail {
 inline constexpr std::size_t NAMES_FOR_ONE_INITIAL = 999'999;
 
 // Whether a Full read also describes "." and ".." (self and parent).
-enum class DotEntries { Leave, Describe };
+enum class DotEntries { leave, describe };
 
-enum class ReadError { None, NotFound, Unreadable };
+enum class [[nodiscard]] ReadError{none, notFound, unreadable};
 
 // Move only: the entries' names point into names.
 struct HostDirectory {
@@ -72,11 +72,11 @@ struct HostDirectory {
     HostDirectory(const HostDirectory&) = delete;
     HostDirectory& operator=(const HostDirectory&) = delete;
 
-    ReadError error = ReadError::None;
+    ReadError error = ReadError::none;
     int errorNumber = 0;                   // the errno behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
     std::size_t namesMet = 0;              // by the directory pass, kept in entries or not
-    std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
+    std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::describe
     std::vector<std::unique_ptr<char[]>> names; // blocks: every host name and its folded form
 };
 
@@ -103,7 +103,7 @@ inline constexpr std::size_t DIRECTORY_BYTES_PER_ENTRY = 32;
 // extended-attribute query per entry. Entries that vanish while the
 // directory is read are left out.
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
-                                DotEntries dots = DotEntries::Leave, const StatusPlan& plan = {});
+                                DotEntries dots = DotEntries::leave, const StatusPlan& plan = {});
 
 // Calls `each` with every host name of an open directory ("." and ".."
 // left out) in one pass, with no status read and nothing kept; returns the

@@ -175,7 +175,7 @@ NameScan ScanNames(const std::string& dir, std::string_view name) {
             return;
         char folded[NAME_BYTES];
         bool lossless = true;
-        const std::size_t size = Utf8ToCp437Upper(other, InvalidBytes::Lossy, folded, lossless);
+        const std::size_t size = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded, lossless);
         if (!lossless) return; // such a name claims no 8.3 name and matches none
         const std::string_view text(folded, size);
         if (text == name && scan.matches++ == 0) scan.match = other;
@@ -221,14 +221,14 @@ std::optional<std::string> EntryNamed(const std::string& dir, std::string_view c
 // without the parent's names being assigned, unless another entry could
 // claim it first (one whose name folds to it too, or a program's).
 std::string ShortNameIn(const std::string& parent, const std::string& name) {
-    const Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::Lossy);
+    const Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
     if (own.lossless && IsValidShortName(own.text)) {
         const NameScan scan = ScanNames(parent, own.text);
         if (scan.error != 0 || (scan.matches <= 1 && !scan.program)) return own.text;
     }
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
-        if (e.hostName == name) return std::string(e.shortName.view());
+        if (e.hostName == name) return std::string(e.shortName.View());
     }
     return AssignShortNames({{name, false}}).front();
 }
@@ -322,7 +322,7 @@ const std::vector<DriveInfo>& HostView::Drives() const {
 sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosName) const {
     if (place_.hostPath.empty()) return {{}, ENOENT};
     const HostDirectory listing = ReadHostDirectory(place_.hostPath, EntryDetail::NamesOnly());
-    if (listing.error != ReadError::None) return {{}, listing.errorNumber};
+    if (listing.error != ReadError::none) return {{}, listing.errorNumber};
     const HostEntry* existing = MatchComponent(listing.entries, dosName);
     return {JoinHostPath(place_.hostPath, existing != nullptr ? std::string(existing->hostName)
                                                               : Cp437ToUtf8(dosName))};

@@ -49,9 +49,9 @@ DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attribut
         if (!where.hostDirectory) return DosError::pathNotFound;
         // Every directory but a drive's root begins with "." and "..".
         directory_ = ReadHostDirectory(*where.hostDirectory, detail,
-                                       depth > 0 ? DotEntries::Describe : DotEntries::Leave);
-        if (directory_.error == ReadError::NotFound) return DosError::pathNotFound;
-        if (directory_.error == ReadError::Unreadable) return DosError::fileNotFound;
+                                       depth > 0 ? DotEntries::describe : DotEntries::leave);
+        if (directory_.error == ReadError::notFound) return DosError::pathNotFound;
+        if (directory_.error == ReadError::unreadable) return DosError::fileNotFound;
         const std::pair<const std::optional<EntryInfo>&, const char*> own[] = {
             {directory_.self, "."}, {directory_.parent, ".."}};
         for (const auto& [info, name] : own) {
@@ -76,11 +76,11 @@ DosError DirectorySearch::FindNext() {
             return DosError::none;
         }
         const HostEntry& e = entries[i - leading_.size()];
-        if (!Wanted(e.attribute, attributeMask_) || !mask_.Matches(e.shortName.view())) continue;
+        if (!Wanted(e.attribute, attributeMask_) || !mask_.Matches(e.shortName.View())) continue;
         found_.attribute = e.attribute;
         found_.dateTime = e.dateTime;
         found_.size = e.size;
-        found_.name.assign(e.shortName.view());
+        found_.name.assign(e.shortName.View());
         found_.hostName = e.hostName;
         return DosError::none;
     }

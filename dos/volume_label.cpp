@@ -67,7 +67,7 @@ std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
 }
 
 std::string LabelSearchName(std::string_view rawLabel) {
-    std::string label = Utf8ToCp437Upper(rawLabel, InvalidBytes::Lossy).text.substr(0, 11);
+    std::string label = Utf8ToCp437Upper(rawLabel, InvalidBytes::lossy).text.substr(0, 11);
     // Decoded escapes may hold control bytes; a label shown on the screen
     // must not move the cursor or ring: each becomes "_", as a lossy
     // character does.

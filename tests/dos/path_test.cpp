@@ -108,7 +108,7 @@ TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
     tmp.File("X.Y.Z");
     tmp.File("SIX", "x", 0644);
     const HostDirectory parent = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-    ASSERT_EQ(parent.error, ReadError::None);
+    ASSERT_EQ(parent.error, ReadError::none);
     int directories = 0;
     for (const HostEntry& e : parent.entries) {
         struct stat st {};
@@ -118,7 +118,7 @@ TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
         const HostView view = ViewIn(path);
         const std::string current = view.CurrentDirectory(view.CurrentDrive());
         std::string expected = "\\";
-        expected += e.shortName.view();
+        expected += e.shortName.View();
         EXPECT_TRUE(current.ends_with(expected)) << e.hostName << ": " << current;
     }
     EXPECT_EQ(directories, 13);
@@ -145,7 +145,7 @@ TEST_F(HostPathTest, AComponentNamesTheEntryTheWholeDirectoryGives) {
     tmp.File("caf\xFF");
     tmp.File("PLAIN");
     const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-    ASSERT_EQ(whole.error, ReadError::None);
+    ASSERT_EQ(whole.error, ReadError::none);
     const HostView view = ViewIn(tmp.path());
     for (const char* component : {"WORK", "TOOL", "TOOL.EXE", "PROG", "PROG.EXE", "PROG.TXT", "X.Y",
                                   "A LONG NAME", "ALONGN~1", "ALONGN~2", "ONLY ONE", "ONLYON~1",
@@ -166,7 +166,7 @@ TEST_F(HostPathTest, AComponentNamesTheEntryTheWholeDirectoryGives) {
 void ExpectEntriesTheWholeDirectoryGives(const TempDir& tmp,
                                          std::initializer_list<const char*> components) {
     const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-    ASSERT_EQ(whole.error, ReadError::None);
+    ASSERT_EQ(whole.error, ReadError::none);
     const HostView view = ViewIn(tmp.path());
     for (const char* component : components) {
         const HostEntry* entry = MatchComponent(whole.entries, component);
@@ -241,7 +241,7 @@ TEST(HostPathRandom, ShortNamesNameWhatTheWholeDirectoryGives) {
             }
         }
         const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-        ASSERT_EQ(whole.error, ReadError::None);
+        ASSERT_EQ(whole.error, ReadError::none);
         const HostView view = ViewIn(tmp.path());
         for (const char* component : {"A", "B", "1", "AB", "BA", "A1", "A.B", "AB.1", "A~1", "AB~1",
                                       "1.EXE", "A.EXE", "AB.EXE", "BAB", "ABBA"}) {
