@@ -1,8 +1,8 @@
 #include "dos/disk.h"
 
 #include <string>
-#include <sys/statvfs.h>
 
+#include "common/system.h"
 #include "dos/disk_rules.h"
 #include "dos/drives.h"
 #include "dos/host_file.h"
@@ -48,11 +48,11 @@ void BlockDeviceFacts(const DriveInfo& drive, bool& removable, std::uint64_t& by
 
 DiskFreeSpace GetDiskFreeSpace(std::uint8_t drive) {
     const DriveInfo* info = DriveOfNumber(drive);
-    struct statvfs st {};
-    if (info == nullptr || statvfs(info->mountPoint.c_str(), &st) != 0) {
-        return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
-    }
-    return DiskFreeSpaceFromCounts(st.f_frsize, st.f_blocks, st.f_bavail);
+    if (info == nullptr) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
+    const sys::Result<struct statvfs> figures = sys::StatVfs(info->mountPoint.c_str());
+    if (!figures.Ok()) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
+    return DiskFreeSpaceFromCounts(figures.value.f_frsize, figures.value.f_blocks,
+                                   figures.value.f_bavail);
 }
 
 std::uint8_t GetDeviceType(std::uint8_t drive) {

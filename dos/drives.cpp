@@ -13,8 +13,8 @@ namespace {
 
 std::vector<DriveInfo> ReadDriveTable() {
     return BuildDriveTable(ReadMountTable(), [](const std::string& path) {
-        struct stat st {};
-        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const sys::Result<struct stat> status = sys::Stat(path.c_str());
+        return status.Ok() && S_ISDIR(status.value.st_mode);
     });
 }
 

@@ -5,7 +5,6 @@
 #include <fcntl.h>
 #include <optional>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include "common/cp437.h"
 #include "dos/attributes.h"
@@ -30,21 +29,14 @@ struct HostWorkingDirectory {
     bool removed = false;
 };
 HostWorkingDirectory WorkingDirectory() {
-    std::string buffer(4096, '\0');
-    while (getcwd(buffer.data(), buffer.size()) == nullptr) {
-        if (errno == ERANGE && buffer.size() <= (1u << 20)) {
-            buffer.resize(buffer.size() * 2);
-            continue;
-        }
-        constexpr std::string_view DELETED = " (deleted)";
-        const ssize_t n = readlink("/proc/self/cwd", buffer.data(), buffer.size());
-        std::string_view was(buffer.data(), n > 0 ? static_cast<std::size_t>(n) : 0);
-        if (was.ends_with(DELETED)) was.remove_suffix(DELETED.size());
-        if (was.empty() || was.front() != '/') was = "/";
-        return {std::string(was), true};
-    }
-    buffer.resize(std::char_traits<char>::length(buffer.c_str()));
-    return {buffer, false};
+    if (sys::Result<std::string> cwd = sys::WorkingDirectory(); cwd.Ok())
+        return {std::move(cwd.value), false};
+    constexpr std::string_view DELETED = " (deleted)";
+    const sys::Result<std::string> link = sys::ReadLink("/proc/self/cwd");
+    std::string_view was = link.value; // empty when the link cannot be read either
+    if (was.ends_with(DELETED)) was.remove_suffix(DELETED.size());
+    if (was.empty() || was.front() != '/') was = "/";
+    return {std::string(was), true};
 }
 
 // What the names of a directory alone tell of the entries that a DOS name

@@ -1,9 +1,9 @@
 #include "dos/volume_label.h"
 
-#include <dirent.h>
 #include <sys/stat.h>
 #include <sys/sysmacros.h>
 
+#include "common/system.h"
 #include "dos/cp437.h"
 #include "dos/host_directory.h"
 
@@ -19,11 +19,10 @@ int HexDigit(char c) {
 }
 
 bool LeadsToDrive(const struct stat& link, const DriveInfo& drive) {
-    struct stat source {};
-    if (!drive.source.empty() && drive.source[0] == '/' &&
-        stat(drive.source.c_str(), &source) == 0 && source.st_dev == link.st_dev &&
-        source.st_ino == link.st_ino) {
-        return true;
+    if (!drive.source.empty() && drive.source[0] == '/') {
+        const sys::Result<struct stat> source = sys::Stat(drive.source.c_str());
+        if (source.Ok() && source.value.st_dev == link.st_dev && source.value.st_ino == link.st_ino)
+            return true;
     }
     return S_ISBLK(link.st_mode) && (drive.deviceMajor != 0 || drive.deviceMinor != 0) &&
            major(link.st_rdev) == drive.deviceMajor && minor(link.st_rdev) == drive.deviceMinor;
@@ -53,10 +52,11 @@ std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
     HostDirectory dir = ReadHostDirectory(labelDirectory, EntryDetail::NamesOnly());
     std::optional<std::string> found;
     for (const HostEntry& e : dir.entries) {
-        struct stat link {};
-        if (stat(JoinHostPath(labelDirectory, e.hostName).c_str(), &link) != 0) continue;
+        const sys::Result<struct stat> link =
+            sys::Stat(JoinHostPath(labelDirectory, e.hostName).c_str());
+        if (!link.Ok()) continue;
         // Only a label that could be the drive's asks what its mount is.
-        if (!LeadsToDrive(link, Described(drive))) continue;
+        if (!LeadsToDrive(link.value, Described(drive))) continue;
         // Two labels for one device cannot both be current; take the first
         // in byte order so that the answer does not depend on directory order.
         std::string label = DecodeUdevName(e.hostName);

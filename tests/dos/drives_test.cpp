@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -127,6 +128,34 @@ TEST(HostDrives, TheHostViewPlacesItsWorkingDirectoryAsTheWholeTableDoes) {
               reference.CurrentDirectory(reference.CurrentDrive()));
     EXPECT_EQ(host.WorkingHostPath(), reference.WorkingHostPath());
     EXPECT_NE(host.CurrentDirectory(host.CurrentDrive()).find("\\LONGDI~1"), std::string::npos);
+}
+
+// A working directory without a path (getcwd fails: it was removed, or the
+// call was refused) is placed where /proc/self/cwd says it was, less the
+// kernel's " (deleted)": its DOS path stays, and it has no host path.
+TEST(HostView, AWorkingDirectoryWithoutAPathIsPlacedWhereItWas) {
+    testing::TempDir dir;
+    dir.Dir("Long Directory Name");
+    const std::string inside = dir / "Long Directory Name";
+    char was[PATH_MAX];
+    ASSERT_NE(getcwd(was, sizeof was), nullptr);
+    ASSERT_EQ(chdir(inside.c_str()), 0);
+    std::optional<HostView> refused;
+    {
+        sys::FaultScope faults({{sys::Call::path, 0, EACCES, 0, 1}}); // getcwd, not readlink
+        refused.emplace(HostView::FromHost());
+    }
+    const int removal = rmdir(inside.c_str());
+    const HostView removed = HostView::FromHost();
+    ASSERT_EQ(chdir(was), 0);
+    ASSERT_EQ(removal, 0);
+    for (const HostView* view : std::initializer_list<const HostView*>{&*refused, &removed}) {
+        const std::string directory = view->CurrentDirectory(view->CurrentDrive());
+        EXPECT_TRUE(directory.ends_with("\\LONGDI~1")) << directory;
+        EXPECT_EQ(view->WorkingHostPath(), "");
+    }
+    EXPECT_EQ(refused->CurrentDirectory(refused->CurrentDrive()),
+              removed.CurrentDirectory(removed.CurrentDrive()));
 }
 
 } // namespace

@@ -1,9 +1,11 @@
 #include "dos/volume_label.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "common/system.h"
 #include "dos/drives.h"
 
 #include "tests/dos/temp_dir.h"
@@ -45,6 +47,19 @@ TEST(FindVolumeLabel, NothingWhenNoLinkLeadsToTheDevice) {
     f.Label("BROKEN", "missing");
     EXPECT_EQ(FindVolumeLabel(f.drive, f.labels), std::nullopt);
     EXPECT_EQ(FindVolumeLabel(f.drive, f.tmp / "no-such-directory"), std::nullopt);
+}
+
+// The label's status reads go through the system seam: a stat that fails,
+// the link's or then its device file's, leaves the label unfound, and the
+// drive shows no label.
+TEST(FindVolumeLabel, AFailedStatFindsNoLabel) {
+    LabelFixture f;
+    f.Label("DATA", "disk1");
+    ASSERT_EQ(FindVolumeLabel(f.drive, f.labels), "DATA");
+    for (const int skip : {0, 1}) {
+        sys::FaultScope faults({{sys::Call::stat, skip, EACCES, 0, 1}});
+        EXPECT_EQ(FindVolumeLabel(f.drive, f.labels), std::nullopt) << "stat " << skip;
+    }
 }
 
 // Drive C as a path was placed on it knows only its letter and root; a

@@ -1,6 +1,7 @@
 #include "lister/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/system.h"
 #include "dos/drives.h"
 #include "dos/host_view.h"
 #include "dos/path.h"
@@ -246,6 +248,21 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
     EXPECT_FALSE(HostEntryExistsOnThisHost("/no such directory here"));
 }
 
+// The host's own check stats the argument through the system seam. A stat
+// that fails, for whatever reason, takes the argument as not existing: "/"
+// is then a group of no switches, and the working directory is listed.
+TEST(CommandLine, AnArgumentWhoseStatFailsIsSwitches) {
+    const std::vector<std::string> root = {"/"};
+    ASSERT_TRUE(Apply(root, ShippedSettings(), HostEntryExistsOnThisHost).hostPath);
+    for (const int error : {ENOENT, EACCES, EIO}) {
+        sys::FaultScope faults({{sys::Call::stat, 0, error, 0, 1}});
+        const Outcome out = Apply(root, ShippedSettings(), HostEntryExistsOnThisHost);
+        EXPECT_EQ(out.action, CommandAction::list) << error;
+        EXPECT_FALSE(out.hostPath) << error;
+        EXPECT_EQ(out.path, "") << error;
+    }
+}
+
 namespace {
 
 // A temporary directory made the working directory for the test.
@@ -369,6 +386,19 @@ TEST_F(WorkingDirectory, HostPathsGiveTheirDosSearchSpecs) {
     EXPECT_EQ(BuildHostSearchSpec(host + "/WORK/../README"), cwd_ + "README");
     EXPECT_EQ(BuildHostSearchSpec(host + "/A.PAS"), cwd_ + "A.PAS");
     EXPECT_EQ(BuildHostSearchSpec("/"), "C:\\*.*");
+}
+
+// Whether a host path is a directory is a stat through the seam too: when
+// it fails, the path is listed as a file would be, by its own 8.3 name in
+// its parent directory.
+TEST_F(WorkingDirectory, AHostPathWhoseStatFailsIsListedAsAFile) {
+    const std::string work = temp_.Path().string() + "/WORK";
+    ASSERT_EQ(BuildHostSearchSpec(work), cwd_ + "WORK\\*.*");
+    sys::FaultScope faults({{sys::Call::stat, 0, EACCES, 0, 1}});
+    const dos::Location where = BuildHostSearchLocation(view_, work);
+    EXPECT_EQ(where.DosPath(), cwd_ + "WORK");
+    ASSERT_TRUE(where.hostDirectory);
+    EXPECT_EQ(*where.hostDirectory, temp_.Path().string());
 }
 
 // A working directory far deeper than 67 characters: every component is
