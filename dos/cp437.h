@@ -23,11 +23,15 @@ struct Cp437Text {
 
 Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid);
 
+// What the conversion into a buffer wrote.
+struct Cp437Written {
+    std::size_t size = 0; // bytes written
+    bool lossless = true; // false when a character became LOSSY_CHAR
+};
+
 // The same conversion into out, which must have room for utf8.size() bytes
-// (no character becomes more than one byte). Returns the length written;
-// lossless is cleared when a character became LOSSY_CHAR. ASCII runs take
-// a fast path, so a directory of names costs a few instructions a byte.
-std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out,
-                             bool& lossless);
+// (no character becomes more than one byte). ASCII runs take a fast path,
+// so a directory of names costs a few instructions a byte.
+Cp437Written Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out);
 
 } // namespace luma::dos

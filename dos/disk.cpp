@@ -24,24 +24,24 @@ const DriveInfo* DriveOfNumber(std::uint8_t drive) {
     return FindDrive(static_cast<char>('A' + drive - 1));
 }
 
-bool ReadNumber(const std::string& path, std::uint64_t& value) {
-    const auto number = ReadHostNumber(path.c_str());
-    if (number) value = *number;
-    return number.has_value();
-}
+// What sysfs tells of a drive's block device.
+struct BlockDevice {
+    bool removable = false;
+    std::uint64_t bytes = 0;
+};
 
 // Removable flag and size of a block device, from sysfs; a partition takes
 // the flag of its disk.
-void BlockDeviceFacts(const DriveInfo& drive, bool& removable, std::uint64_t& bytes) {
-    removable = drive.deviceMajor == FLOPPY_MAJOR;
-    bytes = 0;
-    std::string base = "/sys/dev/block/" + std::to_string(drive.deviceMajor) + ":" +
-                       std::to_string(drive.deviceMinor);
-    std::uint64_t value = 0;
-    if (ReadNumber(base + "/removable", value) || ReadNumber(base + "/../removable", value)) {
-        removable = removable || value != 0;
-    }
-    if (ReadNumber(base + "/size", value)) bytes = value * SECTOR;
+BlockDevice BlockDeviceFacts(const DriveInfo& drive) {
+    BlockDevice device{drive.deviceMajor == FLOPPY_MAJOR, 0};
+    const std::string base = "/sys/dev/block/" + std::to_string(drive.deviceMajor) + ":" +
+                             std::to_string(drive.deviceMinor);
+    std::optional<std::uint64_t> removable = ReadHostNumber((base + "/removable").c_str());
+    if (!removable) removable = ReadHostNumber((base + "/../removable").c_str());
+    if (removable) device.removable = device.removable || *removable != 0;
+    if (const std::optional<std::uint64_t> sectors = ReadHostNumber((base + "/size").c_str()))
+        device.bytes = *sectors * SECTOR;
+    return device;
 }
 
 } // namespace
@@ -59,10 +59,8 @@ std::uint8_t GetDeviceType(std::uint8_t drive) {
     const DriveInfo* found = DriveOfNumber(drive);
     if (found == nullptr) return QUERY_FAILED;
     const DriveInfo& info = Described(*found);
-    bool removable = false;
-    std::uint64_t bytes = 0;
-    if (info.deviceMajor != 0) BlockDeviceFacts(info, removable, bytes);
-    return DeviceTypeFor(info.fsType, removable, bytes);
+    const BlockDevice device = info.deviceMajor != 0 ? BlockDeviceFacts(info) : BlockDevice{};
+    return DeviceTypeFor(info.fsType, device.removable, device.bytes);
 }
 
 } // namespace luma::dos

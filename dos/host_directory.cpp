@@ -38,7 +38,7 @@ class EntryBatches {
         if (at_ == end_) {
             const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), size_);
             if (!got.Ok() || got.value == 0) {
-                error_ = got.error;
+                failure_ = got.AsStatus();
                 return nullptr;
             }
             at_ = 0;
@@ -48,8 +48,8 @@ class EntryBatches {
         at_ += entry->d_reclen;
         return entry;
     }
-    // The errno of a failed read; 0 after the end.
-    int Error() const { return error_; }
+    // How the reads went: a failure, or Ok after the end.
+    sys::Status Failure() const { return failure_; }
 
   private:
     static constexpr std::size_t SMALLEST = 32 * 1024;
@@ -59,31 +59,7 @@ class EntryBatches {
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t at_ = 0, end_ = 0;
-    int error_ = 0;
-};
-
-// The per-entry reader of one directory: on only when the directory is
-// marked, with one path buffer for all its entries.
-class DosAttribReader {
-  public:
-    DosAttribReader(const std::string& hostDir, bool on) : on_(on) {
-        if (!on_) return;
-        path_ = hostDir;
-        if (path_.empty() || path_.back() != '/') path_ += '/';
-        prefix_ = path_.size();
-    }
-    bool On() const { return on_; }
-    std::optional<std::uint8_t> Read(const char* name) {
-        if (!on_) return std::nullopt;
-        path_.resize(prefix_);
-        path_ += name;
-        return ReadDosAttrib(path_.c_str(), on_);
-    }
-
-  private:
-    bool on_;
-    std::string path_;
-    std::size_t prefix_ = 0;
+    sys::Status failure_;
 };
 
 // zone: where the date is converted; null leaves it 0.
@@ -159,30 +135,27 @@ std::string JoinHostPath(const std::string& dir, std::string_view name) {
 
 std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
                                        EntryDetail detail) {
-    struct stat st {};
-    bool broken = false;
-    if (!StatFollowing(AT_FDCWD, hostPath.c_str(), st, broken)) return std::nullopt;
+    const sys::Result<FollowedStatus> found = StatFollowing(AT_FDCWD, hostPath.c_str());
+    if (!found.Ok()) return std::nullopt;
     LocalTimeZone* zone = detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
-    EntryInfo info = InfoFrom(st, broken, hostName, zone);
+    EntryInfo info = InfoFrom(found.value.status, found.value.brokenLink, hostName, zone);
     std::size_t slash = hostPath.find_last_of('/');
     std::string parent = slash == std::string::npos ? "."
                          : slash == 0               ? "/"
                                                     : hostPath.substr(0, slash);
     if (sys::GetXattr(parent.c_str(), DOSATTRIB, nullptr, 0).Ok()) {
-        bool supported = true;
-        if (auto dosAttrib = ReadDosAttrib(hostPath.c_str(), supported)) {
-            info.attribute = WithDosAttrib(info.attribute, *dosAttrib);
-        }
+        const sys::Result<std::optional<std::uint8_t>> bits = ReadDosAttrib(hostPath.c_str());
+        if (bits.value) info.attribute = WithDosAttrib(info.attribute, *bits.value);
     }
     return info;
 }
 
-int ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
+sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
     EntryBatches batches(dirFd);
     while (const dirent64* entry = batches.Next()) {
         if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name);
     }
-    return batches.Error();
+    return batches.Failure();
 }
 
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots,
@@ -191,7 +164,7 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     sys::Result<sys::FileDescriptor> opened = sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
     if (!opened.Ok()) {
         result.error = opened.error == EACCES ? ReadError::unreadable : ReadError::notFound;
-        result.errorNumber = opened.error;
+        result.failure = opened.AsStatus();
         return result;
     }
     const int dirFd = opened.value.Get();
@@ -203,8 +176,8 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     // The zone is not even loaded when no date is wanted.
     LocalTimeZone* zone = full && detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
 
-    auto describe = [&](const char* name, std::size_t size, struct stat& st, bool broken) {
-        EntryInfo info = InfoFrom(st, broken, {name, size}, zone);
+    auto describe = [&](const char* name, std::size_t size, const FollowedStatus& found) {
+        EntryInfo info = InfoFrom(found.status, found.brokenLink, {name, size}, zone);
         if (auto attrib = dosAttrib.Read(name)) {
             info.attribute = WithDosAttrib(info.attribute, *attrib);
         }
@@ -217,12 +190,11 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
         const char* ownNames[] = {".", ".."};
         for (int i = 0; i < 2; ++i) {
-            struct stat st {};
-            bool broken = false;
             if (!directoriesStatted) {
                 *own[i] = UnstattedDirectory(ownNames[i]);
-            } else if (StatFollowing(dirFd, ownNames[i], st, broken)) {
-                *own[i] = describe(ownNames[i], std::strlen(ownNames[i]), st, broken);
+            } else if (const sys::Result<FollowedStatus> found = StatFollowing(dirFd, ownNames[i]);
+                       found.Ok()) {
+                *own[i] = describe(ownNames[i], std::strlen(ownNames[i]), found.value);
             }
         }
     }
@@ -272,9 +244,8 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
         // then its code page 437 form (never longer).
         char* out = store.Room(2 * size + 1);
         std::memcpy(out, name, size + 1);
-        bool lossless = true;
-        const std::size_t foldedSize =
-            Utf8ToCp437Upper({name, size}, InvalidBytes::lossy, out + size + 1, lossless);
+        const auto [foldedSize, lossless] =
+            Utf8ToCp437Upper({name, size}, InvalidBytes::lossy, out + size + 1);
         const std::string_view hostName(out, size), folded(out + size + 1, foldedSize);
         ++result.namesMet;
         if (detail.initial != 0 && ShortNameInitial(folded) != detail.initial) continue;
@@ -290,9 +261,9 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, 
     if (plan.afterDirectoryPass) plan.afterDirectoryPass();
     statuses.Finish();
     // A directory whose entries cannot be read at all is unreadable, not empty.
-    if (entries.empty() && batches.Error() != 0) {
+    if (entries.empty() && !batches.Failure().Ok()) {
         result.error = ReadError::unreadable;
-        result.errorNumber = batches.Error();
+        result.failure = batches.Failure();
         return result;
     }
 

@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/system.h"
 #include "dos/local_time.h"
 #include "dos/short_name.h"
 
@@ -73,7 +74,7 @@ struct HostDirectory {
     HostDirectory& operator=(const HostDirectory&) = delete;
 
     ReadError error = ReadError::none;
-    int errorNumber = 0;                   // the errno behind error
+    sys::Status failure;                   // the failed call behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
     std::size_t namesMet = 0;              // by the directory pass, kept in entries or not
     std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::describe
@@ -106,9 +107,9 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::leave, const StatusPlan& plan = {});
 
 // Calls `each` with every host name of an open directory ("." and ".."
-// left out) in one pass, with no status read and nothing kept; returns the
-// errno of a failed read, else 0.
-int ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
+// left out) in one pass, with no status read and nothing kept; the failure
+// of a read that failed.
+sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
 
 // The attributes, size and (with Full) date of one host path (links
 // followed); nullopt when nothing is there. hostName decides the hidden bit;

@@ -122,7 +122,7 @@ const std::vector<DriveInfo>& HostView::Drives() const {
 sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosName) const {
     if (place_.hostPath.empty()) return {{}, ENOENT};
     const HostDirectory listing = ReadHostDirectory(place_.hostPath, EntryDetail::NamesOnly());
-    if (listing.error != ReadError::none) return {{}, listing.errorNumber};
+    if (listing.error != ReadError::none) return {{}, listing.failure.error, listing.failure.call};
     const HostEntry* existing = MatchComponent(listing.entries, dosName);
     return {JoinHostPath(place_.hostPath, existing != nullptr ? std::string(existing->hostName)
                                                               : Cp437ToUtf8(dosName))};

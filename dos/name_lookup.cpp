@@ -28,7 +28,7 @@ constexpr std::size_t NAME_BYTES = 255;
 // host name folds to it without (whether an entry is a program only its
 // status says).
 struct NameScan {
-    int error = 0;        // of the read
+    sys::Status read;     // of the directory
     int matches = 0;      // host names that fold to the name
     std::string match;    // the first of them
     bool program = false; // a host name folds to the name without ".EXE"
@@ -99,9 +99,10 @@ template <typename Each> void ForEachCaseForm(std::string_view name, Each each) 
 }
 
 // What ScanNames tells, from lookups of the case forms in the open
-// directory; false where a lookup fails for another reason than a missing
+// directory; nullopt where a lookup fails for another reason than a missing
 // entry (the directory is then read after all).
-bool LookUpCaseForms(int dirFd, std::string_view name, NameScan& scan) {
+std::optional<NameScan> LookUpCaseForms(int dirFd, std::string_view name) {
+    NameScan scan;
     bool failed = false;
     const auto present = [&](const std::string& form) {
         const sys::Result<struct stat> found =
@@ -119,38 +120,36 @@ bool LookUpCaseForms(int dirFd, std::string_view name, NameScan& scan) {
             return !scan.program && !failed;
         });
     }
-    return !failed;
+    if (failed) return std::nullopt;
+    return scan;
 }
 
 NameScan ScanNames(const std::string& dir, std::string_view name) {
-    NameScan scan;
     // Opened for reading even for lookups: a directory that cannot be read
     // gives the same error either way.
     const sys::Result<sys::FileDescriptor> opened = sys::Open(dir.c_str(), O_RDONLY | O_DIRECTORY);
-    if (!opened.Ok()) {
-        scan.error = opened.error;
-        return scan;
-    }
+    if (!opened.Ok()) return NameScan{opened.AsStatus()};
     const int dirFd = opened.value.Get();
-    if (LookupsCostLess(dirFd, CaseFormCount(name)) && LookUpCaseForms(dirFd, name, scan))
-        return scan;
-    scan = NameScan{};
+    if (LookupsCostLess(dirFd, CaseFormCount(name))) {
+        if (std::optional<NameScan> looked = LookUpCaseForms(dirFd, name))
+            return std::move(*looked);
+    }
+    NameScan scan;
     const std::string_view withoutExe = ProgramStem(name);
     // A UTF-8 character is one to four bytes and folds to one; an ASCII
     // byte folds to its capital alone. The name without ".EXE" is the
     // shortest that counts.
     const std::size_t shortest = withoutExe.empty() ? name.size() : withoutExe.size();
-    scan.error = ForEachHostName(dirFd, [&](std::string_view other) {
+    scan.read = ForEachHostName(dirFd, [&](std::string_view other) {
         if (other.size() < shortest || other.size() > 4 * name.size() || other.size() > NAME_BYTES)
             return;
         if (const auto first = static_cast<unsigned char>(other[0]);
             first < 0x80 && !name.empty() && static_cast<char>(Cp437Upper(first)) != name[0])
             return;
         char folded[NAME_BYTES];
-        bool lossless = true;
-        const std::size_t size = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded, lossless);
-        if (!lossless) return; // such a name claims no 8.3 name and matches none
-        const std::string_view text(folded, size);
+        const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
+        if (!written.lossless) return; // such a name claims no 8.3 name and matches none
+        const std::string_view text(folded, written.size);
         if (text == name && scan.matches++ == 0) scan.match = other;
         if (!withoutExe.empty() && text == withoutExe) scan.program = true;
     });
@@ -172,7 +171,7 @@ HostDirectory EntriesLike(const std::string& dir, std::string_view cp437) {
 std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component) {
     if (component.find('~') == std::string_view::npos) {
         NameScan scan = ScanNames(dir, component);
-        if (scan.error != 0) return std::nullopt;
+        if (!scan.read.Ok()) return std::nullopt;
         if (!scan.program && scan.matches <= 1) {
             if (scan.matches == 0) return std::nullopt;
             return std::move(scan.match);
@@ -190,7 +189,7 @@ std::string ShortNameIn(const std::string& parent, const std::string& name) {
     const Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
     if (own.lossless && IsValidShortName(own.text)) {
         const NameScan scan = ScanNames(parent, own.text);
-        if (scan.error != 0 || (scan.matches <= 1 && !scan.program)) return own.text;
+        if (!scan.read.Ok() || (scan.matches <= 1 && !scan.program)) return own.text;
     }
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {

@@ -397,7 +397,7 @@ TEST(ReadHostDirectory, AFailedReadOfTheEntriesIsUnreadable) {
         sys::FaultScope faults{{sys::Call::getdents, 0, EIO}};
         const HostDirectory read = ReadHostDirectory(dir.path(), EntryDetail::NamesOnly());
         EXPECT_EQ(read.error, ReadError::unreadable);
-        EXPECT_EQ(read.errorNumber, EIO);
+        EXPECT_EQ(read.failure.error, EIO);
         EXPECT_TRUE(read.entries.empty());
     }
     {
