@@ -100,7 +100,7 @@ void SortByName(benchmark::State& state) {
     }
 }
 
-std::int64_t NoDiskFree(std::uint8_t) {
+std::int64_t NoDiskFree(const luma::dos::DriveInfo*) {
     return 0;
 }
 

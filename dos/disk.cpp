@@ -4,10 +4,7 @@
 
 #include "common/system.h"
 #include "dos/disk_rules.h"
-#include "dos/drives.h"
 #include "dos/host_file.h"
-#include "dos/host_view.h"
-#include "dos/mount_table.h"
 
 namespace luma::dos {
 
@@ -16,13 +13,6 @@ namespace {
 constexpr std::uint32_t SECTOR = 512;
 constexpr std::uint8_t QUERY_FAILED = 0xFF;
 constexpr std::uint32_t FLOPPY_MAJOR = 2;
-
-const DriveInfo* DriveOfNumber(std::uint8_t drive) {
-    // Drive 0 is the working directory's.
-    if (drive == 0) return FindDrive(HostView::FromHost().CurrentDrive());
-    if (drive > 26) return nullptr;
-    return FindDrive(static_cast<char>('A' + drive - 1));
-}
 
 // What sysfs tells of a drive's block device.
 struct BlockDevice {
@@ -46,19 +36,24 @@ BlockDevice BlockDeviceFacts(const DriveInfo& drive) {
 
 } // namespace
 
-DiskFreeSpace GetDiskFreeSpace(std::uint8_t drive) {
-    const DriveInfo* info = DriveOfNumber(drive);
-    if (info == nullptr) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
-    const sys::Result<struct statvfs> figures = sys::StatVfs(info->mountPoint.c_str());
+DiskFreeSpace DiskFreeSpaceOf(const DriveInfo* drive) {
+    if (drive == nullptr) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
+    const sys::Result<struct statvfs> figures = sys::StatVfs(drive->mountPoint.c_str());
     if (!figures.Ok()) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
     return DiskFreeSpaceFromCounts(figures.value.f_frsize, figures.value.f_blocks,
                                    figures.value.f_bavail);
 }
 
-std::uint8_t GetDeviceType(std::uint8_t drive) {
-    const DriveInfo* found = DriveOfNumber(drive);
-    if (found == nullptr) return QUERY_FAILED;
-    const DriveInfo& info = Described(*found);
+DiskFreeSpace GetDiskFreeSpace(std::uint8_t drive) {
+    const HostDrives host;
+    if (drive != 0) return DiskFreeSpaceOf(host.OfNumber(drive));
+    const sys::Result<std::string> working = sys::WorkingDirectory();
+    return DiskFreeSpaceOf(working.Ok() ? host.OfCanonicalPath(working.value) : nullptr);
+}
+
+std::uint8_t DeviceTypeOf(const HostDrives& drives, const DriveInfo* drive) {
+    if (drive == nullptr) return QUERY_FAILED;
+    const DriveInfo& info = drives.WithMount(*drive);
     const BlockDevice device = info.deviceMajor != 0 ? BlockDeviceFacts(info) : BlockDevice{};
     return DeviceTypeFor(info.fsType, device.removable, device.bytes);
 }

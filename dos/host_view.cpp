@@ -51,6 +51,34 @@ std::vector<std::string> HostComponents(std::string_view path) {
     return components;
 }
 
+// An absolute host path with "." and ".." and repeated slashes resolved as
+// written.
+std::string NormalHostPath(std::string_view path) {
+    const std::vector<std::string> components = HostComponents(path);
+    std::string normal(components.empty() ? 1 : 0, '/');
+    for (const std::string& component : components) normal.append(1, '/').append(component);
+    return normal;
+}
+
+// One component of a host path below a drive's mount point, and its 8.3 name.
+struct MappedComponent {
+    std::string hostName;
+    ComponentName dos;
+};
+
+// The components of a normal host path below the drive's mount point, each
+// by its 8.3 name from one read of its parent.
+std::vector<MappedComponent> MapComponents(const DriveInfo& drive, std::string_view normal) {
+    std::vector<MappedComponent> mapped;
+    std::string dir = drive.mountPoint;
+    for (std::string& component : HostComponents(normal.substr(drive.mountPoint.size()))) {
+        ComponentName dos = ShortNameIn(dir, component);
+        dir = JoinHostPath(dir, component);
+        mapped.push_back({std::move(component), std::move(dos)});
+    }
+    return mapped;
+}
+
 char UpperLetter(char letter) {
     return letter >= 'a' && letter <= 'z' ? static_cast<char>(letter - 'a' + 'A') : letter;
 }
@@ -72,25 +100,31 @@ std::string_view Location::LastComponent() const {
     return components.back();
 }
 
+struct HostView::Shared {
+    // The host's drives, read as they are asked for.
+    Shared() = default;
+    // A fixture's.
+    Shared(std::vector<DriveInfo> table, std::shared_ptr<ZoneSource> zone)
+        : drives(std::move(table)), givenZone(std::move(zone)) {}
+    ZoneSource& Zone() { return givenZone != nullptr ? *givenZone : ownZone; }
+
+    HostDrives drives;
+    std::shared_ptr<ZoneSource> givenZone; // a fixture's own, else ownZone (TZ's)
+    ZoneSource ownZone;
+};
+
 HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
-    const std::vector<std::string> components = HostComponents(hostPath);
-    std::string normal(components.empty() ? 1 : 0, '/');
-    for (const std::string& component : components) normal.append(1, '/').append(component);
-    Place place{normal};
+    Place place{NormalHostPath(hostPath)};
     // getcwd's path has no links, "." or "..", so that the mount it lies on
     // tells whether a mount point is on its way.
-    const DriveInfo* drive =
-        hostDrives_ ? TheHostDrives().OfCanonicalPath(normal) : DriveOfHostPath(drives_, normal);
+    const DriveInfo* drive = shared_->drives.OfCanonicalPath(place.hostPath);
     if (drive == nullptr) return place;
     place.drive = drive->letter;
-    std::string dir = drive->mountPoint;
     std::string dos;
-    for (const std::string& component :
-         HostComponents(std::string_view(normal).substr(drive->mountPoint.size()))) {
-        place.components.push_back(ShortNameIn(dir, component));
+    for (MappedComponent& component : MapComponents(*drive, place.hostPath)) {
+        place.components.push_back(std::move(component.dos.shortName));
         dos += '\\';
         dos += place.components.back();
-        dir = JoinHostPath(dir, component);
     }
     place.directory = dos.empty() ? "\\" : dos;
     return place;
@@ -98,12 +132,11 @@ HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
 
 HostView::HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed,
                    std::shared_ptr<ZoneSource> zone)
-    : HostView(std::move(drives), false, std::move(workingDirectory), removed, std::move(zone)) {}
+    : shared_(std::make_shared<Shared>(std::move(drives), std::move(zone))) {
+    TakePlace(workingDirectory, removed);
+}
 
-HostView::HostView(std::vector<DriveInfo> drives, bool hostDrives, std::string workingDirectory,
-                   bool removed, std::shared_ptr<ZoneSource> zone)
-    : drives_(std::move(drives)), hostDrives_(hostDrives),
-      zone_(zone != nullptr ? std::move(zone) : std::make_shared<ZoneSource>()) {
+void HostView::TakePlace(std::string_view workingDirectory, bool removed) {
     place_ = PlaceOf(workingDirectory);
     // Where a removed working directory was is still its DOS path; a root
     // cannot be removed, so the removed place always has a component to miss.
@@ -112,11 +145,17 @@ HostView::HostView(std::vector<DriveInfo> drives, bool hostDrives, std::string w
 
 HostView HostView::FromHost() {
     const HostWorkingDirectory cwd = WorkingDirectory();
-    return HostView({}, true, cwd.path, cwd.removed, nullptr);
+    HostView host(std::make_shared<Shared>());
+    host.TakePlace(cwd.path, cwd.removed);
+    return host;
 }
 
-const std::vector<DriveInfo>& HostView::Drives() const {
-    return hostDrives_ ? TheHostDrives().All() : drives_;
+const HostDrives& HostView::Drives() const {
+    return shared_->drives;
+}
+
+ZoneSource& HostView::Zone() const {
+    return shared_->Zone();
 }
 
 sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosName) const {
@@ -129,7 +168,7 @@ sys::Result<std::string> HostView::PathInWorkingDirectory(std::string_view dosNa
 }
 
 const DriveInfo* HostView::FindDrive(char letter) const {
-    return hostDrives_ ? TheHostDrives().Find(letter) : DriveOfLetter(drives_, letter);
+    return shared_->drives.Find(letter);
 }
 
 std::string HostView::CurrentDirectory(char drive) const {
@@ -188,6 +227,14 @@ std::optional<std::string> HostView::HostPathOf(const Location& where) const {
     return HostPathOf(*where.drive, where.components, where.components.size());
 }
 
+bool HostView::InWorkingDirectory(const DriveInfo& drive,
+                                  const std::vector<std::string>& components,
+                                  std::size_t count) const {
+    const std::vector<std::string>& working = place_.components;
+    return drive.letter == place_.drive && count >= working.size() &&
+           std::equal(working.begin(), working.end(), components.begin());
+}
+
 std::optional<std::string> HostView::HostPathOf(const DriveInfo& drive,
                                                 const std::vector<std::string>& components,
                                                 std::size_t count) const {
@@ -196,12 +243,10 @@ std::optional<std::string> HostView::HostPathOf(const DriveInfo& drive,
     std::size_t i = 0;
     // Inside the working directory: its host path as this view took it, so
     // that a sibling appearing since (and shifting aliases) changes nothing.
-    const std::vector<std::string>& working = place_.components;
-    if (drive.letter == place_.drive && count >= working.size() &&
-        std::equal(working.begin(), working.end(), components.begin())) {
+    if (InWorkingDirectory(drive, components, count)) {
         if (place_.hostPath.empty()) return std::nullopt; // the working directory was removed
         host = place_.hostPath;
-        i = working.size();
+        i = place_.components.size();
     }
     for (; i < count; ++i) {
         const std::optional<std::string> name = EntryNamed(host, components[i]);
@@ -211,12 +256,43 @@ std::optional<std::string> HostView::HostPathOf(const DriveInfo& drive,
     return host;
 }
 
-std::string DosPathOfHostPath(std::string_view hostPath) {
-    // The host path mapped as a working directory is.
-    const HostView there(Drives(), std::string(hostPath));
-    std::string path{there.CurrentDrive(), ':'};
-    path += there.CurrentDirectory(there.CurrentDrive());
-    return path;
+Location HostView::LocateHostEntry(std::string_view hostPath) const {
+    return LocateHostPath(hostPath, false);
+}
+
+Location HostView::LocateHostDirectory(std::string_view hostPath) const {
+    return LocateHostPath(hostPath, true);
+}
+
+Location HostView::LocateHostPath(std::string_view hostPath, bool directory) const {
+    const std::string normal = NormalHostPath(hostPath);
+    const DriveInfo* drive = shared_->drives.OfHostPath(normal);
+    if (drive == nullptr) return ResolveExpanded("C:\\");
+    Location where;
+    where.letter = drive->letter;
+    where.drive = drive;
+    const std::vector<MappedComponent> below = MapComponents(*drive, normal);
+    for (const MappedComponent& component : below)
+        where.components.push_back(component.dos.shortName);
+    where.trailingBackslash = directory && !below.empty(); // a root is a directory as it is
+    // The directories on the way are where HostPathOf would find them by
+    // these names, without asking again: inside the working directory by its
+    // host path as this view took it, below it in each parent, which only
+    // names an entry by a DOS name where it can be read.
+    const std::size_t depth = directory || below.empty() ? below.size() : below.size() - 1;
+    std::string host = drive->mountPoint;
+    std::size_t i = 0;
+    if (InWorkingDirectory(*drive, where.components, depth)) {
+        if (place_.hostPath.empty()) return where; // the working directory was removed
+        host = place_.hostPath;
+        i = place_.components.size();
+    }
+    for (; i < depth; ++i) {
+        if (!below[i].dos.parentRead.Ok()) return where;
+        host = JoinHostPath(host, below[i].hostName);
+    }
+    where.hostDirectory = std::move(host);
+    return where;
 }
 
 } // namespace luma::dos

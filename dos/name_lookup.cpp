@@ -185,17 +185,18 @@ std::optional<std::string> EntryNamed(const std::string& dir, std::string_view c
     return std::string(entry->hostName);
 }
 
-std::string ShortNameIn(const std::string& parent, const std::string& name) {
-    const Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
+ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
+    Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
     if (own.lossless && IsValidShortName(own.text)) {
         const NameScan scan = ScanNames(parent, own.text);
-        if (!scan.read.Ok() || (scan.matches <= 1 && !scan.program)) return own.text;
+        if (!scan.read.Ok() || (scan.matches <= 1 && !scan.program))
+            return {std::move(own.text), scan.read};
     }
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
-        if (e.hostName == name) return std::string(e.shortName.View());
+        if (e.hostName == name) return {std::string(e.shortName.View()), {}};
     }
-    return AssignShortNames({{name, false}}).front();
+    return {AssignShortNames({{name, false}}).front(), dir.failure};
 }
 
 } // namespace luma::dos

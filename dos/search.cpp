@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#include "dos/drives.h"
-#include "dos/host_view.h"
-#include "dos/volume_label.h"
-
 namespace luma::dos {
 
 namespace {
@@ -18,10 +14,8 @@ bool Wanted(std::uint8_t attribute, std::uint8_t mask) {
 
 } // namespace
 
-DirectorySearch::DirectorySearch() : labelDirectory_(LABEL_DIRECTORY) {}
-
-DirectorySearch::DirectorySearch(std::string labelDirectory)
-    : labelDirectory_(std::move(labelDirectory)) {}
+DirectorySearch::DirectorySearch(const HostView& view, std::string labelDirectory)
+    : view_(view), labelDirectory_(std::move(labelDirectory)) {}
 
 DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask,
                                     EntryDetail detail) {
@@ -39,7 +33,7 @@ DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attribut
 
     if (attributeMask == ATTR_VOLUME_LABEL) {
         // The label belongs to the drive, whichever of its directories is named.
-        std::optional<std::string> label = FindVolumeLabel(*drive, labelDirectory_);
+        std::optional<std::string> label = FindVolumeLabel(view_.Drives(), *drive, labelDirectory_);
         if (!label) return DosError::fileNotFound;
         std::string name = LabelSearchName(*label);
         if (!mask_.Matches(name)) return DosError::fileNotFound;

@@ -47,7 +47,7 @@ std::string DecodeUdevName(std::string_view name) {
     return out;
 }
 
-std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
+std::optional<std::string> FindVolumeLabel(const HostDrives& drives, const DriveInfo& drive,
                                            const std::string& labelDirectory) {
     HostDirectory dir = ReadHostDirectory(labelDirectory, EntryDetail::NamesOnly());
     std::optional<std::string> found;
@@ -56,7 +56,7 @@ std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
             sys::Stat(JoinHostPath(labelDirectory, e.hostName).c_str());
         if (!link.Ok()) continue;
         // Only a label that could be the drive's asks what its mount is.
-        if (!LeadsToDrive(link.value, Described(drive))) continue;
+        if (!LeadsToDrive(link.value, drives.WithMount(drive))) continue;
         // Two labels for one device cannot both be current; take the first
         // in byte order so that the answer does not depend on directory order.
         std::string label = DecodeUdevName(e.hostName);

@@ -42,9 +42,9 @@ TEST(HostDrives, APathOnTheRootMountNeedsOnlyDriveC) {
     EXPECT_FALSE(drives.WholeTableRead());
 
     HostDrives whole;
-    ExpectSameDrive(drives.C(), whole.All().front());
+    ExpectSameDrive(drives.DriveCWithMount(), whole.All().front());
     EXPECT_FALSE(drives.WholeTableRead());
-    EXPECT_TRUE(drives.C().described);
+    EXPECT_TRUE(drives.DriveCWithMount().mountKnown);
     EXPECT_EQ(whole.Find('C'), &whole.All().front());
     // Once the table is read, drive C is the one it holds.
     EXPECT_EQ(whole.OfCanonicalPath("/"), &whole.All().front());
@@ -68,14 +68,14 @@ TEST(HostDrives, DriveCIsDescribedOnlyWhenAsked) {
     EXPECT_FALSE(drives.WholeTableRead());
     EXPECT_EQ(placed->letter, 'C');
     EXPECT_EQ(placed->mountPoint, "/");
-    EXPECT_FALSE(placed->described);
-    ExpectSameDrive(drives.C(), want);
+    EXPECT_FALSE(placed->mountKnown);
+    ExpectSameDrive(drives.DriveCWithMount(), want);
     EXPECT_FALSE(drives.WholeTableRead());
-    // The host's own drives describe such a drive C; a described drive is
-    // its own description.
-    ExpectSameDrive(Described(*placed), want);
-    EXPECT_TRUE(Described(*placed).described);
-    EXPECT_EQ(&Described(want), &want);
+    // The drives that placed it tell what such a drive C's mount is; a drive
+    // whose mount is known is its own answer.
+    ExpectSameDrive(drives.WithMount(*placed), want);
+    EXPECT_TRUE(drives.WithMount(*placed).mountKnown);
+    EXPECT_EQ(&drives.WithMount(want), &want);
 }
 
 // Any other mount, and any other letter, is looked up in the whole table.
@@ -103,7 +103,7 @@ TEST(HostDrives, ARefusedCallLeavesDriveCToTheWholeTable) {
             SCOPED_TRACE("call " + std::to_string(skip) + ", errno " + std::to_string(error));
             sys::FaultScope faults({{sys::Call::mounts, skip, error, 0, 100}});
             HostDrives drives;
-            ExpectSameDrive(drives.C(), want);
+            ExpectSameDrive(drives.DriveCWithMount(), want);
             EXPECT_TRUE(drives.WholeTableRead());
         }
     }
@@ -122,7 +122,7 @@ TEST(HostDrives, TheHostViewPlacesItsWorkingDirectoryAsTheWholeTableDoes) {
     ASSERT_EQ(chdir(was), 0);
     char canonical[PATH_MAX];
     ASSERT_NE(realpath(inside.c_str(), canonical), nullptr);
-    const HostView reference(Drives(), canonical);
+    const HostView reference(HostDriveTable(), canonical);
     EXPECT_EQ(host.CurrentDrive(), reference.CurrentDrive());
     EXPECT_EQ(host.CurrentDirectory(host.CurrentDrive()),
               reference.CurrentDirectory(reference.CurrentDrive()));

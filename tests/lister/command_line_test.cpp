@@ -40,7 +40,7 @@ std::string BuildHostSearchSpec(const dos::HostView& view, std::string_view give
 }
 // A view of the host whose working directory is `path`: tests need no chdir.
 dos::HostView ViewFrom(const std::filesystem::path& path, bool removed = false) {
-    return dos::HostView(dos::Drives(), path.string(), removed);
+    return dos::HostView(dos::HostDriveTable(), path.string(), removed);
 }
 
 // No host path exists: every argument beginning with "/" is switches.
@@ -413,7 +413,7 @@ TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
     const std::string searchPath = BuildSearchSpec(view, "");
     ASSERT_GE(searchPath.size(), 100u);
     EXPECT_EQ(searchPath.substr(searchPath.size() - 12), "\\LEVEL11\\*.*");
-    EXPECT_EQ(searchPath, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
+    EXPECT_EQ(searchPath, view.LocateHostEntry(deep.string()).DosPath() + "\\*.*");
     // The scan finds the directory's own entries, not its parent's.
     DirectoryListing listing;
     ASSERT_EQ(ScanDirectory(view, view.Resolve(searchPath), true, listing), ScanResult::ok);
@@ -433,7 +433,7 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     const std::string searchPath = BuildSearchSpec(view, "");
     DirectoryListing listing;
     const ScanResult scanned = ScanDirectory(view, view.Resolve(searchPath), true, listing);
-    EXPECT_EQ(searchPath, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
+    EXPECT_EQ(searchPath, view.LocateHostEntry(root.Path().string()).DosPath() + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
 }
@@ -447,7 +447,7 @@ TEST(SearchLocation, AnExpandedPathIsNeverDecodedAgain) {
     const std::filesystem::path odd = root.Path() / "\u251C\u2310";
     std::filesystem::create_directory(odd);
     std::ofstream(odd / "INSIDE.TXT") << "x";
-    const dos::HostView view(dos::Drives(), root.Path().string());
+    const dos::HostView view(dos::HostDriveTable(), root.Path().string());
 
     for (const std::string_view given : {"\u251C\u2310", "\u251C\u2310\\*.TXT"}) {
         const dos::Location where = BuildSearchLocation(view, given);
@@ -471,7 +471,7 @@ TEST(SearchLocation, AFixtureViewResolvesWithoutChangingDirectory) {
     luma::lister::testing::TempDirectory root;
     std::filesystem::create_directories(root.Path() / "Long Name One" / "SUB");
     const std::string before = std::filesystem::current_path().string();
-    const dos::HostView view(dos::Drives(), (root.Path() / "Long Name One").string());
+    const dos::HostView view(dos::HostDriveTable(), (root.Path() / "Long Name One").string());
     EXPECT_EQ(view.CurrentDirectory(view.CurrentDrive())
                   .substr(view.CurrentDirectory(view.CurrentDrive()).rfind('\\') + 1),
               "LONGNA~1");
