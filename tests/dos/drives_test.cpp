@@ -109,19 +109,33 @@ TEST(HostDrives, ARefusedCallLeavesDriveCToTheWholeTable) {
     }
 }
 
+// "Long Directory Name" in a temporary directory, the process's working
+// directory while this lives: a host view of the process reads it there.
+class InLongDirectory {
+  public:
+    InLongDirectory() {
+        dir_.Dir("Long Directory Name");
+        EXPECT_NE(getcwd(was_, sizeof was_), nullptr);
+        EXPECT_EQ(chdir(inside_.c_str()), 0);
+    }
+    ~InLongDirectory() { EXPECT_EQ(chdir(was_), 0); }
+    InLongDirectory(const InLongDirectory&) = delete;
+    InLongDirectory& operator=(const InLongDirectory&) = delete;
+    const std::string& Path() const { return inside_; }
+
+  private:
+    testing::TempDir dir_;
+    const std::string inside_ = dir_ / "Long Directory Name";
+    char was_[PATH_MAX] = {};
+};
+
 // The host's own view places its working directory as a view over the
 // whole table does.
 TEST(HostDrives, TheHostViewPlacesItsWorkingDirectoryAsTheWholeTableDoes) {
-    testing::TempDir dir;
-    dir.Dir("Long Directory Name");
-    const std::string inside = dir / "Long Directory Name";
-    char was[PATH_MAX];
-    ASSERT_NE(getcwd(was, sizeof was), nullptr);
-    ASSERT_EQ(chdir(inside.c_str()), 0);
+    const InLongDirectory inside;
     const HostView host = HostView::FromHost();
-    ASSERT_EQ(chdir(was), 0);
     char canonical[PATH_MAX];
-    ASSERT_NE(realpath(inside.c_str(), canonical), nullptr);
+    ASSERT_NE(realpath(inside.Path().c_str(), canonical), nullptr);
     const HostView reference(HostDriveTable(), canonical);
     EXPECT_EQ(host.CurrentDrive(), reference.CurrentDrive());
     EXPECT_EQ(host.CurrentDirectory(host.CurrentDrive()),
@@ -134,21 +148,14 @@ TEST(HostDrives, TheHostViewPlacesItsWorkingDirectoryAsTheWholeTableDoes) {
 // call was refused) is placed where /proc/self/cwd says it was, less the
 // kernel's " (deleted)": its DOS path stays, and it has no host path.
 TEST(HostView, AWorkingDirectoryWithoutAPathIsPlacedWhereItWas) {
-    testing::TempDir dir;
-    dir.Dir("Long Directory Name");
-    const std::string inside = dir / "Long Directory Name";
-    char was[PATH_MAX];
-    ASSERT_NE(getcwd(was, sizeof was), nullptr);
-    ASSERT_EQ(chdir(inside.c_str()), 0);
+    const InLongDirectory inside;
     std::optional<HostView> refused;
     {
         sys::FaultScope faults({{sys::Call::path, 0, EACCES, 0, 1}}); // getcwd, not readlink
         refused.emplace(HostView::FromHost());
     }
-    const int removal = rmdir(inside.c_str());
+    ASSERT_EQ(rmdir(inside.Path().c_str()), 0);
     const HostView removed = HostView::FromHost();
-    ASSERT_EQ(chdir(was), 0);
-    ASSERT_EQ(removal, 0);
     for (const HostView* view : std::initializer_list<const HostView*>{&*refused, &removed}) {
         const std::string directory = view->CurrentDirectory(view->CurrentDrive());
         EXPECT_TRUE(directory.ends_with("\\LONGDI~1")) << directory;
