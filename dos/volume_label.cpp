@@ -11,11 +11,11 @@ namespace luma::dos {
 
 namespace {
 
-int HexDigit(char c) {
+std::optional<int> HexDigit(char c) {
     if (c >= '0' && c <= '9') return c - '0';
     if (c >= 'a' && c <= 'f') return c - 'a' + 10;
     if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-    return -1;
+    return std::nullopt;
 }
 
 bool LeadsToDrive(const struct stat& link, const DriveInfo& drive) {
@@ -34,10 +34,10 @@ std::string DecodeUdevName(std::string_view name) {
     std::string out;
     for (std::size_t i = 0; i < name.size(); ++i) {
         if (name[i] == '\\' && i + 3 < name.size() && name[i + 1] == 'x') {
-            int high = HexDigit(name[i + 2]);
-            int low = HexDigit(name[i + 3]);
-            if (high >= 0 && low >= 0) {
-                out.push_back(static_cast<char>(high * 16 + low));
+            const std::optional<int> high = HexDigit(name[i + 2]);
+            const std::optional<int> low = HexDigit(name[i + 3]);
+            if (high && low) {
+                out.push_back(static_cast<char>(*high * 16 + *low));
                 i += 3;
                 continue;
             }
