@@ -60,23 +60,16 @@ std::string NormalHostPath(std::string_view path) {
     return normal;
 }
 
-// One component of a host path below a drive's mount point, and its 8.3 name.
-struct MappedComponent {
-    std::string hostName;
-    ComponentName dos;
-};
-
-// The components of a normal host path below the drive's mount point, each
-// by its 8.3 name from one read of its parent.
-std::vector<MappedComponent> MapComponents(const DriveInfo& drive, std::string_view normal) {
-    std::vector<MappedComponent> mapped;
+// Calls `each` with every component of a normal host path below the
+// drive's mount point, and its 8.3 name from one read of its parent.
+template <typename Each>
+void ForEachComponentBelow(const DriveInfo& drive, std::string_view normal, Each each) {
     std::string dir = drive.mountPoint;
     for (std::string& component : HostComponents(normal.substr(drive.mountPoint.size()))) {
         ComponentName dos = ShortNameIn(dir, component);
         dir = JoinHostPath(dir, component);
-        mapped.push_back({std::move(component), std::move(dos)});
+        each(std::move(component), std::move(dos));
     }
-    return mapped;
 }
 
 char UpperLetter(char letter) {
@@ -121,11 +114,11 @@ HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
     if (drive == nullptr) return place;
     place.drive = drive->letter;
     std::string dos;
-    for (MappedComponent& component : MapComponents(*drive, place.hostPath)) {
-        place.components.push_back(std::move(component.dos.shortName));
+    ForEachComponentBelow(*drive, place.hostPath, [&](std::string, ComponentName name) {
+        place.components.push_back(std::move(name.shortName));
         dos += '\\';
         dos += place.components.back();
-    }
+    });
     place.directory = dos.empty() ? "\\" : dos;
     return place;
 }
@@ -271,15 +264,22 @@ Location HostView::LocateHostPath(std::string_view hostPath, bool directory) con
     Location where;
     where.letter = drive->letter;
     where.drive = drive;
-    const std::vector<MappedComponent> below = MapComponents(*drive, normal);
-    for (const MappedComponent& component : below)
-        where.components.push_back(component.dos.shortName);
-    where.trailingBackslash = directory && !below.empty(); // a root is a directory as it is
+    // The host names and whether their parents could be read, for the
+    // directories on the way.
+    std::vector<std::string> hostNames;
+    std::vector<bool> parentRead;
+    ForEachComponentBelow(*drive, normal, [&](std::string hostName, ComponentName name) {
+        hostNames.push_back(std::move(hostName));
+        parentRead.push_back(name.parentRead.Ok());
+        where.components.push_back(std::move(name.shortName));
+    });
+    where.trailingBackslash = directory && !hostNames.empty(); // a root is a directory as it is
     // The directories on the way are where HostPathOf would find them by
     // these names, without asking again: inside the working directory by its
     // host path as this view took it, below it in each parent, which only
     // names an entry by a DOS name where it can be read.
-    const std::size_t depth = directory || below.empty() ? below.size() : below.size() - 1;
+    const std::size_t depth =
+        directory || hostNames.empty() ? hostNames.size() : hostNames.size() - 1;
     std::string host = drive->mountPoint;
     std::size_t i = 0;
     if (InWorkingDirectory(*drive, where.components, depth)) {
@@ -288,8 +288,8 @@ Location HostView::LocateHostPath(std::string_view hostPath, bool directory) con
         i = place_.components.size();
     }
     for (; i < depth; ++i) {
-        if (!below[i].dos.parentRead.Ok()) return where;
-        host = JoinHostPath(host, below[i].hostName);
+        if (!parentRead[i]) return where;
+        host = JoinHostPath(host, hostNames[i]);
     }
     where.hostDirectory = std::move(host);
     return where;
