@@ -118,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const luma::lister::RunOptions& options = run.options;
     luma::lister::ApplyArguments({}, run.settings, run.options);
     // The view from the fixture, taken once like the lister's main does.
-    static const luma::dos::HostView view(luma::dos::Drives(), luma::fuzz::FixturePath());
+    static const luma::dos::HostView view(luma::dos::HostDriveTable(), luma::fuzz::FixturePath());
     run.options.location = luma::lister::BuildSearchLocation(view, "");
     run.options.searchSpec = run.options.location.DosPath();
     auto listing = std::make_unique<luma::lister::DirectoryListing>();

@@ -32,7 +32,7 @@ class ListerNameTest : public ::testing::Test {
         ::chmod((dir + "/lumalst").c_str(), 0755);
         WriteFile(dir + "/readonly.dat", {1});
         ::chmod((dir + "/readonly.dat").c_str(), 0444);
-        view.emplace(luma::dos::Drives(), dir);
+        view.emplace(luma::dos::HostDriveTable(), dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
