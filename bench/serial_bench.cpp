@@ -58,7 +58,7 @@ std::unique_ptr<Directory> MakeDirectory(std::size_t count) {
     auto d = std::make_unique<Directory>();
     d->hostNames = HostNames(count);
     for (const std::string& name : d->hostNames)
-        d->folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::Lossy));
+        d->folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::lossy));
     for (std::size_t i = 0; i < count; ++i)
         d->sources.push_back({d->hostNames[i], d->folded[i].text, d->folded[i].lossless,
                               d->folded[i].text.ends_with(".EXE")});
@@ -84,7 +84,7 @@ void FillListing(DirectoryListing& listing, std::size_t count) {
         const bool file = i < files;
         listing.table.Add(listing.arena.Create(
             file ? ATTR_ARCHIVE : ATTR_DIRECTORY, static_cast<std::uint32_t>(i * 2654435761u),
-            file ? static_cast<std::int64_t>(i * 977 % 5000000) : 0, names[i].view()));
+            file ? static_cast<std::int64_t>(i * 977 % 5000000) : 0, names[i].View()));
     }
 }
 
@@ -100,7 +100,7 @@ void SortByName(benchmark::State& state) {
     }
 }
 
-std::int64_t NoDiskFree(std::uint8_t) {
+std::int64_t NoDiskFree(const luma::dos::DriveInfo*) {
     return 0;
 }
 

@@ -64,47 +64,16 @@ SettingsBlock ShippedSettings() {
         block.SetExtensionText(i, texts[i]);
         block.extensionColors[i] = colors[i];
     }
-    constexpr std::uint8_t colorSlots[] = {0x07, 0x01, 0x04, 0x09, 0x03, 0x0E, 0x10, 0x0D,
-                                           0x0A, 0x0C, 0x08, 0x08, 0x30, 0x3E, 0x01};
-    std::copy(std::begin(colorSlots), std::end(colorSlots), block.defaults.begin());
-    std::fill_n(&block.defaults[ByteOf(spareColors)], 4, 0x01);
-    // Flag bytes: everything on except clearScreen; the reserved flags off.
-    std::fill_n(&block.defaults[ByteOf(reviewMode)], 10, 0x00);
-    block.defaults[ByteOf(clearScreen)] = 1;
-    std::fill_n(&block.defaults[ByteOf(reservedFlags)], 6, 0x01);
-    // listOrder, defaultSort, defaultColumns, reviewTimeout: all 0.
-    std::fill_n(&block.defaults[ByteOf(spareBytes)], 6, 0x01);
-    block.defaults[ByteOf(attributeFiller)] = 1;
-    block.defaults[ByteOf(attributeFiller) + 1] = '_';
-    return block;
-}
-
-OptionsRecord OptionsFromDefaults(const SettingsBlock& block) {
-    OptionsRecord options;
-    for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
-        if (block.defaults[FIRST_FLAG_BYTE + k] == 0) {
-            options.optionFlags = static_cast<std::uint16_t>(options.optionFlags | (1u << k));
+    for (const SettingField& field : SETTING_FIELDS) {
+        std::uint8_t* bytes = &block.defaults[ByteOf(field.first)];
+        if (field.kind == SettingKind::filler) {
+            bytes[0] = 1;
+            bytes[1] = field.shipped;
+        } else {
+            std::fill_n(bytes, field.width, field.shipped);
         }
     }
-    options.listOrder = block.defaults[ByteOf(listOrder)];
-    options.defaultSort = block.defaults[ByteOf(defaultSort)];
-    options.defaultColumns = block.defaults[ByteOf(defaultColumns)];
-    options.reviewTimeout = block.defaults[ByteOf(reviewTimeout)];
-    options.fillerLength = std::min<std::uint8_t>(block.defaults[ByteOf(attributeFiller)], 1);
-    options.filler = block.defaults[ByteOf(attributeFiller) + 1];
-    return options;
-}
-
-void PackOptionsIntoDefaults(const OptionsRecord& options, SettingsBlock& block) {
-    for (std::size_t k = 0; k < FLAG_BYTE_COUNT; ++k) {
-        block.defaults[FIRST_FLAG_BYTE + k] = (options.optionFlags >> k) & 1u ? 0 : 1;
-    }
-    block.defaults[ByteOf(listOrder)] = static_cast<std::uint8_t>(options.listOrder);
-    block.defaults[ByteOf(defaultSort)] = static_cast<std::uint8_t>(options.defaultSort);
-    block.defaults[ByteOf(defaultColumns)] = static_cast<std::uint8_t>(options.defaultColumns);
-    block.defaults[ByteOf(reviewTimeout)] = static_cast<std::uint8_t>(options.reviewTimeout);
-    block.defaults[ByteOf(attributeFiller)] = std::min<std::uint8_t>(options.fillerLength, 1);
-    block.defaults[ByteOf(attributeFiller) + 1] = options.filler;
+    return block;
 }
 
 } // namespace luma

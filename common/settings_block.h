@@ -27,42 +27,66 @@ inline constexpr std::uint32_t SIGNATURE_OFFSET = SETTINGS_OFFSET - SIGNATURE_SI
 inline constexpr std::array<std::uint8_t, SIGNATURE_SIZE> SETTINGS_SIGNATURE = {
     'L', 'u', 'm', 'a', 'l', 'i', 's', 't', 'e', 'r', ' ', 'B', 'L', 'K', '0', '1'};
 
-// Bytes of the `defaults` part, by field. Code that reads many fields says
-// `using enum DefaultsByte;` where it does so.
+// What a field of the `defaults` part holds, which says how its text form
+// reads and what the setup program's editors may store in it.
+enum class SettingKind : std::uint8_t {
+    color,  // a colour attribute
+    byte,   // a byte neither program interprets
+    flag,   // 0 means on, any other value off
+    choice, // the index of the selected radio button
+    filler, // a counted string of at most one character, two bytes
+};
+
+// The fields of `defaults`, in block order; every list of them (the byte
+// offsets, the names and checks of the text form, the shipped values) is
+// made from this one:
+//   FIELD(name, offset, width, kind, high, shipped)
+// `width` is the field's bytes; a field of more than one byte, other than
+// the filler, holds that many values named name.1 and on. The editors store
+// values from 0 to `high` (a choice: its last button; a filler: its length).
+// `shipped` is each byte's value in a newly built lister (a filler: its
+// character).
+#define LUMA_DEFAULTS_FIELDS(FIELD)                                                                \
+    FIELD(defaultColor, 0, 1, color, 0xFF, 0x07)                                                   \
+    FIELD(boxBorderColor, 1, 1, color, 0xFF, 0x01)                                                 \
+    FIELD(fileLengthColor, 2, 1, color, 0xFF, 0x04)                                                \
+    FIELD(normalTextColor, 3, 1, color, 0xFF, 0x09)                                                \
+    FIELD(highText1Color, 4, 1, color, 0xFF, 0x03)                                                 \
+    FIELD(highText2Color, 5, 1, color, 0xFF, 0x0E)                                                 \
+    FIELD(directoryColor, 6, 1, color, 0xFF, 0x10)                                                 \
+    FIELD(timeColor, 7, 1, color, 0xFF, 0x0D)                                                      \
+    FIELD(dateColor, 8, 1, color, 0xFF, 0x0A)                                                      \
+    FIELD(attributeColor, 9, 1, color, 0xFF, 0x0C)                                                 \
+    FIELD(hiddenColor, 10, 1, color, 0xFF, 0x08)                                                   \
+    FIELD(systemColor, 11, 1, color, 0xFF, 0x08)                                                   \
+    FIELD(statusNormColor, 12, 1, color, 0xFF, 0x30)                                               \
+    FIELD(statusHighColor, 13, 1, color, 0xFF, 0x3E)                                               \
+    FIELD(reservedColor, 14, 1, color, 0xFF, 0x01)                                                 \
+    FIELD(spareColors, 15, 4, byte, 0xFF, 0x01)                                                    \
+    FIELD(reviewMode, 19, 1, flag, 1, 0)                                                           \
+    FIELD(autoReviewTimeout, 20, 1, flag, 1, 0)                                                    \
+    FIELD(clearScreen, 21, 1, flag, 1, 1)                                                          \
+    FIELD(twoColumnsForDateSort, 22, 1, flag, 1, 0)                                                \
+    FIELD(showHidden, 23, 1, flag, 1, 0)                                                           \
+    FIELD(pauseEachScreen, 24, 1, flag, 1, 0)                                                      \
+    FIELD(directoriesFirst, 25, 1, flag, 1, 0)                                                     \
+    FIELD(megabyteSizes, 26, 1, flag, 1, 0)                                                        \
+    FIELD(showTotals, 27, 1, flag, 1, 0)                                                           \
+    FIELD(showVolumeLabel, 28, 1, flag, 1, 0)                                                      \
+    FIELD(reservedFlags, 29, 6, flag, 1, 1)                                                        \
+    FIELD(listOrder, 35, 1, choice, 1, 0)                                                          \
+    FIELD(defaultSort, 36, 1, choice, 4, 0)                                                        \
+    FIELD(defaultColumns, 37, 1, choice, 3, 0)                                                     \
+    FIELD(reviewTimeout, 38, 1, choice, 3, 0)                                                      \
+    FIELD(spareBytes, 39, 6, byte, 0xFF, 0x01)                                                     \
+    FIELD(attributeFiller, 45, 2, filler, 1, '_')
+
+// The (first) byte of each field in `defaults`. Code that reads many fields
+// says `using enum DefaultsByte;` where it does so.
 enum class DefaultsByte : std::uint8_t {
-    defaultColor = 0,
-    boxBorderColor = 1,
-    fileLengthColor = 2,
-    normalTextColor = 3,
-    highText1Color = 4,
-    highText2Color = 5,
-    directoryColor = 6,
-    timeColor = 7,
-    dateColor = 8,
-    attributeColor = 9,
-    hiddenColor = 10,
-    systemColor = 11,
-    statusNormColor = 12,
-    statusHighColor = 13,
-    reservedColor = 14,
-    spareColors = 15, // 4 bytes
-    reviewMode = 19,
-    autoReviewTimeout = 20,
-    clearScreen = 21,
-    twoColumnsForDateSort = 22,
-    showHidden = 23,
-    pauseEachScreen = 24,
-    directoriesFirst = 25,
-    megabyteSizes = 26,
-    showTotals = 27,
-    showVolumeLabel = 28,
-    reservedFlags = 29, // 6 bytes
-    listOrder = 35,
-    defaultSort = 36,
-    defaultColumns = 37,
-    reviewTimeout = 38,
-    spareBytes = 39,      // 6 bytes
-    attributeFiller = 45, // counted string of at most 1 character, 2 bytes
+#define LUMA_DEFAULTS_BYTE(name, offset, ...) name = offset,
+    LUMA_DEFAULTS_FIELDS(LUMA_DEFAULTS_BYTE)
+#undef LUMA_DEFAULTS_BYTE
 };
 
 // The index of a field's (first) byte in `defaults`.
@@ -70,8 +94,36 @@ constexpr std::size_t ByteOf(DefaultsByte field) {
     return static_cast<std::size_t>(field);
 }
 
-inline constexpr std::uint8_t FIRST_FLAG_BYTE = ByteOf(DefaultsByte::reviewMode);
-inline constexpr std::size_t FLAG_BYTE_COUNT = 16;
+struct SettingField {
+    std::string_view name;
+    DefaultsByte first;
+    std::uint8_t width;
+    SettingKind kind;
+    std::uint8_t high;
+    std::uint8_t shipped;
+
+    // How many values the text form names: name.1 to name.N when above 1.
+    constexpr std::size_t Values() const { return kind == SettingKind::filler ? 1 : width; }
+};
+
+inline constexpr SettingField SETTING_FIELDS[] = {
+#define LUMA_SETTING_FIELD(name, offset, width, kind, high, shipped)                               \
+    {#name, DefaultsByte::name, width, SettingKind::kind, high, shipped},
+    LUMA_DEFAULTS_FIELDS(LUMA_SETTING_FIELD)
+#undef LUMA_SETTING_FIELD
+};
+
+// The fields lie back to back, from the first byte of `defaults` to its last.
+constexpr bool FieldsFillDefaults() {
+    std::size_t next = 0;
+    for (const SettingField& field : SETTING_FIELDS) {
+        if (ByteOf(field.first) != next || field.width == 0) return false;
+        if (field.kind == SettingKind::filler && field.width != 2) return false;
+        next += field.width;
+    }
+    return next == DEFAULTS_SIZE;
+}
+static_assert(FieldsFillDefaults());
 
 struct SettingsBlock {
     std::array<std::uint8_t, EXTENSIONS_SIZE> extensions{};
@@ -103,21 +155,5 @@ struct SettingsBlock {
 
 // The block a newly built lister carries.
 SettingsBlock ShippedSettings();
-
-// The options record of the setup program's default options dialog.
-struct OptionsRecord {
-    std::uint16_t optionFlags = 0; // bit k: defaults byte 19+k holds 0
-    std::uint16_t listOrder = 0;
-    std::uint16_t defaultSort = 0;
-    std::uint16_t defaultColumns = 0;
-    std::uint16_t reviewTimeout = 0;
-    std::uint8_t fillerLength = 0; // counted string of at most 1 character
-    std::uint8_t filler = 0;
-    bool operator==(const OptionsRecord&) const = default;
-};
-static_assert(sizeof(OptionsRecord) == 12);
-
-OptionsRecord OptionsFromDefaults(const SettingsBlock& block);
-void PackOptionsIntoDefaults(const OptionsRecord& options, SettingsBlock& block);
 
 } // namespace luma

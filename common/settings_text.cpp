@@ -9,55 +9,7 @@
 
 namespace luma {
 
-using enum DefaultsByte;
-
 namespace {
-
-enum class Kind { Color, Byte, Flag, Choice, Filler };
-
-struct Field {
-    std::string_view name;
-    Kind kind;
-    DefaultsByte firstByte;
-    std::uint8_t count = 1;   // numbered name.1 to name.count when above 1
-    std::uint8_t choices = 0; // buttons of a choice byte
-};
-
-constexpr Field FIELDS[] = {
-    {"defaultColor", Kind::Color, defaultColor},
-    {"boxBorderColor", Kind::Color, boxBorderColor},
-    {"fileLengthColor", Kind::Color, fileLengthColor},
-    {"normalTextColor", Kind::Color, normalTextColor},
-    {"highText1Color", Kind::Color, highText1Color},
-    {"highText2Color", Kind::Color, highText2Color},
-    {"directoryColor", Kind::Color, directoryColor},
-    {"timeColor", Kind::Color, timeColor},
-    {"dateColor", Kind::Color, dateColor},
-    {"attributeColor", Kind::Color, attributeColor},
-    {"hiddenColor", Kind::Color, hiddenColor},
-    {"systemColor", Kind::Color, systemColor},
-    {"statusNormColor", Kind::Color, statusNormColor},
-    {"statusHighColor", Kind::Color, statusHighColor},
-    {"reservedColor", Kind::Color, reservedColor},
-    {"spareColors", Kind::Byte, spareColors, 4},
-    {"reviewMode", Kind::Flag, reviewMode},
-    {"autoReviewTimeout", Kind::Flag, autoReviewTimeout},
-    {"clearScreen", Kind::Flag, clearScreen},
-    {"twoColumnsForDateSort", Kind::Flag, twoColumnsForDateSort},
-    {"showHidden", Kind::Flag, showHidden},
-    {"pauseEachScreen", Kind::Flag, pauseEachScreen},
-    {"directoriesFirst", Kind::Flag, directoriesFirst},
-    {"megabyteSizes", Kind::Flag, megabyteSizes},
-    {"showTotals", Kind::Flag, showTotals},
-    {"showVolumeLabel", Kind::Flag, showVolumeLabel},
-    {"reservedFlags", Kind::Flag, reservedFlags, 6},
-    {"listOrder", Kind::Choice, listOrder, 1, 2},
-    {"defaultSort", Kind::Choice, defaultSort, 1, 5},
-    {"defaultColumns", Kind::Choice, defaultColumns, 1, 4},
-    {"reviewTimeout", Kind::Choice, reviewTimeout, 1, 4},
-    {"spareBytes", Kind::Byte, spareBytes, 6},
-    {"attributeFiller", Kind::Filler, attributeFiller},
-};
 
 constexpr std::string_view EXTENSION_NAME = "extension";
 
@@ -134,23 +86,23 @@ std::optional<std::uint8_t> ByteValue(std::string_view text) {
     return static_cast<std::uint8_t>(value);
 }
 
-std::string FieldName(const Field& field, std::size_t k) {
+std::string FieldName(const SettingField& field, std::size_t k) {
     std::string name(field.name);
-    if (field.count > 1) {
+    if (field.Values() > 1) {
         name += '.';
         name += std::to_string(k + 1);
     }
     return name;
 }
 
-std::string FieldValue(const SettingsBlock& block, const Field& field, std::size_t k) {
-    const std::uint8_t byte = block.defaults[ByteOf(field.firstByte) + k];
+std::string FieldValue(const SettingsBlock& block, const SettingField& field, std::size_t k) {
+    const std::uint8_t byte = block.defaults[ByteOf(field.first) + k];
     switch (field.kind) {
-    case Kind::Color:
-    case Kind::Byte: return Hex(byte);
-    case Kind::Flag: return byte == 0 ? "on" : "off";
-    case Kind::Choice: return std::to_string(byte);
-    case Kind::Filler: return Escaped(block.AttributeFillerText());
+    case SettingKind::color:
+    case SettingKind::byte: return Hex(byte);
+    case SettingKind::flag: return byte == 0 ? "on" : "off";
+    case SettingKind::choice: return std::to_string(byte);
+    case SettingKind::filler: return Escaped(block.AttributeFillerText());
     }
     return {};
 }
@@ -182,19 +134,19 @@ SettingResult Unknown(std::string_view name) {
     return Refused(Visible(name) + ": unknown setting");
 }
 
-SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k,
+SettingResult ApplyField(SettingsBlock& block, const SettingField& field, std::size_t k,
                          std::string_view name, std::string_view value, SettingRules rules) {
-    std::uint8_t& byte = block.defaults[ByteOf(field.firstByte) + k];
-    const bool anyByte = rules == SettingRules::AnyByte;
+    std::uint8_t& byte = block.defaults[ByteOf(field.first) + k];
+    const bool anyByte = rules == SettingRules::anyByte;
     switch (field.kind) {
-    case Kind::Color:
-    case Kind::Byte:
+    case SettingKind::color:
+    case SettingKind::byte:
         if (const auto number = ByteValue(value)) {
             byte = *number;
             return {true, {}};
         }
         return Quoted(name, value, "a byte (0x00 to 0xFF)");
-    case Kind::Flag:
+    case SettingKind::flag:
         if (value == "on" || value == "off") {
             byte = value == "on" ? 0 : 1;
             return {true, {}};
@@ -204,18 +156,20 @@ SettingResult ApplyField(SettingsBlock& block, const Field& field, std::size_t k
             return {true, {}};
         }
         return Quoted(name, value, "on or off");
-    case Kind::Choice:
-        if (const auto number = ByteValue(value); number && (anyByte || *number < field.choices)) {
+    case SettingKind::choice:
+        if (const auto number = ByteValue(value); number && (anyByte || *number <= field.high)) {
             byte = *number;
             return {true, {}};
         }
-        return Quoted(name, value, "a choice from 0 to " + std::to_string(field.choices - 1));
-    case Kind::Filler: {
+        return Quoted(name, value, "a choice from 0 to " + std::to_string(field.high));
+    case SettingKind::filler: {
         const auto text = Unescaped(value);
-        if (!text || text->size() > 1) return Quoted(name, value, "empty or one character");
-        block[attributeFiller] = static_cast<std::uint8_t>(text->size());
+        if (!text || text->size() > field.high)
+            return Quoted(name, value, "empty or one character");
+        // A counted string: the length, then the character (kept when emptied).
+        byte = static_cast<std::uint8_t>(text->size());
         if (!text->empty())
-            block.defaults[ByteOf(attributeFiller) + 1] = static_cast<std::uint8_t>((*text)[0]);
+            block.defaults[ByteOf(field.first) + 1] = static_cast<std::uint8_t>((*text)[0]);
         return {true, {}};
     }
     }
@@ -231,7 +185,7 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
     if (!text || text->size() > EXTENSION_TEXT_MAX)
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
-    block.SetExtensionText(index, rules == SettingRules::Editor ? Cp437UpperText(*text) : *text);
+    block.SetExtensionText(index, rules == SettingRules::editor ? Cp437UpperText(*text) : *text);
     block.extensionColors[index] = *color;
     return {true, {}};
 }
@@ -248,8 +202,8 @@ std::string SettingsText(const SettingsBlock& block) {
         text += std::string(EXTENSION_NAME) + "." + std::to_string(i + 1) + "=" +
                 Escaped(block.ExtensionText(i)) + ":" + Hex(block.extensionColors[i]) + "\n";
     }
-    for (const Field& field : FIELDS) {
-        for (std::size_t k = 0; k < field.count; ++k) {
+    for (const SettingField& field : SETTING_FIELDS) {
+        for (std::size_t k = 0; k < field.Values(); ++k) {
             text += FieldName(field, k) + "=" + FieldValue(block, field, k) + "\n";
         }
     }
@@ -267,9 +221,9 @@ SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, Se
     if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT)) {
         result = ApplyExtension(changed, n - 1, name, value, rules);
     }
-    for (const Field& field : FIELDS) {
-        const std::size_t k = field.count > 1 ? NumberAfter(name, field.name, field.count)
-                                              : (name == field.name ? 1 : 0);
+    for (const SettingField& field : SETTING_FIELDS) {
+        const std::size_t k = field.Values() > 1 ? NumberAfter(name, field.name, field.Values())
+                                                 : (name == field.name ? 1 : 0);
         if (k != 0) result = ApplyField(changed, field, k - 1, name, value, rules);
     }
     if (result.applied) block = changed;

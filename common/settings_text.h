@@ -32,18 +32,18 @@ enum class SettingRules {
     // What the setup program's editors allow: flags on or off, choice bytes
     // within their buttons, extension texts in upper case (code page 437
     // capitals, as the editor stores them).
-    Editor,
+    editor,
     // Any byte value, for test fixtures that need odd blocks.
-    AnyByte,
+    anyByte,
 };
 
 // Applies one `name=value` to `block`. On a refusal the block is unchanged
 // and the result holds a one-line reason.
-struct SettingResult {
+struct [[nodiscard]] SettingResult {
     bool applied = false;
     std::string reason;
 };
 SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment,
-                           SettingRules rules = SettingRules::Editor);
+                           SettingRules rules = SettingRules::editor);
 
 } // namespace luma

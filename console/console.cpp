@@ -8,15 +8,15 @@
 namespace luma::console {
 
 void Console::Start() {
-    if (terminal_.Open() && StartOnTerminal(terminal_.Fd())) return;
+    if (terminal_.Open().Ok() && StartOnTerminal(terminal_.Fd()).Ok()) return;
     StartPlain();
 }
 
 void Console::StartPlain() {
     terminal_.Restore(false);
-    // No terminal to restore, but a write past the file-size limit still
-    // fails instead of ending the run.
-    InstallPlainSignalHandlers();
+    // No terminal to restore, but Ctrl-C still ends with 255 and a write
+    // past the file-size limit still fails instead of ending the run.
+    InstallPlainSignalHandlers(InterruptEnd::exit255);
     mode_ = ConsoleMode::plain;
     interactive_ = false;
     ended_ = false;
@@ -24,9 +24,11 @@ void Console::StartPlain() {
     screen_.StartPlain(STDOUT_FILENO);
 }
 
-bool Console::StartOnTerminal(int fd) {
-    if (terminal_.Fd() != fd && !terminal_.Adopt(fd)) return false;
-    if (!terminal_.EnterRawMode()) return false;
+sys::Status Console::StartOnTerminal(int fd) {
+    if (terminal_.Fd() != fd) {
+        if (const sys::Status adopted = terminal_.Adopt(fd); !adopted.Ok()) return adopted;
+    }
+    if (const sys::Status raw = terminal_.EnterRawMode(); !raw.Ok()) return raw;
     mode_ = ConsoleMode::terminal;
     interactive_ = true;
     ended_ = false;
@@ -34,7 +36,7 @@ bool Console::StartOnTerminal(int fd) {
     // Back from Ctrl-Z and fg: the screen as it was, the prompt included.
     keyboard_.onResume = [this] { screen_.Repaint(); };
     screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_);
-    return true;
+    return {};
 }
 
 void Console::StartHeadless(int rows, int startRow, bool interactive) {
@@ -47,7 +49,7 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
     else
         keyboard_.ClearScript();
     screen_.StartHeadless(rows, startRow);
-    if (file_.IsOpen()) file_.Close();
+    (void)file_.Close(); // a new start: what an old file did is forgotten
 }
 
 void Console::PutRepeated(std::uint8_t ch, int count) {
@@ -59,7 +61,8 @@ void Console::PutRepeated(std::uint8_t ch, int count) {
 }
 
 DosError Console::BindToFile(const std::string& path) {
-    fileFailed_ = false;
+    // A file bound before keeps its say in Failed.
+    (void)CloseFile();
     return file_.Open(path);
 }
 

@@ -1,8 +1,12 @@
 // The lister's console: where its output goes (the terminal's screen, plain
 // standard output, or the redirect file once bound), the screen behind it
 // and the keyboard, over the controlling terminal, plain standard output, or
-// nothing at all (headless, for tests). It never ends the process: a failed
-// write is remembered (Failed), and the run decides how it ends.
+// nothing at all (headless, for tests). A failed write ends nothing: it is
+// remembered (Failed), and the run decides how it ends. Only a signal ends
+// the process from here: once the console has started, Ctrl-C gives the
+// terminal back and exits with 255, and any other signal whose default ends
+// a process gives it back and ends the process by that signal (see
+// terminal_guard.h).
 #pragma once
 
 #include <cstdint>
@@ -11,6 +15,7 @@
 #include <string>
 #include <string_view>
 
+#include "common/system.h"
 #include "console/cell.h"
 #include "console/file_channel.h"
 #include "console/keyboard.h"
@@ -44,9 +49,9 @@ class Console {
     // False: no colour sequences are written (NO_COLOR); cells, layout and
     // prompts stay as they are.
     void UseColors(bool colors) { screen_.UseColors(colors); }
-    // On an open terminal descriptor (tests drive a pseudo-terminal). False
-    // when it is not a terminal.
-    bool StartOnTerminal(int fd);
+    // On an open terminal descriptor (tests drive a pseudo-terminal). The
+    // failed call's error when it cannot be (ENOTTY: not a terminal).
+    sys::Status StartOnTerminal(int fd);
     // No terminal: `rows` rows, the cursor on `startRow` (1-based, 0 for the
     // last row), keys from the script. `interactive` says whether the lister
     // may prompt and review.

@@ -9,7 +9,7 @@
 namespace luma::console {
 
 DosError FileChannel::Open(const std::string& path) {
-    if (IsOpen()) Close();
+    if (IsOpen()) (void)Close();
     // Appended to when it exists, created when not, never emptied. A link
     // in the last place is not followed (it could lead anywhere, or create
     // its target), and the open never waits (a FIFO without a reader would
@@ -25,26 +25,28 @@ DosError FileChannel::Open(const std::string& path) {
     const sys::Result<struct stat> status = sys::FStat(opened.value.Get());
     if (!status.Ok() || !S_ISREG(status.value.st_mode)) return DosError::accessDenied;
     file_ = std::move(opened.value);
-    failed_ = false;
+    failure_ = {};
     buffer_.clear();
     return DosError::none;
 }
 
 bool FileChannel::Flush() {
-    if (!IsOpen() || failed_) {
+    if (!IsOpen() || Failed()) {
         buffer_.clear();
-        return !failed_;
+        return !Failed();
     }
     // Full disk, size limit, I/O error: nothing more goes out.
-    if (!sys::WriteAll(file_.Get(), buffer_.data(), buffer_.size()).Ok()) failed_ = true;
+    failure_ = sys::WriteAll(file_.Get(), buffer_.data(), buffer_.size());
     buffer_.clear();
-    return !failed_;
+    return !Failed();
 }
 
 bool FileChannel::Close() {
-    if (!IsOpen()) return !failed_;
-    const bool flushed = Flush();
-    return file_.Close().Ok() && flushed;
+    if (!IsOpen()) return !Failed();
+    (void)Flush();
+    const sys::Status closed = file_.Close();
+    if (!Failed()) failure_ = closed;
+    return !Failed();
 }
 
 } // namespace luma::console

@@ -19,20 +19,21 @@ class FileChannel {
     ~FileChannel() = default; // closes without reporting; call Close() to know
 
     // Opens `path` for appending, creating it when it is not there; an
-    // existing file is never emptied. Returns none, or the DOS error of the
-    // failure: pathNotFound when the directory is missing, tooManyOpenFiles,
-    // accessDenied when access is denied or `path` is anything but a regular
-    // file (a link, a FIFO, a socket, a device, a directory).
+    // existing file is never emptied. A file still open is closed first,
+    // without a word: close it before (Close) to know how it went. Returns none, or the DOS error
+    // of the failure: pathNotFound when the directory is missing, tooManyOpenFiles, accessDenied
+    // when access is denied or `path` is anything but a regular file (a link, a FIFO, a socket, a
+    // device, a directory).
     DosError Open(const std::string& path);
     bool IsOpen() const { return file_.IsOpen(); }
 
     void Put(std::uint8_t ch) {
-        if (failed_) return;
+        if (Failed()) return;
         buffer_ += static_cast<char>(ch);
         if (buffer_.size() >= FLUSH_THRESHOLD) Flush();
     }
     void Write(std::string_view bytes) {
-        if (failed_) return;
+        if (Failed()) return;
         buffer_.append(bytes);
         if (buffer_.size() >= FLUSH_THRESHOLD) Flush();
     }
@@ -41,14 +42,17 @@ class FileChannel {
     // Writes out what is buffered. False once any write has failed; nothing
     // more reaches the file after a failure.
     bool Flush();
-    bool Failed() const { return failed_; }
-    // Flushes and closes. False when a write or the close failed.
+    bool Failed() const { return !failure_.Ok(); }
+    // The first failed write (or close), or success.
+    sys::Status Failure() const { return failure_; }
+    // Flushes and closes. False when a write or the close failed; the
+    // failure stays until the next Open.
     bool Close();
 
   private:
     static constexpr std::size_t FLUSH_THRESHOLD = 1 << 16;
     sys::FileDescriptor file_;
-    bool failed_ = false;
+    sys::Status failure_;
     std::string buffer_;
 };
 

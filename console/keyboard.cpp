@@ -2,6 +2,7 @@
 
 #include "console/terminal.h"
 
+#include <cerrno>
 #include <poll.h>
 #include <time.h>
 
@@ -26,9 +27,19 @@ long MillisecondsSince(const timespec& start) {
 bool Keyboard::FillInput(int timeoutMs) {
     if (fd_ < 0) return false;
     pollfd ready{fd_, POLLIN, 0};
-    const int n = ::poll(&ready, 1, timeoutMs);
-    if (TerminalSession::TakeResumed() && onResume) onResume();
-    if (n <= 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+    sys::Result<int> polled;
+    for (;;) {
+        polled = sys::Poll(&ready, 1, timeoutMs);
+        if (TerminalSession::TakeResumed() && onResume) onResume();
+        // A signal that the run goes on after (a continue, a new window
+        // size) is no time-out: the wait begins again.
+        if (polled.error != EINTR) break;
+    }
+    if (!polled.Ok()) {
+        fd_ = -1; // a wait that cannot be made: no more keys
+        return false;
+    }
+    if (polled.value == 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
     std::uint8_t bytes[256];
     const sys::Result<std::size_t> got = sys::Read(fd_, bytes, sizeof bytes);
     if (!got.Ok() || got.value == 0) {

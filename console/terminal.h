@@ -1,7 +1,10 @@
-// The controlling terminal: raw keyboard mode with signals kept, its size,
-// and the restoration of mode, cursor and colours on every way out,
-// termination signals included.
+// The lister's controlling terminal: raw keyboard mode with signals kept,
+// its size, and the mode, cursor and colours given back on every way out,
+// signals included (through the terminal guard).
 #pragma once
+
+#include "common/system.h"
+#include "console/terminal_guard.h"
 
 namespace luma::console {
 
@@ -12,20 +15,22 @@ class TerminalSession {
     TerminalSession& operator=(const TerminalSession&) = delete;
     ~TerminalSession() { Restore(); }
 
-    // Opens the controlling terminal (/dev/tty). False when there is none.
-    bool Open();
+    // Opens the controlling terminal (/dev/tty); the failed call's error
+    // when there is none.
+    sys::Status Open();
     // Takes over an open terminal descriptor (tests use a pseudo-terminal);
-    // the session does not close it.
-    bool Adopt(int fd);
-    bool IsOpen() const { return fd_ >= 0; }
-    int Fd() const { return fd_; }
+    // the session does not close it. ENOTTY when it is not a terminal.
+    sys::Status Adopt(int fd);
+    bool IsOpen() const { return fd_.IsOpen() || adopted_ >= 0; }
+    int Fd() const { return fd_.IsOpen() ? fd_.Get() : adopted_; }
 
     // Raw mode: no echo, no line editing, CR left as CR, one byte at a time,
-    // output bytes passed unchanged;
-    // Ctrl-C and the other signal keys still raise their signals. Installs
-    // the signal handlers that restore the terminal. False when the
+    // output bytes passed unchanged; Ctrl-C and the other signal keys still
+    // raise their signals. The terminal guard is armed first: Ctrl-C exits
+    // with 255, every other ending signal ends the process by the signal,
+    // Ctrl-Z gives the terminal back until the job continues. Fails when the
     // descriptor is not a terminal.
-    bool EnterRawMode();
+    sys::Status EnterRawMode();
     // The terminal's rows, 25 when it does not say (at most 255).
     int Rows() const;
     // Whether the cursor is now hidden, so that restoration shows it and a
@@ -33,7 +38,7 @@ class TerminalSession {
     static void NoteCursorHidden(bool hidden);
     // True once after the job was stopped (Ctrl-Z) and continued: the screen
     // needs repainting.
-    static bool TakeResumed();
+    static bool TakeResumed() { return TerminalGuard::TakeResumed(); }
 
     // Back to the mode found at start, cursor shown, default colours (the
     // caller may have sent those two already: writeSequence false). Safe to
@@ -41,23 +46,9 @@ class TerminalSession {
     void Restore(bool writeSequence = true);
 
   private:
-    int fd_ = -1;
-    bool owned_ = false;
+    sys::FileDescriptor fd_; // opened here
+    int adopted_ = -1;       // or taken over
+    TerminalGuard guard_;
 };
-
-// The signal behaviour: SIGINT restores the terminal and exits with 255 at
-// once (the lister's Ctrl-Break); every other signal whose default action
-// ends the process restores it and then ends the process by the signal
-// (exit status 128 + its number), SIGXFSZ only when it was sent from
-// outside (a write past the file-size limit just fails); SIGTSTP restores
-// the terminal before the job stops, and raw mode comes back when it
-// continues.
-void InstallTerminalSignalHandlers();
-
-// Without a terminal there is nothing to restore: only SIGINT (the lister's
-// Ctrl-Break, exit status 255) and SIGXFSZ (as above) are caught; every
-// other signal keeps its default action, which ends the process the same
-// way, and costs no system call at start-up.
-void InstallPlainSignalHandlers();
 
 } // namespace luma::console

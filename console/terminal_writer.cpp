@@ -11,7 +11,7 @@ void TerminalWriter::EmitSgr(Attribute a) {
     AppendSgrFor(a);
 }
 
-void TerminalWriter::Make(std::size_t n) {
+void TerminalWriter::MakeRoom(std::size_t n) {
     if (fd_ >= 0 && size_ >= FLUSH_THRESHOLD) Flush();
     if (fd_ < 0 && size_ >= FLUSH_THRESHOLD) size_ = 0; // headless: nobody reads this much
     if (size_ + n <= capacity_) return;
@@ -50,10 +50,10 @@ void TerminalWriter::ResetColors() {
 }
 
 bool TerminalWriter::Flush() {
-    if (fd_ < 0) return !failed_;
-    if (!failed_ && !sys::WriteAll(fd_, data_.get(), size_).Ok()) failed_ = true;
+    if (fd_ < 0) return !Failed();
+    if (!Failed()) failure_ = sys::WriteAll(fd_, data_.get(), size_);
     size_ = 0;
-    return !failed_;
+    return !Failed();
 }
 
 } // namespace luma::console

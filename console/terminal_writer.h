@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "common/small_copy.h"
+#include "common/system.h"
 #include "console/cell.h"
 #include "console/cp437.h"
 #include "console/sgr.h"
@@ -119,11 +120,14 @@ class TerminalWriter {
     // Raw control bytes for the terminal only (requests, restoration).
     void Control(std::string_view bytes) { Motion(bytes); }
 
-    // Writes out the buffer. False when a write failed (the buffer is dropped
-    // then; nothing more of it is retried).
+    // Writes out the buffer. False once a write has failed: the writer keeps
+    // its first failure (Failure), drops the buffer and writes nothing more,
+    // and the run asks at its end.
     bool Flush();
     // True once a flush has failed.
-    bool Failed() const { return failed_; }
+    bool Failed() const { return !failure_.Ok(); }
+    // The first failed write, or success.
+    sys::Status Failure() const { return failure_; }
     std::string_view Pending() const { return {data_.get(), size_}; }
     void DiscardPending() { size_ = 0; }
 
@@ -154,9 +158,9 @@ class TerminalWriter {
     // Room for n more bytes: the buffer is written out once it is large,
     // or grows when there is nowhere to write it.
     void Reserve(std::size_t n) {
-        if (size_ + n > capacity_) Make(n);
+        if (size_ + n > capacity_) MakeRoom(n);
     }
-    void Make(std::size_t n);
+    void MakeRoom(std::size_t n);
     void EmitSgr(Attribute a);
     // The terminal's attribute becomes a, unless it is already.
     void InAttribute(Attribute a) {
@@ -185,7 +189,7 @@ class TerminalWriter {
     SinkKind kind_ = SinkKind::none;
     int emitted_ = UNKNOWN; // attribute the terminal is now in, when known
     bool colors_ = true;
-    bool failed_ = false;
+    sys::Status failure_;
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;
     std::size_t capacity_;

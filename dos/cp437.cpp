@@ -20,8 +20,8 @@ std::uint64_t UpperAscii(std::uint64_t word) {
 
 } // namespace
 
-std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out,
-                             bool& lossless) {
+Cp437Written Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out) {
+    bool lossless = true;
     const char* in = utf8.data();
     const std::size_t size = utf8.size();
     std::size_t i = 0;
@@ -63,7 +63,7 @@ std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* 
         if (decoded.status == Utf8Status::valid) {
             length = decoded.length;
             if (const auto b = Cp437FromCodePoint(decoded.codePoint)) byte = *b;
-        } else if (invalid == InvalidBytes::Cp437) {
+        } else if (invalid == InvalidBytes::cp437) {
             byte = c;
         }
         if (byte < 0) {
@@ -74,13 +74,15 @@ std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* 
         }
         i += length;
     }
-    return k;
+    return {k, lossless};
 }
 
 Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid) {
     Cp437Text result;
     result.text.resize(utf8.size());
-    result.text.resize(Utf8ToCp437Upper(utf8, invalid, result.text.data(), result.lossless));
+    const Cp437Written written = Utf8ToCp437Upper(utf8, invalid, result.text.data());
+    result.text.resize(written.size);
+    result.lossless = written.lossless;
     return result;
 }
 

@@ -12,8 +12,8 @@ inline constexpr char LOSSY_CHAR = '_';
 
 // What to make of bytes that are not valid UTF-8.
 enum class InvalidBytes {
-    Lossy, // host names: each such byte is lossy
-    Cp437, // user text: such bytes are taken as code page 437 already
+    lossy, // host names: each such byte is lossy
+    cp437, // user text: such bytes are taken as code page 437 already
 };
 
 struct Cp437Text {
@@ -23,11 +23,15 @@ struct Cp437Text {
 
 Cp437Text Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid);
 
+// What the conversion into a buffer wrote.
+struct Cp437Written {
+    std::size_t size = 0; // bytes written
+    bool lossless = true; // false when a character became LOSSY_CHAR
+};
+
 // The same conversion into out, which must have room for utf8.size() bytes
-// (no character becomes more than one byte). Returns the length written;
-// lossless is cleared when a character became LOSSY_CHAR. ASCII runs take
-// a fast path, so a directory of names costs a few instructions a byte.
-std::size_t Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out,
-                             bool& lossless);
+// (no character becomes more than one byte). ASCII runs take a fast path,
+// so a directory of names costs a few instructions a byte.
+Cp437Written Utf8ToCp437Upper(std::string_view utf8, InvalidBytes invalid, char* out);
 
 } // namespace luma::dos

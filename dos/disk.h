@@ -3,6 +3,8 @@
 
 #include <cstdint>
 
+#include "dos/drives.h"
+
 namespace luma::dos {
 
 // The four answers of the DOS get-disk-free-space request.
@@ -12,14 +14,15 @@ struct DiskFreeSpace {
 
 inline constexpr std::uint32_t INVALID_DRIVE = 0xFFFF;
 
-// drive: 0 the current drive, 1 A, 2 B, 3 C ...; sectorsPerCluster is
-// INVALID_DRIVE (and the rest 0) for a drive that does not exist or cannot
-// be queried.
-DiskFreeSpace GetDiskFreeSpace(std::uint8_t drive);
+// The answers for a drive the run already holds (from its view's table, or
+// the one a location carries): one statvfs of its root. sectorsPerCluster is
+// INVALID_DRIVE (and the rest 0) for no drive (nullptr) or one whose query
+// fails.
+DiskFreeSpace DiskFreeSpaceOf(const DriveInfo* drive);
 
-// The device type of the DOS get-device-parameters request: 5 hard disk,
-// 8 optical, 0..9 the floppy kinds; 0xFF when the query fails (no such drive,
-// network file systems). drive: 1 A, 3 C ...; 0 the current drive.
-std::uint8_t GetDeviceType(std::uint8_t drive);
+// The device type of the DOS get-device-parameters request for a drive of
+// `drives`: 5 hard disk, 8 optical, 0..9 the floppy kinds; 0xFF when the
+// query fails (no drive, network file systems).
+std::uint8_t DeviceTypeOf(const HostDrives& drives, const DriveInfo* drive);
 
 } // namespace luma::dos

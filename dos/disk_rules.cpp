@@ -35,26 +35,26 @@ DiskFreeSpace DiskFreeSpaceFromCounts(std::uint64_t fragmentSize, std::uint64_t 
                          static_cast<std::uint32_t>(blocks)};
 }
 
-int FloppyTypeForCapacity(std::uint64_t bytes) {
+std::optional<std::uint8_t> FloppyTypeForCapacity(std::uint64_t bytes) {
     struct Kind {
         std::uint64_t capacity;
-        int type;
+        std::uint8_t type;
     };
     // In order of capacity: 360K, 720K, 1.2M, 1.44M, 2.88M.
     constexpr Kind KINDS[] = {{368640, 0}, {737280, 2}, {1228800, 1}, {1474560, 7}, {2949120, 9}};
-    if (bytes == 0) return -1;
+    if (bytes == 0) return std::nullopt;
     for (const Kind& k : KINDS) {
         if (bytes <= k.capacity) return k.type;
     }
-    return -1;
+    return std::nullopt;
 }
 
 std::uint8_t DeviceTypeFor(std::string_view fsType, bool removable, std::uint64_t capacityBytes) {
     if (fsType == "iso9660" || fsType == "udf") return OPTICAL;
     if (IsNetworkFileSystem(fsType)) return QUERY_FAILED;
     if (removable) {
-        int floppy = FloppyTypeForCapacity(capacityBytes);
-        if (floppy >= 0) return static_cast<std::uint8_t>(floppy);
+        if (const std::optional<std::uint8_t> floppy = FloppyTypeForCapacity(capacityBytes))
+            return *floppy;
     }
     return HARD_DISK;
 }

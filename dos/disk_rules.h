@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "dos/disk.h"
@@ -14,9 +15,9 @@ namespace luma::dos {
 DiskFreeSpace DiskFreeSpaceFromCounts(std::uint64_t fragmentSize, std::uint64_t blocks,
                                       std::uint64_t availableBlocks);
 
-// The floppy device type of a removable disk of this many bytes, or -1 when
-// it is larger than any floppy.
-int FloppyTypeForCapacity(std::uint64_t bytes);
+// The floppy device type of a removable disk of this many bytes; nullopt
+// when it is empty or larger than any floppy.
+std::optional<std::uint8_t> FloppyTypeForCapacity(std::uint64_t bytes);
 
 // 8 for optical file systems, 0xFF for network ones, a floppy type for a
 // removable device of floppy capacity, 5 for anything else.

@@ -9,23 +9,19 @@
 
 namespace luma::dos {
 
-namespace {
-
-std::vector<DriveInfo> ReadDriveTable() {
+std::vector<DriveInfo> HostDriveTable() {
     return BuildDriveTable(ReadMountTable(), [](const std::string& path) {
-        struct stat st {};
-        return stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+        const sys::Result<struct stat> status = sys::Stat(path.c_str());
+        return status.Ok() && S_ISDIR(status.value.st_mode);
     });
 }
 
-} // namespace
-
-const std::vector<DriveInfo>& HostDrives::All() {
-    if (!all_) all_ = ReadDriveTable();
+const std::vector<DriveInfo>& HostDrives::All() const {
+    if (!all_) all_ = HostDriveTable();
     return *all_;
 }
 
-std::optional<std::uint64_t> HostDrives::RootMount() {
+std::optional<std::uint64_t> HostDrives::RootMount() const {
     if (!rootMountAsked_) {
         rootMountAsked_ = true;
         if (const sys::Result<std::uint64_t> id = sys::MountIdOf("/"); id.Ok())
@@ -34,7 +30,7 @@ std::optional<std::uint64_t> HostDrives::RootMount() {
     return rootMount_;
 }
 
-const DriveInfo& HostDrives::C() {
+const DriveInfo& HostDrives::DriveCWithMount() const {
     if (!aloneAsked_ && !all_) {
         aloneAsked_ = true;
         // The mount at "/" made into drive C the way the whole table makes
@@ -54,18 +50,23 @@ const DriveInfo& HostDrives::C() {
     return All().front();
 }
 
-const DriveInfo& HostDrives::CSoFar() const {
+const DriveInfo& HostDrives::DriveCAsKnown() const {
     if (all_) return all_->front();
     if (alone_) return *alone_;
     return placedC_;
 }
 
-const DriveInfo* HostDrives::Find(char letter) {
-    if (letter == 'C' || letter == 'c') return &CSoFar();
+const DriveInfo* HostDrives::Find(char letter) const {
+    if (!all_ && (letter == 'C' || letter == 'c')) return &DriveCAsKnown();
     return DriveOfLetter(All(), letter);
 }
 
-const DriveInfo* HostDrives::OfCanonicalPath(const std::string& path) {
+const DriveInfo* HostDrives::OfNumber(std::uint8_t number) const {
+    if (number == 0 || number > 26) return nullptr;
+    return Find(static_cast<char>('A' + number - 1));
+}
+
+const DriveInfo* HostDrives::OfCanonicalPath(const std::string& path) const {
     if (!all_) {
         const std::optional<std::uint64_t> root = RootMount();
         const sys::Result<std::uint64_t> own =
@@ -73,26 +74,17 @@ const DriveInfo* HostDrives::OfCanonicalPath(const std::string& path) {
         // What its mount is (a statmount, some 20 us in a fresh process)
         // waits until something asks: a listing of "/" asks only a label
         // directory with entries, or the drive report.
-        if (own.Ok() && own.value == *root) return &CSoFar();
+        if (own.Ok() && own.value == *root) return &DriveCAsKnown();
     }
     return DriveOfHostPath(All(), path);
 }
 
-HostDrives& TheHostDrives() {
-    static HostDrives drives;
-    return drives;
+const DriveInfo* HostDrives::OfHostPath(std::string_view path) const {
+    return DriveOfHostPath(All(), path);
 }
 
-const std::vector<DriveInfo>& Drives() {
-    return TheHostDrives().All();
-}
-
-const DriveInfo* FindDrive(char letter) {
-    return TheHostDrives().Find(letter);
-}
-
-const DriveInfo& Described(const DriveInfo& drive) {
-    return drive.described ? drive : TheHostDrives().C();
+const DriveInfo& HostDrives::WithMount(const DriveInfo& drive) const {
+    return drive.mountKnown ? drive : DriveCWithMount();
 }
 
 } // namespace luma::dos

@@ -20,23 +20,18 @@ namespace {
 
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
 
-void ReadOne(int dirFd, const char* name, std::string& path, std::size_t prefix, bool& dosAttrib,
-             EntryStatus& status) {
-    struct stat st;
-    bool broken = false;
-    if (!StatFollowing(dirFd, name, st, broken)) {
+void ReadOne(int dirFd, const char* name, DosAttribReader& dosAttrib, EntryStatus& status) {
+    const sys::Result<FollowedStatus> found = StatFollowing(dirFd, name);
+    if (!found.Ok()) {
         status.state = EntryState::gone;
         return;
     }
-    status.state = broken ? EntryState::brokenLink : EntryState::present;
+    const struct stat& st = found.value.status;
+    status.state = found.value.brokenLink ? EntryState::brokenLink : EntryState::present;
     status.mode = st.st_mode;
     status.size = st.st_size;
     status.modified = st.st_mtime;
-    if (dosAttrib) {
-        path.resize(prefix);
-        path += name;
-        if (auto bits = ReadDosAttrib(path.c_str(), dosAttrib)) status.dosAttrib = *bits;
-    }
+    if (const std::optional<std::uint8_t> bits = dosAttrib.Read(name)) status.dosAttrib = *bits;
 }
 
 } // namespace
@@ -141,13 +136,7 @@ StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k)
 // Claims parts of batches until none is left and none will come.
 void ReadBatches(StatusPipeline::Shared& shared) {
     const StatusReads& reads = shared.reads;
-    bool dosAttrib = reads.dosAttrib; // cleared for this thread once the file system says no
-    std::string path;
-    if (dosAttrib) {
-        path = reads.hostDir;
-        if (path.empty() || path.back() != '/') path += '/';
-    }
-    const std::size_t prefix = path.size();
+    DosAttribReader dosAttrib(reads.hostDir, reads.dosAttrib);
     for (;;) {
         const std::size_t claim = shared.claimed.fetch_add(1, std::memory_order_relaxed);
         StatusPipeline::Batch* batch = AwaitBatch(shared, claim / StatusPipeline::CLAIMS_PER_BATCH);
@@ -156,7 +145,7 @@ void ReadBatches(StatusPipeline::Shared& shared) {
         const std::size_t end = std::min(batch->count, first + StatusPipeline::CLAIM);
         for (std::size_t i = first; i < end; ++i) {
             if (batch->names[i] == nullptr) continue;
-            ReadOne(reads.dirFd, batch->names[i], path, prefix, dosAttrib, batch->statuses[i]);
+            ReadOne(reads.dirFd, batch->names[i], dosAttrib, batch->statuses[i]);
         }
         // The last claim read wakes the feeding thread if it sleeps. Both
         // sides use seq_cst, so that either this thread sees that all were
@@ -294,26 +283,39 @@ void ReadEntryStatuses(const StatusReads& reads, std::span<const char* const> na
     for (std::size_t i = 0; i < names.size(); ++i) statuses[i] = pipeline[i];
 }
 
-bool StatFollowing(int dirFd, const char* path, struct stat& st, bool& broken) {
-    broken = false;
-    sys::Result<struct stat> found = sys::FStatAt(dirFd, path, 0);
-    if (!found.Ok()) {
-        found = sys::FStatAt(dirFd, path, AT_SYMLINK_NOFOLLOW);
-        if (!found.Ok()) return false;
-        broken = S_ISLNK(found.value.st_mode);
-    }
-    st = found.value;
-    return true;
+sys::Result<FollowedStatus> StatFollowing(int dirFd, const char* path) {
+    const sys::Result<struct stat> target = sys::FStatAt(dirFd, path, 0);
+    if (target.Ok()) return {{target.value, false}};
+    const sys::Result<struct stat> own = sys::FStatAt(dirFd, path, AT_SYMLINK_NOFOLLOW);
+    if (!own.Ok()) return {{}, own.error, own.call};
+    return {{own.value, S_ISLNK(own.value.st_mode)}};
 }
 
-std::optional<std::uint8_t> ReadDosAttrib(const char* path, bool& supported) {
+sys::Result<std::optional<std::uint8_t>> ReadDosAttrib(const char* path) {
     char buffer[256];
     const sys::Result<std::size_t> length = sys::GetXattr(path, DOSATTRIB, buffer, sizeof buffer);
-    if (!length.Ok()) {
-        if (length.error == ENOTSUP || length.error == ENOSYS) supported = false;
-        return std::nullopt;
-    }
-    return ParseDosAttrib(std::string_view(buffer, length.value));
+    if (!length.Ok()) return {{}, length.error, length.call};
+    return {ParseDosAttrib(std::string_view(buffer, length.value))};
+}
+
+bool KeepsNoDosAttrib(const sys::Status& read) {
+    return read.error == ENOTSUP || read.error == ENOSYS;
+}
+
+DosAttribReader::DosAttribReader(const std::string& hostDir, bool on) : on_(on) {
+    if (!on_) return;
+    path_ = hostDir;
+    if (path_.empty() || path_.back() != '/') path_ += '/';
+    prefix_ = path_.size();
+}
+
+std::optional<std::uint8_t> DosAttribReader::Read(const char* name) {
+    if (!on_) return std::nullopt;
+    path_.resize(prefix_);
+    path_ += name;
+    const sys::Result<std::optional<std::uint8_t>> bits = ReadDosAttrib(path_.c_str());
+    if (!bits.Ok() && KeepsNoDosAttrib(bits.AsStatus())) on_ = false;
+    return bits.value;
 }
 
 } // namespace luma::dos

@@ -16,9 +16,11 @@
 #include <sys/stat.h>
 #include <vector>
 
+#include "common/system.h"
+
 namespace luma::dos {
 
-enum class EntryState : std::uint8_t {
+enum class [[nodiscard]] EntryState : std::uint8_t{
     notAsked,   // no name was given for the slot
     gone,       // nothing there any more (deleted since the directory was read)
     present,    // found; links followed
@@ -133,13 +135,38 @@ class StatusPipeline {
 void ReadEntryStatuses(const StatusReads& reads, std::span<const char* const> names,
                        std::span<EntryStatus> statuses, int workers);
 
-// stat of path relative to dirFd with links followed; a link whose target is
-// missing is described by the link itself (broken). false when nothing is
-// there.
-bool StatFollowing(int dirFd, const char* path, struct stat& st, bool& broken);
+// An entry's status with links followed.
+struct FollowedStatus {
+    struct stat status {};
+    bool brokenLink = false; // a link whose target is missing: the link's own status
+};
 
-// user.DOSATTRIB of one path; supported is cleared when the file system
-// keeps no such attributes.
-std::optional<std::uint8_t> ReadDosAttrib(const char* path, bool& supported);
+// stat of path relative to dirFd with links followed, a link whose target is
+// missing described by the link itself; the failure of the link's own stat
+// when nothing is there.
+sys::Result<FollowedStatus> StatFollowing(int dirFd, const char* path);
+
+// The attribute bits of one path's user.DOSATTRIB; nullopt when its value is
+// none that parses. The errno when it cannot be read: ENOTSUP or ENOSYS when
+// the file system keeps no such attributes (KeepsNoDosAttrib).
+sys::Result<std::optional<std::uint8_t>> ReadDosAttrib(const char* path);
+bool KeepsNoDosAttrib(const sys::Status& read);
+
+// The user.DOSATTRIB reads of one directory's entries by name, with one path
+// buffer for them all: on only where asked, and off for good once the file
+// system says it keeps no such attributes. One for each thread.
+class DosAttribReader {
+  public:
+    DosAttribReader(const std::string& hostDir, bool on);
+    bool On() const { return on_; }
+    // The bits of the entry's user.DOSATTRIB; nullopt when off, when it has
+    // none or when they cannot be read.
+    std::optional<std::uint8_t> Read(const char* name);
+
+  private:
+    bool on_;
+    std::string path_;
+    std::size_t prefix_ = 0;
+};
 
 } // namespace luma::dos

@@ -6,6 +6,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <memory>
+#include <span>
 #include <sys/stat.h>
 
 #include "common/system.h"
@@ -38,7 +39,7 @@ class EntryBatches {
         if (at_ == end_) {
             const sys::Result<std::size_t> got = sys::GetDents(fd_, buffer_.get(), size_);
             if (!got.Ok() || got.value == 0) {
-                error_ = got.error;
+                failure_ = got.AsStatus();
                 return nullptr;
             }
             at_ = 0;
@@ -48,8 +49,8 @@ class EntryBatches {
         at_ += entry->d_reclen;
         return entry;
     }
-    // The errno of a failed read; 0 after the end.
-    int Error() const { return error_; }
+    // How the reads went: a failure, or Ok after the end.
+    sys::Status Failure() const { return failure_; }
 
   private:
     static constexpr std::size_t SMALLEST = 32 * 1024;
@@ -59,31 +60,7 @@ class EntryBatches {
     std::size_t size_;
     std::unique_ptr<char[]> buffer_;
     std::size_t at_ = 0, end_ = 0;
-    int error_ = 0;
-};
-
-// The per-entry reader of one directory: on only when the directory is
-// marked, with one path buffer for all its entries.
-class DosAttribReader {
-  public:
-    DosAttribReader(const std::string& hostDir, bool on) : on_(on) {
-        if (!on_) return;
-        path_ = hostDir;
-        if (path_.empty() || path_.back() != '/') path_ += '/';
-        prefix_ = path_.size();
-    }
-    bool On() const { return on_; }
-    std::optional<std::uint8_t> Read(const char* name) {
-        if (!on_) return std::nullopt;
-        path_.resize(prefix_);
-        path_ += name;
-        return ReadDosAttrib(path_.c_str(), on_);
-    }
-
-  private:
-    bool on_;
-    std::string path_;
-    std::size_t prefix_ = 0;
+    sys::Status failure_;
 };
 
 // zone: where the date is converted; null leaves it 0.
@@ -146,6 +123,166 @@ class NameStore {
     std::size_t used_ = 0;
 };
 
+void SetInfo(HostEntry& entry, const EntryInfo& info) {
+    entry.attribute = info.attribute;
+    entry.dateTime = info.dateTime;
+    entry.size = info.size;
+}
+
+// One read of an open directory: what is asked of its entries, and what
+// their status is told with.
+struct DirectoryRead {
+    DirectoryRead(int fd, const std::string& dir, EntryDetail asked)
+        : dirFd(fd), hostDir(dir), detail(asked),
+          dosAttrib(dir, asked.status && sys::FGetXattr(fd, DOSATTRIB, nullptr, 0).Ok()),
+          zone(asked.status && asked.dates != nullptr ? &asked.dates->Zone() : nullptr),
+          directoriesStatted(asked.directoryStatus || dosAttrib.On()) {}
+
+    int dirFd;
+    const std::string& hostDir;
+    EntryDetail detail;
+    // Samba and Wine mark the directories whose entries carry DOS
+    // attributes; only there is each entry asked (one query of the directory
+    // instead of one per entry everywhere).
+    DosAttribReader dosAttrib;
+    // The zone is not even loaded when no date is wanted.
+    LocalTimeZone* zone;
+    // A directory the pass names as one is described without its status
+    // where nothing it would tell is wanted.
+    bool directoriesStatted;
+};
+
+// "." and ".." (self and parent), as a Full read describes them.
+void DescribeOwnEntries(DirectoryRead& read, HostDirectory& result) {
+    std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
+    const char* ownNames[] = {".", ".."};
+    for (int i = 0; i < 2; ++i) {
+        if (!read.directoriesStatted) {
+            *own[i] = UnstattedDirectory(ownNames[i]);
+            continue;
+        }
+        const sys::Result<FollowedStatus> found = StatFollowing(read.dirFd, ownNames[i]);
+        if (!found.Ok()) continue;
+        EntryInfo info =
+            InfoFrom(found.value.status, found.value.brokenLink, ownNames[i], read.zone);
+        if (const std::optional<std::uint8_t> bits = read.dosAttrib.Read(ownNames[i]))
+            info.attribute = WithDosAttrib(info.attribute, *bits);
+        *own[i] = info;
+    }
+}
+
+// A directory's size in bytes tells roughly how many entries it holds (some
+// 28 to 40 bytes each on ext4); it only decides how early threads start and
+// how large the batches of the directory pass are, never what is read.
+struct DirectorySize {
+    std::size_t bytes = 0;
+    std::size_t expected = 0; // entries
+};
+
+// The size of a directory whose statuses are read, told to the status reads
+// (none for a names-only read, which starts no thread).
+DirectorySize ExpectEntries(const DirectoryRead& read, StatusPipeline& statuses) {
+    DirectorySize size;
+    if (!read.detail.status) return size;
+    if (const sys::Result<struct stat> own = sys::FStat(read.dirFd); own.Ok()) {
+        size.bytes = static_cast<std::size_t>(own.value.st_size);
+        size.expected = size.bytes / DIRECTORY_BYTES_PER_ENTRY;
+        statuses.Expect(size.expected);
+    }
+    return size;
+}
+
+// The directory pass: every name into the result's entries and its 8.3
+// source, each handed to the status reads as it is found (workers read
+// them meanwhile in a large directory); afterwards only what the statuses
+// tell is filled in. The failure of the directory's reads, if any.
+sys::Status ReadEntryNames(const DirectoryRead& read, const DirectorySize& size,
+                           StatusPipeline& statuses, HostDirectory& result,
+                           std::vector<ShortNameSource>& sources) {
+    const bool full = read.detail.status;
+    const char initial = read.detail.initial;
+    const bool directoriesStatted = read.directoriesStatted;
+    NameStore store(result.names);
+    std::vector<HostEntry>& entries = result.entries;
+    // Room for as many entries as the directory's size could hold (ext4's
+    // least entry takes 12 bytes), so that they are never copied to grow;
+    // room that no entry takes is never touched and costs no memory.
+    const std::size_t room =
+        std::clamp<std::size_t>(size.bytes / SMALLEST_ENTRY_BYTES, 64, 256 * 1024);
+    entries.reserve(room);
+    sources.reserve(room);
+    const bool threaded = size.expected >= ENTRIES_BEFORE_THREADS;
+    if (threaded) {
+        const std::size_t filled = std::min(size.expected, room); // within what was reserved
+        statuses.MapInWhileIdle({{entries.data(), filled * sizeof(HostEntry)},
+                                 {sources.data(), filled * sizeof(ShortNameSource)}});
+    }
+    // Where workers wait for names, the directory comes in small, steady calls.
+    EntryBatches batches(read.dirFd, size.bytes, threaded);
+    while (const dirent64* entry = batches.Next()) {
+        const char* name = entry->d_name;
+        if (IsDotOrDotDot(name)) continue;
+        const std::size_t length = std::strlen(name);
+        // The host name with its terminating NUL (the status reads need it),
+        // then its code page 437 form (never longer).
+        char* out = store.Room(2 * length + 1);
+        std::memcpy(out, name, length + 1);
+        const auto [foldedSize, lossless] =
+            Utf8ToCp437Upper({name, length}, InvalidBytes::lossy, out + length + 1);
+        const std::string_view hostName(out, length), folded(out + length + 1, foldedSize);
+        ++result.namesMet;
+        if (initial != 0 && ShortNameInitial(folded) != initial) continue;
+        store.Keep(length + 1 + foldedSize);
+        HostEntry& e = entries.emplace_back();
+        e.hostName = hostName;
+        if (lossless) e.foldedName = folded;
+        sources.push_back({hostName, folded, lossless, false});
+        const bool asked = full ? directoriesStatted || entry->d_type != DT_DIR
+                                : MayBeProgram(entry->d_type) && !HasOwnExtension({name, length});
+        statuses.Add(asked ? out : nullptr);
+    }
+    return batches.Failure();
+}
+
+// The entries in directory order with what their statuses tell, without
+// those that went since the directory pass.
+void KeepEntriesThere(const DirectoryRead& read, const StatusPipeline& statuses,
+                      std::vector<HostEntry>& entries, std::vector<ShortNameSource>& sources) {
+    const bool full = read.detail.status;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < entries.size(); ++i) {
+        const EntryStatus& status = statuses[i];
+        if (status.state == EntryState::gone) continue;
+        if (kept != i) {
+            entries[kept] = entries[i];
+            sources[kept] = sources[i];
+        }
+        HostEntry& e = entries[kept];
+        if (full && status.state == EntryState::notAsked) {
+            SetInfo(e, UnstattedDirectory(e.hostName)); // the only ones not asked
+        } else if (full) {
+            const bool broken = status.state == EntryState::brokenLink;
+            EntryInfo info =
+                InfoFrom(status.mode, status.size, status.modified, broken, e.hostName, read.zone);
+            if (status.dosAttrib != NO_DOSATTRIB)
+                info.attribute =
+                    WithDosAttrib(info.attribute, static_cast<std::uint8_t>(status.dosAttrib));
+            SetInfo(e, info);
+        }
+        sources[kept].program = status.state == EntryState::present && IsProgram(status.mode);
+        ++kept;
+    }
+    entries.resize(kept);
+    sources.resize(kept);
+}
+
+// Every entry's 8.3 name, as the whole of what was kept assigns them.
+void AssignEntryNames(std::vector<HostEntry>& entries, std::span<const ShortNameSource> sources) {
+    std::vector<ShortName> shortNames(entries.size());
+    AssignShortNames(sources, shortNames);
+    for (std::size_t i = 0; i < entries.size(); ++i) entries[i].shortName = shortNames[i];
+}
+
 } // namespace
 
 std::string JoinHostPath(const std::string& dir, std::string_view name) {
@@ -159,178 +296,57 @@ std::string JoinHostPath(const std::string& dir, std::string_view name) {
 
 std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
                                        EntryDetail detail) {
-    struct stat st {};
-    bool broken = false;
-    if (!StatFollowing(AT_FDCWD, hostPath.c_str(), st, broken)) return std::nullopt;
+    const sys::Result<FollowedStatus> found = StatFollowing(AT_FDCWD, hostPath.c_str());
+    if (!found.Ok()) return std::nullopt;
     LocalTimeZone* zone = detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
-    EntryInfo info = InfoFrom(st, broken, hostName, zone);
+    EntryInfo info = InfoFrom(found.value.status, found.value.brokenLink, hostName, zone);
     std::size_t slash = hostPath.find_last_of('/');
     std::string parent = slash == std::string::npos ? "."
                          : slash == 0               ? "/"
                                                     : hostPath.substr(0, slash);
     if (sys::GetXattr(parent.c_str(), DOSATTRIB, nullptr, 0).Ok()) {
-        bool supported = true;
-        if (auto dosAttrib = ReadDosAttrib(hostPath.c_str(), supported)) {
-            info.attribute = WithDosAttrib(info.attribute, *dosAttrib);
-        }
+        const sys::Result<std::optional<std::uint8_t>> bits = ReadDosAttrib(hostPath.c_str());
+        if (bits.value) info.attribute = WithDosAttrib(info.attribute, *bits.value);
     }
     return info;
 }
 
-int ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
+sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
     EntryBatches batches(dirFd);
     while (const dirent64* entry = batches.Next()) {
         if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name);
     }
-    return batches.Error();
+    return batches.Failure();
 }
 
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail, DotEntries dots,
                                 const StatusPlan& plan) {
     HostDirectory result;
-    sys::Result<sys::FileDescriptor> opened = sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
+    const sys::Result<sys::FileDescriptor> opened =
+        sys::Open(hostDir.c_str(), O_RDONLY | O_DIRECTORY);
     if (!opened.Ok()) {
-        result.error = opened.error == EACCES ? ReadError::Unreadable : ReadError::NotFound;
-        result.errorNumber = opened.error;
+        result.error = opened.error == EACCES ? ReadError::unreadable : ReadError::notFound;
+        result.failure = opened.AsStatus();
         return result;
     }
-    const int dirFd = opened.value.Get();
-    const bool full = detail.status;
-    // Samba and Wine mark the directories whose entries carry DOS attributes;
-    // only there is each entry asked (one query of the directory instead of
-    // one per entry everywhere).
-    DosAttribReader dosAttrib(hostDir, full && sys::FGetXattr(dirFd, DOSATTRIB, nullptr, 0).Ok());
-    // The zone is not even loaded when no date is wanted.
-    LocalTimeZone* zone = full && detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
+    DirectoryRead read(opened.value.Get(), hostDir, detail);
+    if (detail.status && dots == DotEntries::describe) DescribeOwnEntries(read, result);
 
-    auto describe = [&](const char* name, std::size_t size, struct stat& st, bool broken) {
-        EntryInfo info = InfoFrom(st, broken, {name, size}, zone);
-        if (auto attrib = dosAttrib.Read(name)) {
-            info.attribute = WithDosAttrib(info.attribute, *attrib);
-        }
-        return info;
-    };
-    // A directory the pass names as one is described without its status
-    // where nothing it would tell is wanted.
-    const bool directoriesStatted = detail.directoryStatus || dosAttrib.On();
-    if (full && dots == DotEntries::Describe) {
-        std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
-        const char* ownNames[] = {".", ".."};
-        for (int i = 0; i < 2; ++i) {
-            struct stat st {};
-            bool broken = false;
-            if (!directoriesStatted) {
-                *own[i] = UnstattedDirectory(ownNames[i]);
-            } else if (StatFollowing(dirFd, ownNames[i], st, broken)) {
-                *own[i] = describe(ownNames[i], std::strlen(ownNames[i]), st, broken);
-            }
-        }
-    }
-
-    // The directory pass: every name, handed to the status reads as it is
-    // found (workers read them meanwhile in a large directory).
-    StatusPipeline statuses({dirFd, hostDir, dosAttrib.On()}, plan.workers,
+    StatusPipeline statuses({read.dirFd, hostDir, read.dosAttrib.On()}, plan.workers,
                             static_cast<bool>(plan.afterDirectoryPass));
-    // A directory's size in bytes tells roughly how many entries it holds
-    // (some 28 to 40 bytes each on ext4); it only decides how early threads
-    // start and how large the batches of the directory pass are, never what
-    // is read.
-    std::size_t directoryBytes = 0;
-    std::size_t expected = 0;
-    if (full) {
-        if (const sys::Result<struct stat> own = sys::FStat(dirFd); own.Ok()) {
-            directoryBytes = static_cast<std::size_t>(own.value.st_size);
-            expected = directoryBytes / DIRECTORY_BYTES_PER_ENTRY;
-            statuses.Expect(expected);
-        }
-    }
-    // The entries and their 8.3 sources are made during the pass, while
-    // the status reads go on: afterwards only what the statuses tell is
-    // filled in, and entries that went are taken out.
-    NameStore store(result.names);
-    std::vector<HostEntry>& entries = result.entries;
+    const DirectorySize size = ExpectEntries(read, statuses);
     std::vector<ShortNameSource> sources;
-    // Room for as many entries as the directory's size could hold (ext4's
-    // least entry takes 12 bytes), so that they are never copied to grow;
-    // room that no entry takes is never touched and costs no memory.
-    const std::size_t room =
-        std::clamp<std::size_t>(directoryBytes / SMALLEST_ENTRY_BYTES, 64, 256 * 1024);
-    entries.reserve(room);
-    sources.reserve(room);
-    if (expected >= ENTRIES_BEFORE_THREADS) {
-        const std::size_t filled = std::min(expected, room); // within what was reserved
-        statuses.MapInWhileIdle({{entries.data(), filled * sizeof(HostEntry)},
-                                 {sources.data(), filled * sizeof(ShortNameSource)}});
-    }
-    // Where workers wait for names, the directory comes in small, steady calls.
-    EntryBatches batches(dirFd, directoryBytes, expected >= ENTRIES_BEFORE_THREADS);
-    while (const dirent64* entry = batches.Next()) {
-        const char* name = entry->d_name;
-        if (IsDotOrDotDot(name)) continue;
-        const std::size_t size = std::strlen(name);
-        // The host name with its terminating NUL (the status reads need it),
-        // then its code page 437 form (never longer).
-        char* out = store.Room(2 * size + 1);
-        std::memcpy(out, name, size + 1);
-        bool lossless = true;
-        const std::size_t foldedSize =
-            Utf8ToCp437Upper({name, size}, InvalidBytes::Lossy, out + size + 1, lossless);
-        const std::string_view hostName(out, size), folded(out + size + 1, foldedSize);
-        ++result.namesMet;
-        if (detail.initial != 0 && ShortNameInitial(folded) != detail.initial) continue;
-        store.Keep(size + 1 + foldedSize);
-        HostEntry& e = entries.emplace_back();
-        e.hostName = hostName;
-        if (lossless) e.foldedName = folded;
-        sources.push_back({hostName, folded, lossless, false});
-        const bool asked = full ? directoriesStatted || entry->d_type != DT_DIR
-                                : MayBeProgram(entry->d_type) && !HasOwnExtension({name, size});
-        statuses.Add(asked ? out : nullptr);
-    }
+    const sys::Status pass = ReadEntryNames(read, size, statuses, result, sources);
     if (plan.afterDirectoryPass) plan.afterDirectoryPass();
     statuses.Finish();
     // A directory whose entries cannot be read at all is unreadable, not empty.
-    if (entries.empty() && batches.Error() != 0) {
-        result.error = ReadError::Unreadable;
-        result.errorNumber = batches.Error();
+    if (result.entries.empty() && !pass.Ok()) {
+        result.error = ReadError::unreadable;
+        result.failure = pass;
         return result;
     }
-
-    // In directory order, without the entries that went since the directory pass.
-    std::size_t kept = 0;
-    for (std::size_t i = 0; i < entries.size(); ++i) {
-        const EntryStatus& status = statuses[i];
-        if (status.state == EntryState::gone) continue;
-        if (kept != i) {
-            entries[kept] = entries[i];
-            sources[kept] = sources[i];
-        }
-        HostEntry& e = entries[kept];
-        if (full && status.state == EntryState::notAsked) {
-            const EntryInfo info = UnstattedDirectory(e.hostName); // the only ones not asked
-            e.attribute = info.attribute;
-            e.dateTime = info.dateTime;
-            e.size = info.size;
-        } else if (full) {
-            const bool broken = status.state == EntryState::brokenLink;
-            EntryInfo info =
-                InfoFrom(status.mode, status.size, status.modified, broken, e.hostName, zone);
-            if (status.dosAttrib != NO_DOSATTRIB)
-                info.attribute =
-                    WithDosAttrib(info.attribute, static_cast<std::uint8_t>(status.dosAttrib));
-            e.attribute = info.attribute;
-            e.dateTime = info.dateTime;
-            e.size = info.size;
-        }
-        sources[kept].program = status.state == EntryState::present && IsProgram(status.mode);
-        ++kept;
-    }
-    entries.resize(kept);
-    sources.resize(kept);
-
-    std::vector<ShortName> shortNames(kept);
-    AssignShortNames(sources, shortNames);
-    for (std::size_t i = 0; i < kept; ++i) entries[i].shortName = shortNames[i];
+    KeepEntriesThere(read, statuses, result.entries, sources);
+    AssignEntryNames(result.entries, sources);
     return result;
 }
 

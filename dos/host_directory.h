@@ -10,6 +10,7 @@
 #include <string_view>
 #include <vector>
 
+#include "common/system.h"
 #include "dos/local_time.h"
 #include "dos/short_name.h"
 
@@ -60,9 +61,9 @@ struct EntryDetail {
 inline constexpr std::size_t NAMES_FOR_ONE_INITIAL = 999'999;
 
 // Whether a Full read also describes "." and ".." (self and parent).
-enum class DotEntries { Leave, Describe };
+enum class DotEntries { leave, describe };
 
-enum class ReadError { None, NotFound, Unreadable };
+enum class [[nodiscard]] ReadError{none, notFound, unreadable};
 
 // Move only: the entries' names point into names.
 struct HostDirectory {
@@ -72,11 +73,11 @@ struct HostDirectory {
     HostDirectory(const HostDirectory&) = delete;
     HostDirectory& operator=(const HostDirectory&) = delete;
 
-    ReadError error = ReadError::None;
-    int errorNumber = 0;                   // the errno behind error
+    ReadError error = ReadError::none;
+    sys::Status failure;                   // the failed call behind error
     std::vector<HostEntry> entries;        // in the host's directory order, without "." and ".."
     std::size_t namesMet = 0;              // by the directory pass, kept in entries or not
-    std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::Describe
+    std::optional<EntryInfo> self, parent; // "." and "..", with DotEntries::describe
     std::vector<std::unique_ptr<char[]>> names; // blocks: every host name and its folded form
 };
 
@@ -103,12 +104,12 @@ inline constexpr std::size_t DIRECTORY_BYTES_PER_ENTRY = 32;
 // extended-attribute query per entry. Entries that vanish while the
 // directory is read are left out.
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
-                                DotEntries dots = DotEntries::Leave, const StatusPlan& plan = {});
+                                DotEntries dots = DotEntries::leave, const StatusPlan& plan = {});
 
 // Calls `each` with every host name of an open directory ("." and ".."
-// left out) in one pass, with no status read and nothing kept; returns the
-// errno of a failed read, else 0.
-int ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
+// left out) in one pass, with no status read and nothing kept; the failure
+// of a read that failed.
+sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
 
 // The attributes, size and (with Full) date of one host path (links
 // followed); nullopt when nothing is there. hostName decides the hidden bit;

@@ -36,8 +36,9 @@ struct Location {
 
 class HostView {
   public:
-    // The host now: its drive table, and its working directory from one
-    // getcwd, mapped to 8.3 names by one read of each parent.
+    // The host now: its drive table, read as far as it is needed, and its
+    // working directory from one getcwd, mapped to 8.3 names by one read of
+    // each parent.
     static HostView FromHost();
     // A fixture: these drives, and this host path as the working directory
     // (tests need no chdir). A path that is not a directory of a drive
@@ -45,7 +46,9 @@ class HostView {
     HostView(std::vector<DriveInfo> drives, std::string workingDirectory, bool removed = false,
              std::shared_ptr<ZoneSource> zone = nullptr);
 
-    const std::vector<DriveInfo>& Drives() const;
+    // The view's drive table; copies of the view share it. Free space,
+    // labels and device types ask it about the drives it handed out.
+    const HostDrives& Drives() const;
     // nullptr when no such drive; the letter is taken without regard to case.
     const DriveInfo* FindDrive(char letter) const;
     // The drive whose mount point is the longest prefix of the working directory.
@@ -56,7 +59,7 @@ class HostView {
     // The working directory's host path; "" when it was removed.
     const std::string& WorkingHostPath() const { return place_.hostPath; }
     // Where dates are converted; copies of the view share it.
-    ZoneSource& Zone() const { return *zone_; }
+    ZoneSource& Zone() const;
     // The host name of the working directory's entry that a DOS name names
     // (its 8.3 name or its host name, without regard to case), else the
     // name itself in UTF-8, joined to the working directory's host path:
@@ -84,6 +87,20 @@ class HostView {
     // The location of the same directory with `mask` as its last component.
     static Location WithMask(Location directory, std::string mask);
 
+    // The location of the entry an absolute host path names, taken from the
+    // host path itself ("." and ".." and repeated slashes resolved as
+    // written): the drive whose mount point is its longest prefix, each
+    // component by its 8.3 name from one read of its parent (the last one,
+    // a file's own, is then the mask), and the host path of the directory
+    // that holds it. That is nullopt, as for the same path given by its DOS
+    // names, where a directory on the way (below the working directory,
+    // inside it) cannot be read, or the working directory was removed.
+    Location LocateHostEntry(std::string_view hostPath) const;
+    // The same for a directory, which the location names with a trailing
+    // "\": its host path is the location's, so that its entries can be
+    // searched.
+    Location LocateHostDirectory(std::string_view hostPath) const;
+
     // The host path of the first `count` components below the drive's root,
     // each matched in one read of its parent (none for the part that is the
     // working directory); nullopt when one is missing.
@@ -104,22 +121,20 @@ class HostView {
         std::string directory = "\\";
         std::vector<std::string> components; // of directory
     };
+    // The drives and the zone, held once for the view and its copies.
+    struct Shared;
+    explicit HostView(std::shared_ptr<Shared> shared) : shared_(std::move(shared)) {}
+    // Takes the working directory's place (in the constructors only).
+    void TakePlace(std::string_view workingDirectory, bool removed);
     Place PlaceOf(std::string_view hostPath) const;
-    // hostDrives: the host's own view, whose drives are TheHostDrives(),
-    // read only as far as they are needed.
-    HostView(std::vector<DriveInfo> drives, bool hostDrives, std::string workingDirectory,
-             bool removed, std::shared_ptr<ZoneSource> zone);
+    Location LocateHostPath(std::string_view hostPath, bool directory) const;
+    // Whether the first `count` of `components` on `drive` lie inside the
+    // working directory (begin with all of its components).
+    bool InWorkingDirectory(const DriveInfo& drive, const std::vector<std::string>& components,
+                            std::size_t count) const;
 
-    std::vector<DriveInfo> drives_; // a fixture's
-    bool hostDrives_ = false;
+    std::shared_ptr<Shared> shared_;
     Place place_;
-    std::shared_ptr<ZoneSource> zone_;
 };
-
-// The full DOS path of an absolute host path, e.g. "/usr/share" is
-// "C:\\USR\\SHARE" and "/" is "C:\\": the drive whose mount point is the
-// longest prefix, then each component by its 8.3 name. "." and ".." and
-// repeated slashes are resolved as written.
-std::string DosPathOfHostPath(std::string_view hostPath);
 
 } // namespace luma::dos

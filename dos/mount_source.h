@@ -29,7 +29,7 @@ std::vector<MountEntry> MountsFromMountInfo();
 // oneCall asks for everything at once, which suits a single mount; the whole
 // table asks for the names only of mounts that might be disks.
 struct MountAnswer {
-    enum class Kind : std::uint8_t { entry, none, unknown };
+    enum class [[nodiscard]] Kind : std::uint8_t{entry, none, unknown};
     Kind kind = Kind::unknown;
     MountEntry entry;
 };

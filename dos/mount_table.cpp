@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <optional>
 #include <set>
 #include <utility>
 
@@ -92,14 +93,14 @@ void Fields(std::string_view line, std::vector<std::string_view>& fields) {
     }
 }
 
-bool ParseNumber(std::string_view text, std::uint32_t& value) {
-    if (text.empty() || text.size() > 9) return false;
-    value = 0;
+std::optional<std::uint32_t> ParseNumber(std::string_view text) {
+    if (text.empty() || text.size() > 9) return std::nullopt;
+    std::uint32_t value = 0;
     for (char c : text) {
-        if (c < '0' || c > '9') return false;
+        if (c < '0' || c > '9') return std::nullopt;
         value = value * 10 + static_cast<std::uint32_t>(c - '0');
     }
-    return true;
+    return value;
 }
 
 } // namespace
@@ -122,11 +123,13 @@ std::vector<MountEntry> ParseMountInfo(std::string_view text) {
         }
         std::string_view device = f[2];
         std::size_t colon = device.find(':');
+        if (colon == std::string_view::npos) continue;
+        const std::optional<std::uint32_t> major = ParseNumber(device.substr(0, colon));
+        const std::optional<std::uint32_t> minor = ParseNumber(device.substr(colon + 1));
+        if (!major || !minor) continue;
         MountEntry m;
-        if (colon == std::string_view::npos || !ParseNumber(device.substr(0, colon), m.major) ||
-            !ParseNumber(device.substr(colon + 1), m.minor)) {
-            continue;
-        }
+        m.major = *major;
+        m.minor = *minor;
         m.root = Unescape(f[3]);
         m.mountPoint = Unescape(f[4]);
         m.fsType = Unescape(separator[1]);

@@ -25,7 +25,7 @@ bool IsDriveLetter(char c) {
 
 std::string ExpandPathWith(std::string_view path, char currentDrive,
                            const std::function<std::string(char)>& currentDirectory) {
-    std::string text = Utf8ToCp437Upper(path, InvalidBytes::Cp437).text;
+    std::string text = Utf8ToCp437Upper(path, InvalidBytes::cp437).text;
     for (char& c : text) {
         if (c == '/') c = '\\';
     }

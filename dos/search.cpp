@@ -2,10 +2,6 @@
 
 #include <utility>
 
-#include "dos/drives.h"
-#include "dos/host_view.h"
-#include "dos/volume_label.h"
-
 namespace luma::dos {
 
 namespace {
@@ -18,10 +14,8 @@ bool Wanted(std::uint8_t attribute, std::uint8_t mask) {
 
 } // namespace
 
-DirectorySearch::DirectorySearch() : labelDirectory_(LABEL_DIRECTORY) {}
-
-DirectorySearch::DirectorySearch(std::string labelDirectory)
-    : labelDirectory_(std::move(labelDirectory)) {}
+DirectorySearch::DirectorySearch(const HostView& view, std::string labelDirectory)
+    : view_(view), labelDirectory_(std::move(labelDirectory)) {}
 
 DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attributeMask,
                                     EntryDetail detail) {
@@ -39,7 +33,7 @@ DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attribut
 
     if (attributeMask == ATTR_VOLUME_LABEL) {
         // The label belongs to the drive, whichever of its directories is named.
-        std::optional<std::string> label = FindVolumeLabel(*drive, labelDirectory_);
+        std::optional<std::string> label = FindVolumeLabel(view_.Drives(), *drive, labelDirectory_);
         if (!label) return DosError::fileNotFound;
         std::string name = LabelSearchName(*label);
         if (!mask_.Matches(name)) return DosError::fileNotFound;
@@ -49,9 +43,9 @@ DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attribut
         if (!where.hostDirectory) return DosError::pathNotFound;
         // Every directory but a drive's root begins with "." and "..".
         directory_ = ReadHostDirectory(*where.hostDirectory, detail,
-                                       depth > 0 ? DotEntries::Describe : DotEntries::Leave);
-        if (directory_.error == ReadError::NotFound) return DosError::pathNotFound;
-        if (directory_.error == ReadError::Unreadable) return DosError::fileNotFound;
+                                       depth > 0 ? DotEntries::describe : DotEntries::leave);
+        if (directory_.error == ReadError::notFound) return DosError::pathNotFound;
+        if (directory_.error == ReadError::unreadable) return DosError::fileNotFound;
         const std::pair<const std::optional<EntryInfo>&, const char*> own[] = {
             {directory_.self, "."}, {directory_.parent, ".."}};
         for (const auto& [info, name] : own) {
@@ -76,11 +70,11 @@ DosError DirectorySearch::FindNext() {
             return DosError::none;
         }
         const HostEntry& e = entries[i - leading_.size()];
-        if (!Wanted(e.attribute, attributeMask_) || !mask_.Matches(e.shortName.view())) continue;
+        if (!Wanted(e.attribute, attributeMask_) || !mask_.Matches(e.shortName.View())) continue;
         found_.attribute = e.attribute;
         found_.dateTime = e.dateTime;
         found_.size = e.size;
-        found_.name.assign(e.shortName.view());
+        found_.name.assign(e.shortName.View());
         found_.hostName = e.hostName;
         return DosError::none;
     }

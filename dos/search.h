@@ -11,6 +11,7 @@
 #include "dos/attributes.h"
 #include "dos/host_directory.h"
 #include "dos/host_view.h"
+#include "dos/volume_label.h"
 #include "dos/wildcard.h"
 
 namespace luma::dos {
@@ -25,14 +26,14 @@ struct SearchRecord {
     std::string_view hostName;
 };
 
-// One search at a time, as with a DOS search record. The directory is read
-// once, at FindFirst, and kept; FindNext walks it, matching as it goes.
+// One search at a time, as with a DOS search record, in one view of the
+// host, which must outlive it. The directory is read once, at FindFirst, and
+// kept; FindNext walks it, matching as it goes.
 class DirectorySearch {
   public:
-    DirectorySearch();
-    // Volume labels are looked up in labelDirectory instead of
-    // /dev/disk/by-label.
-    explicit DirectorySearch(std::string labelDirectory);
+    // Volume labels are looked up in labelDirectory (udev's by default).
+    explicit DirectorySearch(const HostView& view,
+                             std::string labelDirectory = std::string(LABEL_DIRECTORY));
 
     // pattern: a path with a wildcard mask in its last component. Entries that
     // are hidden, system or directories are found only when the mask has
@@ -48,6 +49,7 @@ class DirectorySearch {
     const SearchRecord& Found() const;
 
   private:
+    const HostView& view_;
     std::string labelDirectory_;
     std::vector<SearchRecord> leading_; // the label, or "." and ".."
     HostDirectory directory_;

@@ -297,8 +297,8 @@ void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortN
     }
     constexpr std::size_t AHEAD = 8;
     for (std::size_t i = 0; i < count; ++i) {
-        if (i + AHEAD < count && !names[i + AHEAD].empty()) taken.Prefetch(names[i + AHEAD]);
-        if (names[i].empty()) continue;
+        if (i + AHEAD < count && !names[i + AHEAD].Empty()) taken.Prefetch(names[i + AHEAD]);
+        if (names[i].Empty()) continue;
         const ShortName name = names[i];
         NameTable::Slot slot = taken.Find(name, names.data());
         if (slot.Free()) {
@@ -353,7 +353,7 @@ std::vector<std::string> AssignShortNames(const std::vector<ShortNameRequest>& e
     converted.reserve(entries.size());
     sources.reserve(entries.size());
     for (const ShortNameRequest& e : entries) {
-        converted.push_back(Utf8ToCp437Upper(e.hostName, InvalidBytes::Lossy));
+        converted.push_back(Utf8ToCp437Upper(e.hostName, InvalidBytes::lossy));
         sources.push_back(
             {e.hostName, converted.back().text, converted.back().lossless, e.program});
     }
@@ -361,7 +361,7 @@ std::vector<std::string> AssignShortNames(const std::vector<ShortNameRequest>& e
     AssignShortNames(sources, names);
     std::vector<std::string> result;
     result.reserve(names.size());
-    for (const ShortName& n : names) result.emplace_back(n.view());
+    for (const ShortName& n : names) result.emplace_back(n.View());
     return result;
 }
 

@@ -37,16 +37,16 @@ class ShortName {
             for (std::size_t i = 0; i < size_; ++i) text_[i] = from[i];
         }
     }
-    std::string_view view() const { return {text_, size_}; }
-    bool empty() const { return size_ == 0; }
-    std::size_t size() const { return size_; }
+    std::string_view View() const { return {text_, size_}; }
+    bool Empty() const { return size_ == 0; }
+    std::size_t Size() const { return size_; }
     // The hash of the name table; equal names hash equally.
     std::uint64_t Hash() const;
 
     friend bool operator==(const ShortName& a, const ShortName& b) {
         return a.size_ == b.size_ && std::memcmp(a.text_, b.text_, sizeof a.text_) == 0;
     }
-    friend bool operator==(const ShortName& a, std::string_view b) { return a.view() == b; }
+    friend bool operator==(const ShortName& a, std::string_view b) { return a.View() == b; }
 
   private:
     char text_[CAPACITY] = {};

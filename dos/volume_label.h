@@ -11,10 +11,11 @@ namespace luma::dos {
 
 inline constexpr std::string_view LABEL_DIRECTORY = "/dev/disk/by-label";
 
-// The raw label of the drive's file system: the name of the link in
-// labelDirectory that leads to the drive's device; nullopt when none does.
-// udev's \xNN escapes are decoded.
-std::optional<std::string> FindVolumeLabel(const DriveInfo& drive,
+// The raw label of the file system of a drive of `drives`: the name of the
+// link in labelDirectory that leads to the drive's device; nullopt when none
+// does. udev's \xNN escapes are decoded. What the drive's mount is, drives
+// is asked only when a link could be the drive's.
+std::optional<std::string> FindVolumeLabel(const HostDrives& drives, const DriveInfo& drive,
                                            const std::string& labelDirectory);
 
 // The label as the label search returns it: code page 437, upper case, cut

@@ -108,7 +108,7 @@ void MakeFixture() {
 // The DOS view from the fixture, taken once like the lister's main does
 // (the process's own working directory stays where it is).
 const luma::dos::HostView& FixtureView() {
-    static const luma::dos::HostView view(luma::dos::Drives(), luma::fuzz::FixturePath());
+    static const luma::dos::HostView view(luma::dos::HostDriveTable(), luma::fuzz::FixturePath());
     return view;
 }
 

@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A DOS name becomes a host name and is read back as the DOS view reads
     // host names.
     const std::string hostName = luma::Cp437ToUtf8(text);
-    for (const auto invalid : {luma::dos::InvalidBytes::Lossy, luma::dos::InvalidBytes::Cp437}) {
+    for (const auto invalid : {luma::dos::InvalidBytes::lossy, luma::dos::InvalidBytes::cp437}) {
         const luma::dos::Cp437Text back = luma::dos::Utf8ToCp437Upper(hostName, invalid);
         Require(back.lossless && back.text == Upper(text), "cp437-host-name-round-trip", [&] {
             return Show(text) + " -> " + Show(hostName) + " -> " + Show(back.text) +

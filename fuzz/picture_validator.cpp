@@ -32,12 +32,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
     std::string matched = text;
     const PictureResult result = validator.match(matched, fill);
-    if (result == PictureResult::Error || result == PictureResult::Syntax) {
+    if (result == PictureResult::error || result == PictureResult::syntax) {
         Require(matched == text, "picture-error-leaves-text", context);
     }
-    if (result == PictureResult::Complete) {
+    if (result == PictureResult::complete) {
         std::string again = matched;
-        Require(validator.match(again, fill) == PictureResult::Complete,
+        Require(validator.match(again, fill) == PictureResult::complete,
                 "picture-complete-text-complete-again",
                 [&] { return context() + " -> " + Show(matched); });
         Require(again == matched, "picture-complete-text-unchanged",

@@ -22,6 +22,7 @@
 #include "lister/run.h"
 #include "lister/scan.h"
 #include "lister/sort.h"
+#include "setup/options_record.h"
 
 using enum luma::DefaultsByte;
 
@@ -36,8 +37,8 @@ constexpr std::size_t DEFAULTS_AT = luma::EXTENSIONS_SIZE + luma::EXTENSION_COLO
 bool OwnedByRecord(std::size_t byte) {
     if (byte < DEFAULTS_AT) return false;
     const std::size_t field = byte - DEFAULTS_AT;
-    return (field >= luma::FIRST_FLAG_BYTE &&
-            field < luma::FIRST_FLAG_BYTE + luma::FLAG_BYTE_COUNT) ||
+    return (field >= luma::setup::FIRST_FLAG_BYTE &&
+            field < luma::setup::FIRST_FLAG_BYTE + luma::setup::FLAG_BYTE_COUNT) ||
            field == luma::ByteOf(luma::DefaultsByte::listOrder) ||
            field == luma::ByteOf(luma::DefaultsByte::defaultSort) ||
            field == luma::ByteOf(luma::DefaultsByte::defaultColumns) ||
@@ -96,9 +97,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Require(block.Bytes() == bytes, "block-bytes-round-trip");
 
     // The options dialog's record, taken out and packed back.
-    const luma::OptionsRecord record = luma::OptionsFromDefaults(block);
+    const luma::setup::OptionsRecord record = luma::setup::OptionsFromDefaults(block);
     SettingsBlock packed = block;
-    luma::PackOptionsIntoDefaults(record, packed);
+    luma::setup::PackOptionsIntoDefaults(record, packed);
     const auto after = packed.Bytes();
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         Require(OwnedByRecord(i) || after[i] == bytes[i], "block-keeps-bytes-outside-record", [&] {
@@ -106,7 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                    std::to_string(after[i]);
         });
     }
-    Require(luma::OptionsFromDefaults(packed) == record, "block-record-round-trip");
+    Require(luma::setup::OptionsFromDefaults(packed) == record, "block-record-round-trip");
 
     // The lister under these settings, on the fixture.
     static luma::console::Console console;
@@ -117,7 +118,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const luma::lister::RunOptions& options = run.options;
     luma::lister::ApplyArguments({}, run.settings, run.options);
     // The view from the fixture, taken once like the lister's main does.
-    static const luma::dos::HostView view(luma::dos::Drives(), luma::fuzz::FixturePath());
+    static const luma::dos::HostView view(luma::dos::HostDriveTable(), luma::fuzz::FixturePath());
     run.options.location = luma::lister::BuildSearchLocation(view, "");
     run.options.searchSpec = run.options.location.DosPath();
     auto listing = std::make_unique<luma::lister::DirectoryListing>();

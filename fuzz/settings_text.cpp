@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         const std::string_view line(text.data() + start, end - start);
         Require(OneShellWord(line), "every line is one shell word", [&] { return Show(line); });
         const luma::SettingResult result =
-            luma::ApplySetting(back, line, luma::SettingRules::AnyByte);
+            luma::ApplySetting(back, line, luma::SettingRules::anyByte);
         Require(result.applied, "every line shown is taken back",
                 [&] { return Show(line) + ": " + result.reason; });
         start = end + 1;

@@ -114,14 +114,10 @@ void CheckState(setup::SetupApp& app, const ui::HeadlessDriver& driver) {
     Require(now.size() == original.size(), "setup-save-keeps-file-size",
             [&] { return std::to_string(now.size()) + " bytes"; });
     // The block being edited: the settings, with the options as an options
-    // dialog still open shows them.
+    // dialog still open shows them, as a save writes it.
     luma::SettingsBlock edited = app.block();
-    if (setup::OptionsDialog* dialog = app.optionsDialog(); dialog != nullptr && app.options()) {
-        luma::OptionsRecord shown = *app.options();
-        dialog->getData(&shown);
-        luma::PackOptionsIntoDefaults(shown, edited);
-    }
-    const auto block = edited.Bytes();
+    if (const setup::OptionsDialog* dialog = app.optionsDialog()) dialog->storeInto(edited);
+    const auto block = setup::AsSaved(edited).Bytes();
     for (std::size_t i = 0; i < now.size(); ++i) {
         const bool inBlock = i >= luma::SETTINGS_OFFSET && i < luma::SETTINGS_END;
         const std::uint8_t wanted = inBlock ? block[i - luma::SETTINGS_OFFSET] : original[i];
@@ -221,8 +217,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         luma::fuzz::Input in(data, size);
         Script script(in, driver, app);
         driver.then([&] { script.Next(); });
-        if (app.Start(listerPath)) app.run();
-        app.ReleaseOptions();
+        if (app.start(listerPath)) app.run();
     }
     file.Close();
     return 0;

@@ -83,7 +83,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::map<char, std::vector<std::string>> byInitial;
     for (const std::string& name : hostNames) {
         const char initial = luma::dos::ShortNameInitial(
-            luma::dos::Utf8ToCp437Upper(name, luma::dos::InvalidBytes::Lossy).text);
+            luma::dos::Utf8ToCp437Upper(name, luma::dos::InvalidBytes::lossy).text);
         Require(assignment.at(name).front() == initial, "short-name-initial", [&] {
             return Show(name) + " has initial " + Show(std::string(1, initial)) + "\n" +
                    Describe(assignment);

@@ -123,16 +123,12 @@ dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pa
 }
 
 dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath) {
-    std::string path = dos::DosPathOfHostPath(hostPath);
     const sys::Result<struct stat> status = sys::Stat(std::string(hostPath).c_str());
-    if (status.Ok() && S_ISDIR(status.value.st_mode)) {
-        if (path.back() != '\\') path += '\\';
-        path += "*.*";
-    }
+    if (status.Ok() && S_ISDIR(status.value.st_mode))
+        return dos::HostView::WithMask(view.LocateHostDirectory(hostPath), "*.*");
     // A file's own 8.3 name is the mask: a name without an extension matches
-    // only names without one. The DOS path is taken as it is, not decoded
-    // again.
-    return view.ResolveExpanded(path);
+    // only names without one.
+    return view.LocateHostEntry(hostPath);
 }
 
 CommandAction ParseCommandLine(const HostViewSource& view, int argc, const char* const* argv,

@@ -43,8 +43,8 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
 // The place to list, e.g. C:\WORK\*.*, from what the user gave: expanded
 // and resolved once in `view`; a name that is a directory lists its entries.
 dos::Location BuildSearchLocation(const dos::HostView& view, std::string_view pathAndMask);
-// The same for an existing host path: a directory lists every entry, a file
-// that file alone.
+// The same for an existing host path, taken from the host path itself: a
+// directory lists every entry, a file that file alone.
 dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_view hostPath);
 
 // Gives the DOS view of the host; asked only by a run that lists, since

@@ -24,13 +24,13 @@ std::int64_t DiskBytesOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPer
     return product == CAPPED_PRODUCT ? DISK_GIG_PLUS : product;
 }
 
-std::int64_t DiskSize(std::uint8_t drive) {
-    const dos::DiskFreeSpace space = dos::GetDiskFreeSpace(drive);
+std::int64_t DriveSize(const dos::DriveInfo* drive) {
+    const dos::DiskFreeSpace space = dos::DiskFreeSpaceOf(drive);
     return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.totalClusters);
 }
 
-std::int64_t DiskFree(std::uint8_t drive) {
-    const dos::DiskFreeSpace space = dos::GetDiskFreeSpace(drive);
+std::int64_t DriveFree(const dos::DriveInfo* drive) {
+    const dos::DiskFreeSpace space = dos::DiskFreeSpaceOf(drive);
     return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.freeClusters);
 }
 

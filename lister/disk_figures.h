@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+#include "dos/drives.h"
+
 namespace luma::lister {
 
 inline constexpr std::int64_t DISK_NO_DRIVE = -1;
@@ -15,8 +17,9 @@ inline constexpr std::int64_t DISK_GIG_PLUS = 1;
 std::int64_t DiskBytesOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPerSector,
                          std::uint32_t clusters);
 
-// drive: 0 the current drive, 1 A, 2 B, 3 C ...
-std::int64_t DiskSize(std::uint8_t drive);
-std::int64_t DiskFree(std::uint8_t drive);
+// The size and the free space of a drive the run holds (from its view's
+// table, or the one the listed location carries); none is DISK_NO_DRIVE.
+std::int64_t DriveSize(const dos::DriveInfo* drive);
+std::int64_t DriveFree(const dos::DriveInfo* drive);
 
 } // namespace luma::lister

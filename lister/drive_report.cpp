@@ -65,8 +65,8 @@ void DriveLead(console::Console& out, std::uint8_t drive, std::string_view typeT
 
 } // namespace
 
-std::uint8_t DriveDeviceType(std::uint8_t drive) {
-    return dos::GetDeviceType(drive);
+std::uint8_t DriveDeviceType(const dos::HostDrives& drives, std::uint8_t drive) {
+    return dos::DeviceTypeOf(drives, drives.OfNumber(drive));
 }
 
 std::string_view DriveTypeText(std::uint8_t deviceType) {
@@ -77,8 +77,10 @@ std::string_view DriveTypeText(std::uint8_t deviceType) {
     return deviceType < TEXTS.size() ? TEXTS[deviceType] : std::string_view(UNKNOWN_TYPE);
 }
 
-DriveQueries HostDriveQueries() {
-    return {DriveDeviceType, DiskFree, DiskSize};
+DriveQueries HostDriveQueries(const dos::HostDrives& drives) {
+    return {[&drives](std::uint8_t drive) { return DriveDeviceType(drives, drive); },
+            [&drives](std::uint8_t drive) { return DriveFree(drives.OfNumber(drive)); },
+            [&drives](std::uint8_t drive) { return DriveSize(drives.OfNumber(drive)); }};
 }
 
 Outcome WriteDriveReport(ListerRun& run, const DriveQueries& drives) {

@@ -181,9 +181,8 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     WriteHeading(out, options, settings);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;
-    // The drive whose letter starts searchSpec: A is 1.
-    const auto drive = static_cast<std::uint8_t>(
-        options.searchSpec.empty() ? 0 : static_cast<unsigned char>(options.searchSpec[0]) - 64);
+    // The listed location's own drive: the view handed it out with the path.
+    const dos::DriveInfo* drive = options.location.drive;
 
     if (table.entryCount == 0) {
         WriteFooter(out, listing, settings, totalSize, diskFree(drive));

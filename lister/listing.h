@@ -16,8 +16,9 @@ namespace luma::lister {
 
 inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
 
-// The free bytes of a drive (0 current, 1 A, ...), as DiskFree gives them.
-using DiskFreeFunction = std::int64_t (*)(std::uint8_t drive);
+// The free bytes of the drive the listed location carries (nullptr: none),
+// as DriveFree gives them.
+using DiskFreeFunction = std::int64_t (*)(const dos::DriveInfo* drive);
 
 // Binds the output to LUMALST.OUT in the view's working directory: appended
 // to when it exists (hidden or not), else created; anything there that is not
@@ -31,7 +32,7 @@ DosError OpenRedirectFile(const dos::HostView& view, console::Console& out);
 // review mode), quit when the user chose to stop at a prompt, writeFailed
 // once the output failed.
 Outcome WriteListing(ListerRun& run, const DirectoryListing& listing,
-                     DiskFreeFunction diskFree = DiskFree);
+                     DiskFreeFunction diskFree = DriveFree);
 
 // The footer lines: totals and volume label as the settings ask.
 void WriteFooter(console::Console& out, const DirectoryListing& listing,

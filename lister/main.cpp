@@ -11,6 +11,7 @@
 #include "common/system.h"
 #include "console/console.h"
 #include "console/runtime_error.h"
+#include "dos/drives.h"
 #include "dos/host_view.h"
 #include "lister/command_line.h"
 #include "lister/console_output.h"
@@ -99,7 +100,12 @@ int main(int argc, char** argv) {
     switch (ParseCommandLine(takeHostView, argc, argv, run.settings, run.options)) {
     case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
     case CommandAction::version: WriteVersionLine(console); return Finish(run, Outcome::done);
-    case CommandAction::driveReport: return Finish(run, WriteDriveReport(run, HostDriveQueries()));
+    case CommandAction::driveReport: {
+        // The report asks the drive table alone; the working directory's
+        // place is never taken.
+        const dos::HostDrives drives;
+        return Finish(run, WriteDriveReport(run, HostDriveQueries(drives)));
+    }
     case CommandAction::list: break;
     }
 

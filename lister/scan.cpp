@@ -40,7 +40,7 @@ ScanDates DatesNeeded(const RunOptions& options) {
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
                          DirectoryListing& listing, ScanDates dates) {
     listing.table.entryCount = 0;
-    dos::DirectorySearch search;
+    dos::DirectorySearch search(view);
 
     // The label belongs to the drive, whichever of its directories is listed;
     // a failed search leaves the record's name empty. Only the label's name

@@ -22,7 +22,7 @@ struct AttrLine {
     AttrLine() = default;
     AttrLine(std::size_t width, std::uint8_t attr) : text(width, ' '), attrs(width, attr) {}
 
-    std::size_t size() const { return text.size(); }
+    std::size_t Size() const { return text.size(); }
     std::uint8_t Char(std::size_t i) const { return static_cast<std::uint8_t>(text[i]); }
     // Writes text from column `at`, clipped at the line's end.
     void Put(std::size_t at, std::string_view s, std::uint8_t attr);

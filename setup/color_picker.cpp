@@ -3,7 +3,6 @@
 #include "setup/commands.h"
 #include "setup/grid_moves.h"
 #include "ui/application.h"
-#include "ui/keys.h"
 
 namespace luma::setup {
 
@@ -22,36 +21,26 @@ void ColorGrid::draw(ui::Canvas& canvas) {
     for (int r = 0; r < GRID_ROWS; ++r) GridLine(r, value_).Draw(canvas, 0, r);
 }
 
-void ColorGrid::Store() {
+void ColorGrid::store() {
     drawView();
     if (target_) *target_ = value_;
     if (targetView_) targetView_->drawView();
 }
 
-void ColorGrid::Commit(ui::Event& ev) {
+void ColorGrid::commit(ui::Event& ev) {
     clearEvent(ev);
-    Store();
+    store();
 }
 
 void ColorGrid::handleEvent(ui::Event& ev) {
     View::handleEvent(ev);
     switch (ev.what) {
-    case ui::EV_KEY_DOWN: {
-        const std::uint16_t key = ui::CtrlToArrow(ev.keyCode);
-        if (key == ui::KB_LEFT) {
-            value_ = GridLeft(value_);
-        } else if (key == ui::KB_RIGHT) {
-            value_ = GridRight(value_);
-        } else if (key == ui::KB_UP) {
-            value_ = GridUp(value_);
-        } else if (key == ui::KB_DOWN) {
-            value_ = GridDown(value_);
-        } else {
-            return;
+    case ui::EV_KEY_DOWN:
+        if (const auto move = ArrowMove(ev.keyCode)) {
+            value_ = GridMoved(value_, *move);
+            commit(ev);
         }
-        Commit(ev);
         break;
-    }
     case ui::EV_MOUSE_DOWN: {
         // The choice follows the mouse while the button is held; outside the
         // grid it goes back to what it was at the press.
@@ -59,12 +48,12 @@ void ColorGrid::handleEvent(ui::Event& ev) {
         do {
             const ui::Point p = makeLocal(ev.mouse);
             value_ = extent().contains(p) ? GridValueAt(p.x, p.y) : atPress;
-            Store();
+            store();
         } while (mouseEvent(ev, ui::EV_MOUSE_MOVE));
-        Commit(ev);
+        commit(ev);
         break;
     }
-    case ui::EV_BROADCAST: Commit(ev); break;
+    case ui::EV_BROADCAST: commit(ev); break;
     default: break;
     }
 }

@@ -31,8 +31,8 @@ class ColorGrid : public ui::View {
     void handleEvent(ui::Event& ev) override;
 
   private:
-    void Store();
-    void Commit(ui::Event& ev);
+    void store();
+    void commit(ui::Event& ev);
     std::uint8_t value_ = 0;
     std::uint8_t* target_;
     ui::View* targetView_;

@@ -32,8 +32,8 @@ DefaultColorsDialog::DefaultColorsDialog(std::function<void(ui::Window*)> closed
     if (!children().empty()) setCurrent(children().front().get());
 }
 
-void DefaultColorsDialog::Close() {
-    if (preview_) preview_->Close();
+void DefaultColorsDialog::closeEditor() {
+    if (preview_) preview_->closeEditor();
     auto closed = closed_;
     close();
     if (closed) closed(this);
@@ -43,7 +43,7 @@ void DefaultColorsDialog::handleEvent(ui::Event& ev) {
     Dialog::handleEvent(ev);
     if (ev.isCommand(CM_CLOSE_DEFAULT_COLORS)) {
         clearEvent(ev);
-        Close();
+        closeEditor();
     } else if (ev.what == ui::EV_KEY_DOWN) {
         // Compared as they come; the key goes on unhandled.
         if (ev.keyCode == ui::KB_DOWN || ev.keyCode == ui::KB_RIGHT) selectNext(false);
@@ -57,12 +57,12 @@ ColorPreview::ColorPreview(const SettingsBlock& block, std::function<void(ui::Wi
     helpCtx = HC_PREVIEW;
 }
 
-void ColorPreview::Pair(DefaultColorsDialog& dialog) {
+void ColorPreview::pair(DefaultColorsDialog& dialog) {
     dialog_ = &dialog;
     dialog.preview_ = this;
 }
 
-void ColorPreview::Close() {
+void ColorPreview::closeEditor() {
     if (dialog_) dialog_->preview_ = nullptr;
     dialog_ = nullptr;
     auto closed = closed_;
@@ -82,7 +82,7 @@ void ColorPreview::handleEvent(ui::Event& ev) {
     if (ev.what == ui::EV_COMMAND) {
         if (ev.command == CM_CLOSE_PREVIEW) {
             clearEvent(ev);
-            Close();
+            closeEditor();
         }
         return;
     }

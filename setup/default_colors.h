@@ -21,7 +21,7 @@ class DefaultColorsDialog : public ui::Dialog {
 
     ColorPreview* preview() const { return preview_; }
     // Closes the preview (if still open) and this dialog.
-    void Close();
+    void closeEditor();
 
   private:
     friend class ColorPreview;
@@ -35,8 +35,9 @@ class ColorPreview : public ui::Dialog {
     void draw(ui::Canvas& canvas) override;
     void handleEvent(ui::Event& ev) override;
 
-    void Pair(DefaultColorsDialog& dialog);
-    void Close();
+    void pair(DefaultColorsDialog& dialog);
+    // Closes the preview alone, the dialog staying open.
+    void closeEditor();
 
   private:
     const SettingsBlock& block_;

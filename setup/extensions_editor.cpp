@@ -7,7 +7,6 @@
 #include "setup/extension_moves.h"
 #include "ui/application.h"
 #include "ui/input_line.h"
-#include "ui/keys.h"
 #include "ui/picture_validator.h"
 #include "ui/static_text.h"
 
@@ -24,7 +23,7 @@ void ExtensionsEditor::draw(ui::Canvas& canvas) {
     for (int r = 0; r < ENTRY_ROWS; ++r) ExtensionRow(block_, r, current_).Draw(canvas, 1, r + 1);
 }
 
-void ExtensionsEditor::TrackMouse(ui::Event& ev) {
+void ExtensionsEditor::trackMouse(ui::Event& ev) {
     do {
         const ui::Point p = makeLocal(ev.mouse);
         if (auto entry = EntryAt(p.x, p.y)) current_ = *entry;
@@ -38,28 +37,18 @@ void ExtensionsEditor::handleEvent(ui::Event& ev) {
     // Only the plain view handling: a press that focuses the window is used up.
     View::handleEvent(ev);
     switch (ev.what) {
-    case ui::EV_MOUSE_DOWN: TrackMouse(ev); break;
-    case ui::EV_KEY_DOWN: {
-        const std::uint16_t key = ui::CtrlToArrow(ev.keyCode);
-        if (key == ui::KB_LEFT) {
-            current_ = EntryLeft(current_);
-        } else if (key == ui::KB_RIGHT) {
-            current_ = EntryRight(current_);
-        } else if (key == ui::KB_UP) {
-            current_ = EntryUp(current_);
-        } else if (key == ui::KB_DOWN) {
-            current_ = EntryDown(current_);
-        } else {
-            return;
+    case ui::EV_MOUSE_DOWN: trackMouse(ev); break;
+    case ui::EV_KEY_DOWN:
+        if (const auto move = ArrowMove(ev.keyCode)) {
+            current_ = EntryMoved(current_, *move);
+            drawView();
+            clearEvent(ev);
         }
-        drawView();
-        clearEvent(ev);
         break;
-    }
     case ui::EV_COMMAND:
         if (ev.command == ui::CM_OK) {
             clearEvent(ev);
-            EditEntry();
+            editEntry();
         } else if (ev.command == CM_CLOSE_EXTENSIONS) {
             clearEvent(ev);
             auto closed = closed_;
@@ -75,7 +64,7 @@ void ExtensionsEditor::handleEvent(ui::Event& ev) {
     }
 }
 
-void ExtensionsEditor::EditEntry() {
+void ExtensionsEditor::editEntry() {
     ui::Application* app = application();
     if (!app) return;
     const auto index = static_cast<std::size_t>(current_ - 1);

@@ -22,8 +22,8 @@ class ExtensionsEditor : public ui::Dialog {
     void handleEvent(ui::Event& ev) override;
 
   private:
-    void EditEntry();
-    void TrackMouse(ui::Event& ev);
+    void editEntry();
+    void trackMouse(ui::Event& ev);
 
     SettingsBlock& block_;
     std::function<void()> closed_;

@@ -2,27 +2,6 @@
 
 namespace luma::setup {
 
-namespace {
-constexpr int CELL_COUNT = GRID_ROWS * GRID_CELLS_PER_ROW;
-
-std::uint8_t FromReadingIndex(int index) {
-    return GridCellAttribute(index / GRID_CELLS_PER_ROW, index % GRID_CELLS_PER_ROW);
-}
-int ReadingIndex(std::uint8_t value) {
-    return GridRowOf(value) * GRID_CELLS_PER_ROW + GridCellOf(value);
-}
-std::uint8_t FromColumnIndex(int index) {
-    return GridCellAttribute(index % GRID_ROWS, index / GRID_ROWS);
-}
-int ColumnIndex(std::uint8_t value) {
-    return GridCellOf(value) * GRID_ROWS + GridRowOf(value);
-}
-
-int Wrap(int index) {
-    return (index + CELL_COUNT) % CELL_COUNT;
-}
-} // namespace
-
 std::uint8_t GridCellAttribute(int row, int cell) {
     const int blink = cell >= 16 ? 0x80 : 0;
     return static_cast<std::uint8_t>(blink | (row << 4) | (cell & 0x0F));
@@ -35,17 +14,10 @@ int GridCellOf(std::uint8_t value) {
     return (value & 0x0F) + (value & 0x80 ? 16 : 0);
 }
 
-std::uint8_t GridLeft(std::uint8_t value) {
-    return FromReadingIndex(Wrap(ReadingIndex(value) - 1));
-}
-std::uint8_t GridRight(std::uint8_t value) {
-    return FromReadingIndex(Wrap(ReadingIndex(value) + 1));
-}
-std::uint8_t GridUp(std::uint8_t value) {
-    return FromColumnIndex(Wrap(ColumnIndex(value) - 1));
-}
-std::uint8_t GridDown(std::uint8_t value) {
-    return FromColumnIndex(Wrap(ColumnIndex(value) + 1));
+std::uint8_t GridMoved(std::uint8_t value, GridMove move) {
+    const int cell =
+        COLOR_GRID.Moved(GridRowOf(value) * GRID_CELLS_PER_ROW + GridCellOf(value), move);
+    return GridCellAttribute(cell / GRID_CELLS_PER_ROW, cell % GRID_CELLS_PER_ROW);
 }
 
 std::uint8_t GridValueAt(int x, int y) {

@@ -6,12 +6,14 @@
 #include <cstdint>
 
 #include "setup/attr_line.h"
+#include "setup/wrapping_grid.h"
 
 namespace luma::setup {
 
 inline constexpr int GRID_ROWS = 8;
 inline constexpr int GRID_CELLS_PER_ROW = 32;
 inline constexpr int GRID_WIDTH = 65; // two columns a cell, one trailing column
+inline constexpr WrappingGrid COLOR_GRID{GRID_ROWS, GRID_CELLS_PER_ROW};
 
 // The attribute shown in cell (row, cell).
 std::uint8_t GridCellAttribute(int row, int cell);
@@ -19,12 +21,8 @@ std::uint8_t GridCellAttribute(int row, int cell);
 int GridRowOf(std::uint8_t value);
 int GridCellOf(std::uint8_t value);
 
-// Left and Right step through reading order (row by row), Up and Down through
-// column order (column by column); each wraps from the last cell to the first.
-std::uint8_t GridLeft(std::uint8_t value);
-std::uint8_t GridRight(std::uint8_t value);
-std::uint8_t GridUp(std::uint8_t value);
-std::uint8_t GridDown(std::uint8_t value);
+// The value a move over the grid's cells takes `value` to.
+std::uint8_t GridMoved(std::uint8_t value, GridMove move);
 
 // The value picked by the mouse at (x, y) relative to the grid.
 std::uint8_t GridValueAt(int x, int y);

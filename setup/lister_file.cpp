@@ -6,7 +6,9 @@
 #include <csignal>
 #include <cstdlib>
 #include <fcntl.h>
+#include <optional>
 
+#include "common/block_file.h"
 #include "common/system.h"
 
 namespace luma::setup {
@@ -45,7 +47,7 @@ bool Inspect(int fd, struct stat& st, ListerKind& kind) {
     if (!status.Ok()) return false;
     st = status.value;
     if (!S_ISREG(st.st_mode)) {
-        kind = ListerKind::Foreign;
+        kind = ListerKind::foreign;
         return true;
     }
     const auto size = static_cast<std::uint64_t>(st.st_size);
@@ -55,22 +57,16 @@ bool Inspect(int fd, struct stat& st, ListerKind& kind) {
     return true;
 }
 
-bool ReadBlockBytes(int fd, std::array<std::uint8_t, SETTINGS_SIZE>& bytes) {
-    const sys::Result<std::size_t> got =
-        sys::PReadFull(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET);
-    return got.Ok() && got.value == bytes.size();
-}
-
 SaveStatus OpenFailure(int error) {
     switch (error) {
     case ENOENT:
-    case ENOTDIR: return SaveStatus::Gone;
-    case ELOOP: return SaveStatus::Replaced; // a link now stands in its place
-    case ETXTBSY: return SaveStatus::Busy;
+    case ENOTDIR: return SaveStatus::gone;
+    case ELOOP: return SaveStatus::replaced; // a link now stands in its place
+    case ETXTBSY: return SaveStatus::busy;
     case EACCES:
     case EPERM:
-    case EROFS: return SaveStatus::ReadOnly;
-    default: return SaveStatus::WriteFailed;
+    case EROFS: return SaveStatus::readOnly;
+    default: return SaveStatus::writeFailed;
     }
 }
 
@@ -95,18 +91,21 @@ class FileSizeSignalIgnored {
 // After a failed write: the old bytes back where the file now differs (so
 // that a write which never started, or stopped at a file-size limit, has
 // only what it changed to undo), and whether the file then holds them.
-SaveStatus Restore(int fd, const std::array<std::uint8_t, SETTINGS_SIZE>& old) {
-    std::array<std::uint8_t, SETTINGS_SIZE> now{};
-    if (!ReadBlockBytes(fd, now)) return SaveStatus::Damaged;
+SaveStatus Restore(int fd, const SettingsBlock& oldBlock) {
+    const std::optional<SettingsBlock> nowBlock = ReadWholeSettingsBlockAt(fd);
+    if (!nowBlock) return SaveStatus::damaged;
+    const auto now = nowBlock->Bytes();
+    const auto old = oldBlock.Bytes();
     const auto first = std::mismatch(now.begin(), now.end(), old.begin()).first - now.begin();
-    if (first == static_cast<std::ptrdiff_t>(now.size())) return SaveStatus::WriteFailed;
+    if (first == static_cast<std::ptrdiff_t>(now.size())) return SaveStatus::writeFailed;
     const auto end = now.rend() - std::mismatch(now.rbegin(), now.rend(), old.rbegin()).first;
     const auto from = static_cast<std::size_t>(first);
     const auto count = static_cast<std::size_t>(end - first);
     if (!sys::PWriteAll(fd, old.data() + from, count, SETTINGS_OFFSET + from).Ok())
-        return SaveStatus::Damaged;
-    if (!sys::FSync(fd).Ok() || !ReadBlockBytes(fd, now) || now != old) return SaveStatus::Damaged;
-    return SaveStatus::WriteFailed;
+        return SaveStatus::damaged;
+    if (!sys::FSync(fd).Ok() || ReadWholeSettingsBlockAt(fd) != oldBlock)
+        return SaveStatus::damaged;
+    return SaveStatus::writeFailed;
 }
 
 } // namespace
@@ -118,34 +117,34 @@ std::uint32_t NewHeaderOffset(const ListerHead& head) {
 }
 
 ListerKind ClassifyListerFile(std::uint64_t size, const ListerHead& head) {
-    if (size < SETTINGS_END) return ListerKind::TooShort;
-    if (head.signature == SETTINGS_SIGNATURE) return ListerKind::Lister;
+    if (size < SETTINGS_END) return ListerKind::tooShort;
+    if (head.signature == SETTINGS_SIGNATURE) return ListerKind::lister;
     const bool mz = head.dosHeader[0] == 'M' && head.dosHeader[1] == 'Z';
-    if (mz && !HasNewHeader(head.newHeader)) return ListerKind::DosProgram;
-    return ListerKind::Foreign;
+    if (mz && !HasNewHeader(head.newHeader)) return ListerKind::dosProgram;
+    return ListerKind::foreign;
 }
 
 std::string_view OpenMessage(OpenStatus status) {
     switch (status) {
-    case OpenStatus::Opened: return "";
-    case OpenStatus::CannotOpen: return "Cannot Open The File!";
-    case OpenStatus::NotALister: return "Not A Lumalister File!";
-    case OpenStatus::CannotRead: return "Cannot Read The Settings!";
+    case OpenStatus::opened: return "";
+    case OpenStatus::cannotOpen: return "Cannot Open The File!";
+    case OpenStatus::notALister: return "Not A Lumalister File!";
+    case OpenStatus::cannotRead: return "Cannot Read The Settings!";
     }
     return "";
 }
 
 std::string_view SaveMessage(SaveStatus status) {
     switch (status) {
-    case SaveStatus::Saved: return "Configuration Saved!";
-    case SaveStatus::NotOpen: return "No File Is Open: Not Saved!";
-    case SaveStatus::ReadOnly: return "File Is Read-Only: Not Saved!";
-    case SaveStatus::Busy: return "File Is In Use: Not Saved!";
-    case SaveStatus::Gone: return "File Is Gone: Not Saved!";
-    case SaveStatus::Replaced: return "File Was Replaced: Not Saved!";
-    case SaveStatus::Changed: return "Not A Lumalister File Now: Not Saved!";
-    case SaveStatus::WriteFailed: return "Write Failed: Not Saved!";
-    case SaveStatus::Damaged: return "Write Failed: Settings May Be Damaged!";
+    case SaveStatus::saved: return "Configuration Saved!";
+    case SaveStatus::notOpen: return "No File Is Open: Not Saved!";
+    case SaveStatus::readOnly: return "File Is Read-Only: Not Saved!";
+    case SaveStatus::busy: return "File Is In Use: Not Saved!";
+    case SaveStatus::gone: return "File Is Gone: Not Saved!";
+    case SaveStatus::replaced: return "File Was Replaced: Not Saved!";
+    case SaveStatus::changed: return "Not A Lumalister File Now: Not Saved!";
+    case SaveStatus::writeFailed: return "Write Failed: Not Saved!";
+    case SaveStatus::damaged: return "Write Failed: Settings May Be Damaged!";
     }
     return "";
 }
@@ -155,60 +154,68 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
     block_ = SettingsBlock{};
     // Later saves open this very path without following links.
     const sys::Result<std::string> real = sys::RealPath(hostPath.c_str());
-    if (!real.Ok()) return OpenStatus::CannotOpen;
+    if (!real.Ok()) return OpenStatus::cannotOpen;
     const std::string& path = real.value;
     // Only a regular file is opened at all: opening a device may act on it.
     const sys::Result<struct stat> named = sys::FStatAt(AT_FDCWD, path.c_str(), 0);
-    if (!named.Ok()) return OpenStatus::CannotOpen;
-    if (!S_ISREG(named.value.st_mode)) return OpenStatus::NotALister;
+    if (!named.Ok()) return OpenStatus::cannotOpen;
+    if (!S_ISREG(named.value.st_mode)) return OpenStatus::notALister;
     sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), O_RDONLY | OPEN_FLAGS);
-    if (!opened.Ok()) return OpenStatus::CannotOpen;
+    if (!opened.Ok()) return OpenStatus::cannotOpen;
     const int fd = opened.value.Get();
     struct stat st {};
-    ListerKind kind = ListerKind::Foreign;
-    if (!Inspect(fd, st, kind)) return OpenStatus::CannotRead;
-    if (!Accepted(kind)) return OpenStatus::NotALister;
-    std::array<std::uint8_t, SETTINGS_SIZE> bytes{};
-    if (!ReadBlockBytes(fd, bytes)) return OpenStatus::CannotRead;
-    block_ = SettingsBlock::FromBytes(bytes.data());
-    path_ = std::move(path);
+    ListerKind kind = ListerKind::foreign;
+    if (!Inspect(fd, st, kind)) return OpenStatus::cannotRead;
+    if (!Accepted(kind)) return OpenStatus::notALister;
+    const std::optional<SettingsBlock> block = ReadWholeSettingsBlockAt(fd);
+    if (!block) return OpenStatus::cannotRead;
+    block_ = *block;
+    path_ = path;
     device_ = st.st_dev;
     inode_ = st.st_ino;
     kind_ = kind;
-    return OpenStatus::Opened;
+    return OpenStatus::opened;
 }
 
 SaveStatus ListerFile::Write(const SettingsBlock& block) {
-    if (path_.empty()) return SaveStatus::NotOpen;
+    if (path_.empty()) return SaveStatus::notOpen;
     FileSizeSignalIgnored fileSizeLimit;
     // What stands at the path now is looked at before it is opened at all.
     const sys::Result<struct stat> named =
         sys::FStatAt(AT_FDCWD, path_.c_str(), AT_SYMLINK_NOFOLLOW);
     if (!named.Ok()) return OpenFailure(named.error);
-    if (!S_ISREG(named.value.st_mode)) return SaveStatus::Replaced;
+    if (!S_ISREG(named.value.st_mode)) return SaveStatus::replaced;
     sys::Result<sys::FileDescriptor> opened =
         sys::Open(path_.c_str(), O_RDWR | O_NOFOLLOW | OPEN_FLAGS);
     if (!opened.Ok()) return OpenFailure(opened.error);
     const int fd = opened.value.Get();
     struct stat st {};
-    ListerKind kind = ListerKind::Foreign;
-    if (!Inspect(fd, st, kind)) return SaveStatus::WriteFailed;
+    ListerKind kind = ListerKind::foreign;
+    if (!Inspect(fd, st, kind)) return SaveStatus::writeFailed;
     if (!S_ISREG(st.st_mode) || st.st_dev != device_ || st.st_ino != inode_)
-        return SaveStatus::Replaced;
-    if (kind != kind_) return SaveStatus::Changed;
-    std::array<std::uint8_t, SETTINGS_SIZE> old{};
-    if (!ReadBlockBytes(fd, old)) return SaveStatus::WriteFailed;
-    const auto bytes = block.Bytes();
-    if (!sys::PWriteAll(fd, bytes.data(), bytes.size(), SETTINGS_OFFSET).Ok() ||
-        !sys::FSync(fd).Ok())
-        return Restore(fd, old);
-    if (!opened.value.Close().Ok()) return SaveStatus::Damaged;
-    return SaveStatus::Saved;
+        return SaveStatus::replaced;
+    if (kind != kind_) return SaveStatus::changed;
+    const std::optional<SettingsBlock> old = ReadWholeSettingsBlockAt(fd);
+    if (!old) return SaveStatus::writeFailed;
+    if (!WriteSettingsBlockAt(fd, block).Ok() || !sys::FSync(fd).Ok()) return Restore(fd, *old);
+    if (!opened.value.Close().Ok()) return SaveStatus::damaged;
+    return SaveStatus::saved;
 }
 
-SaveStatus SaveSettings(ListerFile& file, SettingsBlock& block, const OptionsRecord& options) {
-    PackOptionsIntoDefaults(options, block);
-    return file.Write(block);
+SettingsBlock AsSaved(SettingsBlock block) {
+    for (const SettingField& field : SETTING_FIELDS) {
+        std::uint8_t* bytes = &block.defaults[ByteOf(field.first)];
+        if (field.kind == SettingKind::flag) {
+            for (std::size_t k = 0; k < field.width; ++k) bytes[k] = bytes[k] == 0 ? 0 : 1;
+        } else if (field.kind == SettingKind::filler) {
+            bytes[0] = std::min(bytes[0], field.high);
+        }
+    }
+    return block;
+}
+
+SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block) {
+    return file.Write(AsSaved(block));
 }
 
 } // namespace luma::setup

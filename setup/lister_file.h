@@ -20,7 +20,7 @@
 namespace luma::setup {
 
 // What a file's bytes say about it.
-enum class ListerKind { Lister, DosProgram, TooShort, Foreign };
+enum class ListerKind { lister, dosProgram, tooShort, foreign };
 
 // The bytes a file is known by: its first 64 (the DOS header), the 16 at
 // SIGNATURE_OFFSET and the 4 at the offset that the DOS header names for a
@@ -37,23 +37,23 @@ std::uint32_t NewHeaderOffset(const ListerHead& head);
 // no PE, NE, LE or LX header where the DOS header points.
 ListerKind ClassifyListerFile(std::uint64_t size, const ListerHead& head);
 inline bool Accepted(ListerKind kind) {
-    return kind == ListerKind::Lister || kind == ListerKind::DosProgram;
+    return kind == ListerKind::lister || kind == ListerKind::dosProgram;
 }
 
-enum class OpenStatus { Opened, CannotOpen, NotALister, CannotRead };
-enum class SaveStatus {
-    Saved,
-    NotOpen,     // no file was opened
-    ReadOnly,    // writing refused (permissions, a read-only file system)
-    Busy,        // the lister is running and cannot be written
-    Gone,        // no file of that name any more
-    Replaced,    // another file (or a link, a FIFO) in its place
-    Changed,     // cut short, or no longer a lister
-    WriteFailed, // nothing of the new block is in the file
-    Damaged,     // part of the new block may be in the file
+enum class [[nodiscard]] OpenStatus{opened, cannotOpen, notALister, cannotRead};
+enum class [[nodiscard]] SaveStatus{
+    saved,
+    notOpen,     // no file was opened
+    readOnly,    // writing refused (permissions, a read-only file system)
+    busy,        // the lister is running and cannot be written
+    gone,        // no file of that name any more
+    replaced,    // another file (or a link, a FIFO) in its place
+    changed,     // cut short, or no longer a lister
+    writeFailed, // nothing of the new block is in the file
+    damaged,     // part of the new block may be in the file
 };
 
-// The error box text for each failure; Saved gives the confirmation text.
+// The error box text for each failure; `saved` gives the confirmation text.
 std::string_view OpenMessage(OpenStatus status);
 std::string_view SaveMessage(SaveStatus status);
 
@@ -75,11 +75,16 @@ class ListerFile {
     std::string path_;
     dev_t device_ = 0;
     ino_t inode_ = 0;
-    ListerKind kind_ = ListerKind::Foreign;
+    ListerKind kind_ = ListerKind::foreign;
     SettingsBlock block_;
 };
 
-// Save Settings: packs the options record into `defaults` and writes the block.
-SaveStatus SaveSettings(ListerFile& file, SettingsBlock& block, const OptionsRecord& options);
+// The block as Save Settings writes it: every flag byte 0 or 1 and the
+// attribute filler at most one character, as the editors store them;
+// everything else as it is.
+SettingsBlock AsSaved(SettingsBlock block);
+
+// Save Settings: writes the block as saved.
+SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block);
 
 } // namespace luma::setup

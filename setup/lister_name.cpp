@@ -77,7 +77,7 @@ std::optional<std::string> FindHere(const dos::HostView& view, std::string_view 
         return std::string(name);
     }
     const dos::Location where = view.Resolve(name);
-    dos::DirectorySearch search;
+    dos::DirectorySearch search(view);
     if (search.FindFirst(where, MATCH_ALL_ENTRIES, dos::EntryDetail::NoDates()) != DosError::none) {
         // The search sees 8.3 names only; the host name ("lumalst") names
         // the same entry in the DOS view.

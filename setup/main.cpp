@@ -17,7 +17,7 @@ int main(int argc, char** argv) {
     const luma::setup::SetupCommand command = luma::setup::ParseSetupCommand(arguments);
     // The drive table and the working directory, taken once for the run.
     const luma::dos::HostView view = luma::dos::HostView::FromHost();
-    if (command.form != luma::setup::CommandForm::Screen) {
+    if (command.form != luma::setup::CommandForm::screen) {
         const luma::setup::CommandOutcome outcome = luma::setup::RunSetupCommand(view, command);
         std::fputs(outcome.out.c_str(), stdout);
         // Output that did not arrive (a full disk, say) is said, not only an exit status.

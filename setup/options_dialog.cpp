@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "setup/commands.h"
+#include "setup/options_record.h"
 #include "ui/controls.h"
 
 namespace luma::setup {
@@ -30,8 +31,8 @@ struct Choice {
 
 } // namespace
 
-OptionsDialog::OptionsDialog(OptionsRecord& record, std::function<void()> closed)
-    : Dialog(ui::Rect(9, 2, 70, 20), ""), record_(record), closed_(std::move(closed)) {
+OptionsDialog::OptionsDialog(SettingsBlock& block, std::function<void()> closed)
+    : Dialog(ui::Rect(9, 2, 70, 20), ""), block_(block), closed_(std::move(closed)) {
     options |= ui::OF_CENTERED;
     helpCtx = HC_OPTIONS;
     // Inserted in the order of the options record; each label after its control.
@@ -51,6 +52,14 @@ OptionsDialog::OptionsDialog(OptionsRecord& record, std::function<void()> closed
     insert(std::make_unique<ui::Label>(ui::Rect(36, 16, 53, 17), "Attribute Filler", filler));
     setCurrent(boxes);
     boxes->setCursorItem(0);
+    const OptionsRecord record = OptionsFromDefaults(block_);
+    setData(&record);
+}
+
+void OptionsDialog::storeInto(SettingsBlock& block) const {
+    OptionsRecord record;
+    getData(&record);
+    PackOptionsIntoDefaults(record, block);
 }
 
 void OptionsDialog::handleEvent(ui::Event& ev) {
@@ -59,7 +68,7 @@ void OptionsDialog::handleEvent(ui::Event& ev) {
     switch (ev.command) {
     case CM_CLOSE_OPTIONS: {
         clearEvent(ev);
-        getData(&record_);
+        store();
         auto closed = closed_; // close() may release this dialog at once
         close();
         if (closed) closed();

@@ -1,6 +1,7 @@
 // The default options dialog: the lister's option flags, default switches,
-// review timeout and attribute filler, as the options record holds them.
-// It is modeless and closes with Escape, always keeping what was changed.
+// review timeout and attribute filler, exchanged with the settings block
+// through the options record. It is modeless and closes with Escape, always
+// keeping what was changed.
 #pragma once
 
 #include <functional>
@@ -15,13 +16,17 @@ inline constexpr std::uint32_t RESERVED_OPTION_BITS = 0xFC00;
 
 class OptionsDialog : public ui::Dialog {
   public:
-    // `closed` runs after the dialog has read its values back into `record`
-    // and removed itself.
-    OptionsDialog(OptionsRecord& record, std::function<void()> closed);
+    // Shows the options of `block`; `closed` runs after the dialog has stored
+    // what it shows into `block` and removed itself.
+    OptionsDialog(SettingsBlock& block, std::function<void()> closed);
     void handleEvent(ui::Event& ev) override;
 
+    // Puts what the dialog shows into its block, or into `block`.
+    void store() { storeInto(block_); }
+    void storeInto(SettingsBlock& block) const;
+
   private:
-    OptionsRecord& record_;
+    SettingsBlock& block_;
     std::function<void()> closed_;
 };
 

@@ -8,48 +8,32 @@ namespace luma::setup {
 
 namespace {
 
-// Colour slots, numbered as the editor's buttons: slot n is defaults byte n - 1.
-enum Slot : int {
-    DEFAULT_COLOR = 1,
-    BOX_BORDER,
-    FILE_LENGTH,
-    NORMAL_TEXT,
-    HIGH_TEXT_1,
-    HIGH_TEXT_2,
-    DIRECTORY,
-    TIME,
-    DATE,
-    ATTRIBUTE,
-    HIDDEN,
-    SYSTEM,
-    STATUS_NORM,
-    STATUS_HIGH,
-};
+using enum DefaultsByte;
 
 struct Range {
     int line, first, last;
-    Slot slot;
+    DefaultsByte color;
 };
 
 // The date, time, attribute and separator columns shared by lines 3 to 5.
 #define LUMA_ENTRY_COLUMNS(n)                                                                      \
-    {n, 15, 22, DATE}, {n, 51, 58, DATE}, {n, 24, 28, TIME}, {n, 60, 64, TIME},                    \
-        {n, 30, 33, ATTRIBUTE}, {n, 66, 69, ATTRIBUTE}, {                                          \
-        n, 35, 35, BOX_BORDER                                                                      \
+    {n, 15, 22, dateColor}, {n, 51, 58, dateColor}, {n, 24, 28, timeColor},                        \
+        {n, 60, 64, timeColor}, {n, 30, 33, attributeColor}, {n, 66, 69, attributeColor}, {        \
+        n, 35, 35, boxBorderColor                                                                  \
     }
 
 constexpr Range RANGES[] = {
-    {1, 0, 17, NORMAL_TEXT},  {1, 55, 69, HIGH_TEXT_2},   {2, 0, 69, BOX_BORDER},
-    {3, 0, 13, DIRECTORY},    {3, 36, 49, DIRECTORY},     LUMA_ENTRY_COLUMNS(3),
-    {4, 0, 7, DEFAULT_COLOR}, {4, 36, 43, DEFAULT_COLOR}, {4, 9, 13, FILE_LENGTH},
-    {4, 45, 49, FILE_LENGTH}, LUMA_ENTRY_COLUMNS(4),      {5, 0, 7, HIDDEN},
-    {5, 36, 43, SYSTEM},      {5, 9, 13, FILE_LENGTH},    {5, 45, 49, FILE_LENGTH},
-    LUMA_ENTRY_COLUMNS(5),    {6, 0, 69, BOX_BORDER},     {7, 0, 0, HIGH_TEXT_2},
-    {7, 14, 14, HIGH_TEXT_2}, {7, 33, 33, HIGH_TEXT_2},   {7, 2, 2, HIGH_TEXT_1},
-    {7, 16, 21, HIGH_TEXT_1}, {7, 35, 40, HIGH_TEXT_1},   {7, 4, 8, NORMAL_TEXT},
-    {7, 23, 27, NORMAL_TEXT}, {7, 42, 51, NORMAL_TEXT},   {8, 0, 10, STATUS_NORM},
-    {8, 11, 18, STATUS_HIGH}, {8, 19, 37, STATUS_NORM},   {8, 38, 43, STATUS_HIGH},
-    {8, 44, 66, STATUS_NORM}, {8, 67, 69, STATUS_HIGH},
+    {1, 0, 17, normalTextColor},  {1, 55, 69, highText2Color},  {2, 0, 69, boxBorderColor},
+    {3, 0, 13, directoryColor},   {3, 36, 49, directoryColor},  LUMA_ENTRY_COLUMNS(3),
+    {4, 0, 7, defaultColor},      {4, 36, 43, defaultColor},    {4, 9, 13, fileLengthColor},
+    {4, 45, 49, fileLengthColor}, LUMA_ENTRY_COLUMNS(4),        {5, 0, 7, hiddenColor},
+    {5, 36, 43, systemColor},     {5, 9, 13, fileLengthColor},  {5, 45, 49, fileLengthColor},
+    LUMA_ENTRY_COLUMNS(5),        {6, 0, 69, boxBorderColor},   {7, 0, 0, highText2Color},
+    {7, 14, 14, highText2Color},  {7, 33, 33, highText2Color},  {7, 2, 2, highText1Color},
+    {7, 16, 21, highText1Color},  {7, 35, 40, highText1Color},  {7, 4, 8, normalTextColor},
+    {7, 23, 27, normalTextColor}, {7, 42, 51, normalTextColor}, {8, 0, 10, statusNormColor},
+    {8, 11, 18, statusHighColor}, {8, 19, 37, statusNormColor}, {8, 38, 43, statusHighColor},
+    {8, 44, 66, statusNormColor}, {8, 67, 69, statusHighColor},
 };
 #undef LUMA_ENTRY_COLUMNS
 
@@ -88,7 +72,7 @@ AttrLine PreviewLine(int k, const SettingsBlock& block) {
     AttrLine line(PREVIEW_WIDTH, PREVIEW_GAP_ATTR);
     line.Put(0, LineText(k), PREVIEW_GAP_ATTR);
     for (const Range& r : RANGES) {
-        if (r.line == k) line.Paint(r.first, r.last, block.defaults[r.slot - 1]);
+        if (r.line == k) line.Paint(r.first, r.last, block[r.color]);
     }
     return line;
 }

@@ -37,7 +37,7 @@ std::optional<CommandOutcome> OpenNamed(const dos::HostView& view, ListerFile& f
     const std::optional<std::string> host = FindListerFile(view, name);
     if (!host) return Failure(REFUSED, Visible(name) + ": File Not Found!");
     const OpenStatus opened = file.Open(*host);
-    if (opened != OpenStatus::Opened)
+    if (opened != OpenStatus::opened)
         return Failure(REFUSED, Visible(name) + ": " + std::string(OpenMessage(opened)));
     return std::nullopt;
 }
@@ -56,18 +56,18 @@ CommandOutcome Set(const dos::HostView& view, const std::string& name,
     if (auto failed = OpenNamed(view, file, name)) return *failed;
     SettingsBlock block = file.Block();
     for (const std::string& assignment : assignments) {
-        const SettingResult result = ApplySetting(block, assignment, SettingRules::Editor);
+        const SettingResult result = ApplySetting(block, assignment, SettingRules::editor);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
-    const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
-    if (saved != SaveStatus::Saved)
+    const SaveStatus saved = SaveSettings(file, block);
+    if (saved != SaveStatus::saved)
         return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};
 }
 
 SetupCommand Wrong(std::string why) {
     SetupCommand command;
-    command.form = CommandForm::Wrong;
+    command.form = CommandForm::wrong;
     command.wrong = std::move(why);
     return command;
 }
@@ -79,17 +79,17 @@ SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
     if (arguments.empty()) return command;
     const std::string_view first = arguments[0];
     if (first == "--help" || first == "-h") {
-        command.form = CommandForm::Help;
+        command.form = CommandForm::help;
     } else if (first == "--version") {
-        command.form = CommandForm::Version;
+        command.form = CommandForm::version;
     } else if (first == "--show") {
         if (arguments.size() != 2) return Wrong("--show takes one lister file");
-        command.form = CommandForm::Show;
+        command.form = CommandForm::show;
         command.file = arguments[1];
         return command;
     } else if (first == "--set") {
         if (arguments.size() < 3) return Wrong("--set takes NAME=VALUE... and a lister file");
-        command.form = CommandForm::Set;
+        command.form = CommandForm::set;
         command.assignments.assign(arguments.begin() + 1, arguments.end() - 1);
         command.file = arguments.back();
         return command;
@@ -105,13 +105,13 @@ SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
 
 CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command) {
     switch (command.form) {
-    case CommandForm::Help: return {0, std::string(HELP_TEXT), {}};
-    case CommandForm::Version: return {0, "lumaset " + std::string(VERSION) + "\n", {}};
-    case CommandForm::Show: return Show(view, command.file);
-    case CommandForm::Set: return Set(view, command.file, command.assignments);
-    case CommandForm::Wrong:
+    case CommandForm::help: return {0, std::string(HELP_TEXT), {}};
+    case CommandForm::version: return {0, "lumaset " + std::string(VERSION) + "\n", {}};
+    case CommandForm::show: return Show(view, command.file);
+    case CommandForm::set: return Set(view, command.file, command.assignments);
+    case CommandForm::wrong:
         return Failure(WRONG_LINE, command.wrong + " (lumaset --help shows the usage)");
-    case CommandForm::Screen: break;
+    case CommandForm::screen: break;
     }
     return {};
 }

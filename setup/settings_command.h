@@ -10,20 +10,20 @@
 
 namespace luma::setup {
 
-enum class CommandForm { Screen, Help, Version, Show, Set, Wrong };
+enum class CommandForm { screen, help, version, show, set, wrong };
 
 struct SetupCommand {
-    CommandForm form = CommandForm::Screen;
-    std::string file;                     // Screen (may be empty), Show, Set
-    std::vector<std::string> assignments; // Set
-    std::string wrong;                    // Wrong: why the line was refused
+    CommandForm form = CommandForm::screen;
+    std::string file;                     // screen (may be empty), show, set
+    std::vector<std::string> assignments; // set
+    std::string wrong;                    // wrong: why the line was refused
 };
 
 SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments);
 
-// The outcome of a command that is not Screen: the exit status and what goes
-// to standard output and to standard error.
-struct CommandOutcome {
+// The outcome of a command that is not `screen`: the exit status and what
+// goes to standard output and to standard error.
+struct [[nodiscard]] CommandOutcome {
     int status = 0;
     std::string out;
     std::string err;

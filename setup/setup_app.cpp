@@ -1,5 +1,7 @@
 #include "setup/setup_app.h"
 
+#include <memory>
+
 #include "common/cp437.h"
 #include "setup/color_picker.h"
 #include "setup/commands.h"
@@ -33,7 +35,7 @@ void SetupApp::resize(ui::Point size) {
 
 SetupApp::~SetupApp() = default;
 
-bool SetupApp::Start(std::string_view argument) {
+bool SetupApp::start(std::string_view argument) {
     std::string name;
     if (!argument.empty()) {
         name = ListerNameFromArgument(argument);
@@ -45,16 +47,15 @@ bool SetupApp::Start(std::string_view argument) {
     }
     const std::optional<std::string> host = FindListerFile(view_, name);
     if (!host) {
-        ui::MessageBox(ui::MessageKind::Error, "File Not Found!");
+        ui::MessageBox(ui::MessageKind::error, "File Not Found!");
         return false;
     }
     const OpenStatus opened = file_.Open(*host);
-    if (opened != OpenStatus::Opened) {
-        ui::MessageBox(ui::MessageKind::Error, OpenMessage(opened));
+    if (opened != OpenStatus::opened) {
+        ui::MessageBox(ui::MessageKind::error, OpenMessage(opened));
         return false;
     }
     block_ = file_.Block();
-    options_ = std::make_unique<OptionsRecord>(OptionsFromDefaults(block_));
     menu_ = desktop()->insert(std::make_unique<MenuDialog>());
     return true;
 }
@@ -66,86 +67,83 @@ void SetupApp::handleEvent(ui::Event& ev) {
     switch (command) {
     case CM_SAVE_SETTINGS:
         clearEvent(ev);
-        Save();
+        save();
         break;
     case CM_EXTENSIONS:
         clearEvent(ev);
-        OpenExtensions();
+        openExtensions();
         break;
     case CM_DEFAULT_COLORS:
         clearEvent(ev);
-        OpenDefaultColors();
+        openDefaultColors();
         break;
     case CM_DEFAULT_OPTIONS:
         clearEvent(ev);
-        OpenOptions();
+        openOptions();
         break;
     default:
         if (command >= CM_FIRST_SLOT && command <= CM_RESERVED_SLOT) {
             clearEvent(ev);
-            if (commandEnabled(command)) EditSlot(SlotOfCommand(command));
+            if (commandEnabled(command)) editSlot(SlotOfCommand(command));
         }
         break;
     }
 }
 
-void SetupApp::ShowMenuIfNoEditor() {
+void SetupApp::showMenuIfNoEditor() {
     const bool editorOpen = extensions_ || colorsDialog_ || preview_ || optionsDialog_;
     if (menu_ && !editorOpen) menu_->show();
 }
 
-bool SetupApp::BringForward(ui::Window* editor) {
+bool SetupApp::bringForward(ui::Window* editor) {
     if (!editor) return false;
     editor->select();
     return true;
 }
 
-void SetupApp::Save() {
-    if (!options_) return;
+void SetupApp::save() {
     // An options dialog still open saves what it shows.
-    if (optionsDialog_) optionsDialog_->getData(options_.get());
-    const SaveStatus status = SaveSettings(file_, block_, *options_);
-    ui::MessageBox(status == SaveStatus::Saved ? ui::MessageKind::Confirm : ui::MessageKind::Error,
+    if (optionsDialog_) optionsDialog_->store();
+    const SaveStatus status = SaveSettings(file_, block_);
+    ui::MessageBox(status == SaveStatus::saved ? ui::MessageKind::confirm : ui::MessageKind::error,
                    SaveMessage(status));
 }
 
-void SetupApp::EditorClosed(ui::Window* window) {
+void SetupApp::editorClosed(ui::Window* window) {
     if (window == extensions_) extensions_ = nullptr;
     if (window == colorsDialog_) colorsDialog_ = nullptr;
     if (window == preview_) preview_ = nullptr;
     if (window == optionsDialog_) optionsDialog_ = nullptr;
-    ShowMenuIfNoEditor();
+    showMenuIfNoEditor();
 }
 
-void SetupApp::OpenExtensions() {
-    if (BringForward(extensions_)) return;
+void SetupApp::openExtensions() {
+    if (bringForward(extensions_)) return;
     if (menu_) menu_->hide();
     extensions_ = static_cast<ExtensionsEditor*>(insertWindow(
-        std::make_unique<ExtensionsEditor>(block_, [this] { EditorClosed(extensions_); })));
+        std::make_unique<ExtensionsEditor>(block_, [this] { editorClosed(extensions_); })));
 }
 
-void SetupApp::OpenDefaultColors() {
+void SetupApp::openDefaultColors() {
     // The dialog may stand alone, its preview closed: it is the editor then.
-    if (BringForward(colorsDialog_ ? static_cast<ui::Window*>(colorsDialog_) : preview_)) return;
+    if (bringForward(colorsDialog_ ? static_cast<ui::Window*>(colorsDialog_) : preview_)) return;
     if (menu_) menu_->hide();
-    auto closed = [this](ui::Window* w) { EditorClosed(w); };
+    auto closed = [this](ui::Window* w) { editorClosed(w); };
     preview_ =
         static_cast<ColorPreview*>(insertWindow(std::make_unique<ColorPreview>(block_, closed)));
     colorsDialog_ = static_cast<DefaultColorsDialog*>(
         insertWindow(std::make_unique<DefaultColorsDialog>(closed)));
-    preview_->Pair(*colorsDialog_);
+    preview_->pair(*colorsDialog_);
 }
 
-void SetupApp::OpenOptions() {
-    if (!options_ || BringForward(optionsDialog_)) return;
+void SetupApp::openOptions() {
+    if (bringForward(optionsDialog_)) return;
     if (menu_) menu_->hide();
-    auto dialog =
-        std::make_unique<OptionsDialog>(*options_, [this] { EditorClosed(optionsDialog_); });
-    dialog->setData(options_.get());
-    optionsDialog_ = static_cast<OptionsDialog*>(insertWindow(std::move(dialog)));
+    optionsDialog_ = static_cast<OptionsDialog*>(insertWindow(
+        std::make_unique<OptionsDialog>(block_, [this] { editorClosed(optionsDialog_); })));
 }
 
-void SetupApp::EditSlot(int slot) {
+void SetupApp::editSlot(int slot) {
     // The slot buttons belong to the focused colours dialog.
     auto* dialog = dynamic_cast<DefaultColorsDialog*>(desktop()->current());
     if (!dialog) dialog = colorsDialog_;
@@ -164,8 +162,7 @@ RunEnd RunSetup(ui::Driver& driver, ListerFile& file, const dos::HostView& view,
         return {1, "the terminal is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                        "; it must be at least 80 x 25"};
     SetupApp app(driver, file, view);
-    if (app.Start(argument)) app.run();
-    app.ReleaseOptions();
+    if (app.start(argument)) app.run();
     if (app.inputGone()) return {1, "the terminal is gone; changes not saved are lost"};
     return {};
 }

@@ -3,7 +3,6 @@
 // finds, tests and reads the lister file.
 #pragma once
 
-#include <memory>
 #include <string>
 #include <string_view>
 
@@ -30,17 +29,14 @@ class SetupApp : public ui::Application {
 
     // Start-up after the application itself: the lister file's name from
     // `argument` (or the file-name dialog when it is empty), the existence
-    // test, the read, the options record and the menu dialog. False when the
-    // program is to end instead of running.
-    bool Start(std::string_view argument);
+    // test, the read and the menu dialog. False when the program is to end
+    // instead of running.
+    bool start(std::string_view argument);
     void handleEvent(ui::Event& ev) override;
     // The title lines follow the screen's width.
     void resize(ui::Point size) override;
-    // The first shutdown step.
-    void ReleaseOptions() { options_.reset(); }
-
+    // The settings every editor changes and Save Settings writes.
     SettingsBlock& block() { return block_; }
-    OptionsRecord* options() const { return options_.get(); }
     MenuDialog* menu() const { return menu_; }
     ExtensionsEditor* extensionsEditor() const { return extensions_; }
     DefaultColorsDialog* colorsDialog() const { return colorsDialog_; }
@@ -49,22 +45,21 @@ class SetupApp : public ui::Application {
 
   private:
     // The menu comes back only when no editor is left on the desktop.
-    void ShowMenuIfNoEditor();
+    void showMenuIfNoEditor();
     // Brings an editor that is already open forward; false when none is.
-    bool BringForward(ui::Window* editor);
-    void Save();
-    void OpenExtensions();
-    void OpenDefaultColors();
-    void OpenOptions();
-    void EditSlot(int slot);
-    void EditorClosed(ui::Window* window);
+    bool bringForward(ui::Window* editor);
+    void save();
+    void openExtensions();
+    void openDefaultColors();
+    void openOptions();
+    void editSlot(int slot);
+    void editorClosed(ui::Window* window);
 
     ListerFile& file_;
     const dos::HostView& view_;
     TitleLine* firstTitle_ = nullptr;
     TitleLine* secondTitle_ = nullptr;
     SettingsBlock block_;
-    std::unique_ptr<OptionsRecord> options_;
     MenuDialog* menu_ = nullptr;
     ExtensionsEditor* extensions_ = nullptr;
     DefaultColorsDialog* colorsDialog_ = nullptr;
@@ -77,7 +72,7 @@ inline constexpr ui::Point MINIMUM_SCREEN{80, 25};
 
 // How a run ended: status 0 for every end the user chose (or a start-up
 // message box closed); otherwise non-zero, with one line saying why.
-struct RunEnd {
+struct [[nodiscard]] RunEnd {
     int status = 0;
     std::string message;
 };

@@ -5,12 +5,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 
 namespace luma::ui {
 
 struct ColorPlan {
-    enum class Depth { None, Eight, Sixteen };
-    Depth depth = Depth::None;
+    enum class Depth { none, eight, sixteen };
+    Depth depth = Depth::none;
     // Pair 0, whose colours a program cannot set, stands for grey on black
     // (the terminal's default colours) when the pairs would not suffice otherwise.
     bool pairZeroIsGreyOnBlack = false;
@@ -29,10 +30,15 @@ struct CellColors {
 };
 CellColors ColorsOfCell(const ColorPlan& plan, int fg, int bg);
 
-// The foreground and background (ANSI numbers, as curses numbers its colours)
-// of pair p under the plan, for setting the pairs up; false for a pair the
-// plan does not use (pair 0 among them).
-bool PairColors(const ColorPlan& plan, short pair, short& fg, short& bg);
+// The foreground and background of one colour pair (ANSI numbers, as curses
+// numbers its colours).
+struct PairInks {
+    short fg = 0;
+    short bg = 0;
+};
+// The colours of pair p under the plan, for setting the pairs up; none for a
+// pair the plan does not use (pair 0 among them).
+std::optional<PairInks> PairColors(const ColorPlan& plan, short pair);
 
 // Number of pairs the plan uses, pair 0 not counted.
 int PairsUsed(const ColorPlan& plan);

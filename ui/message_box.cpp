@@ -35,7 +35,7 @@ std::unique_ptr<Dialog> MakeMessageBox(MessageKind kind, std::string_view text) 
     const int lines = std::max<int>(1, static_cast<int>(wrapped.size()));
     const int height = lines + 6;
     auto d = std::make_unique<MessageDialog>(Rect(0, 0, width, height),
-                                             kind == MessageKind::Error ? "Error" : "Confirm");
+                                             kind == MessageKind::error ? "Error" : "Confirm");
     d->options |= OF_CENTERED;
     std::string centred;
     for (const std::string& line : wrapped) centred += "\x03" + line + "\n";

@@ -10,7 +10,7 @@ namespace luma::ui {
 
 class Dialog;
 
-enum class MessageKind { Error, Confirm };
+enum class MessageKind { error, confirm };
 
 // The dialog itself (centred, for a desktop of any size).
 std::unique_ptr<Dialog> MakeMessageBox(MessageKind kind, std::string_view text);

@@ -1,21 +1,23 @@
 #include "ui/ncurses_driver.h"
 
 #include "common/cp437.h"
+#include "common/system.h"
 #include "console/sgr.h"
+#include "console/terminal_guard.h"
 #include "ui/color_pairs.h"
 #include "ui/key_input.h"
 #include "ui/keys.h"
 
 #include <cerrno>
 #include <clocale>
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <deque>
+#include <fcntl.h>
 #include <langinfo.h>
 #include <poll.h>
-#include <unistd.h>
+#include <string_view>
 #include <vector>
 
 #define NCURSES_WIDECHAR 1
@@ -26,143 +28,80 @@ namespace luma::ui {
 
 namespace {
 
-constexpr const char DRAG_REPORTS_ON[] = "\033[?1002h";
-constexpr const char DRAG_REPORTS_OFF[] = "\033[?1002l";
+constexpr std::string_view DRAG_REPORTS_ON = "\033[?1002h";
+constexpr std::string_view DRAG_REPORTS_OFF = "\033[?1002l";
+// What curses turns the mouse reports off with when terminfo has no XM.
+constexpr std::string_view MOUSE_REPORTS_ON = "\033[?1000h";
+constexpr std::string_view MOUSE_REPORTS_OFF = "\033[?1000l";
+constexpr mmask_t MOUSE_EVENTS = ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION;
 // How long the rest of a sequence or character may take to arrive.
 constexpr int SEQUENCE_WAIT_MS = 25;
 // How much input is taken in and looked at for one key (a flood of bytes
 // costs the same per byte however long it is).
 constexpr std::size_t DECODE_WINDOW = 64;
 
-// The terminal to put back when the program leaves by a signal or exit().
-int g_ttyFd = -1;
-volatile std::sig_atomic_t g_cursesActive = 0;
+// A terminfo string capability, or nullptr when the terminal lacks it.
+const char* Capability(const char* name) {
+    const char* s = tigetstr(name);
+    return s != nullptr && s != reinterpret_cast<const char*>(-1) ? s : nullptr;
+}
 
-void WriteToTerminal(const char* text, std::size_t length) {
-    if (g_ttyFd < 0) return;
-    while (length > 0) {
-        const ssize_t n = ::write(g_ttyFd, text, length);
-        if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) return;
-        text += n;
-        length -= static_cast<std::size_t>(n);
+bool HasCapability(const char* name) {
+    return Capability(name) != nullptr;
+}
+
+// Appends a terminfo string without its padding ("$<5>", "$<2*/>"), which
+// is a delay for tputs to make, not bytes for the terminal.
+void AppendUnpadded(std::string& out, const char* s) {
+    if (s == nullptr) return;
+    while (*s != '\0') {
+        if (s[0] == '$' && s[1] == '<') {
+            const char* close = std::strchr(s + 2, '>');
+            if (close != nullptr &&
+                std::strspn(s + 2, "0123456789.*/") == static_cast<std::size_t>(close - s - 2)) {
+                s = close + 1;
+                continue;
+            }
+        }
+        out += *s++;
     }
 }
 
-void RestoreTerminal() {
-    if (!g_cursesActive) return;
-    g_cursesActive = 0;
-    WriteToTerminal(DRAG_REPORTS_OFF, sizeof DRAG_REPORTS_OFF - 1);
-    endwin();
+// What endwin() would send to end the program's screen, prepared for the
+// terminal guard, whose handlers cannot call curses: mouse reports off,
+// default attributes and colours, the cursor shown on the last of `rows`
+// rows, the alternate screen left, the keypad back in local mode.
+std::string LeaveSequence(int rows, bool colors) {
+    std::string out(DRAG_REPORTS_OFF);
+    if (const char* xm = Capability("XM"))
+        AppendUnpadded(out, tiparm(xm, 0));
+    else
+        out += MOUSE_REPORTS_OFF;
+    AppendUnpadded(out, Capability("sgr0"));
+    if (colors) AppendUnpadded(out, Capability("op"));
+    if (const char* cup = Capability("cup")) AppendUnpadded(out, tiparm(cup, rows - 1, 0));
+    AppendUnpadded(out, Capability("cnorm"));
+    AppendUnpadded(out, Capability("rmcup"));
+    AppendUnpadded(out, Capability("rmkx"));
+    return out;
 }
 
-// Every signal whose default action ends the process (SIGKILL aside, which
-// cannot be caught). A signal ignored when the program started stays ignored.
-std::vector<int> FatalSignals() {
-    std::vector<int> signals = {SIGHUP,  SIGINT,  SIGQUIT,   SIGILL,  SIGTRAP, SIGABRT,
-                                SIGBUS,  SIGFPE,  SIGUSR1,   SIGSEGV, SIGUSR2, SIGPIPE,
-                                SIGALRM, SIGTERM, SIGSTKFLT, SIGXCPU, SIGXFSZ, SIGVTALRM,
-                                SIGPROF, SIGIO,   SIGPWR,    SIGSYS};
-    for (int s = SIGRTMIN; s <= SIGRTMAX; ++s) signals.push_back(s);
-    return signals;
-}
-
-struct SavedAction {
-    int signal;
-    struct sigaction previous;
-};
-std::vector<SavedAction> g_saved;
-
-void OnFatalSignal(int sig) {
-    const int saved = errno;
-    RestoreTerminal();
-    // End as the signal does: its default action, delivered again.
-    struct sigaction dfl {};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(sig, &dfl, nullptr);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, sig);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(sig);
-    errno = saved;
-}
-
-// Ctrl-Z (or a stop from outside): the terminal goes back to the shell while
-// the program is stopped and comes back in the program's mode, with mouse
-// drags reported again, when it continues.
-void OnStop(int) {
-    const int saved = errno;
-    const bool active = g_cursesActive;
-    RestoreTerminal();
-    struct sigaction dfl {
-    }, mine{};
-    dfl.sa_handler = SIG_DFL;
-    sigemptyset(&dfl.sa_mask);
-    sigaction(SIGTSTP, &dfl, &mine);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, SIGTSTP);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(SIGTSTP);
-    // Continued.
-    sigaction(SIGTSTP, &mine, nullptr);
-    if (active) {
-        g_cursesActive = 1;
-        reset_prog_mode();
-        WriteToTerminal(DRAG_REPORTS_ON, sizeof DRAG_REPORTS_ON - 1);
-        clearok(curscr, TRUE);
-        refresh();
-    }
-    errno = saved;
-}
-
-// Continued after a stop that the program did not see coming (SIGSTOP): the
-// shell may have set the terminal its own way meanwhile.
-void OnContinue(int) {
-    if (!g_cursesActive) return; // OnStop puts the terminal back itself
-    const int saved = errno;
-    reset_prog_mode();
-    WriteToTerminal(DRAG_REPORTS_ON, sizeof DRAG_REPORTS_ON - 1);
-    clearok(curscr, TRUE);
-    refresh();
-    errno = saved;
-}
-
-void InstallSignalHandlers() {
-    static bool atExitRegistered = false;
-    if (!atExitRegistered) {
-        std::atexit(RestoreTerminal);
-        atExitRegistered = true;
-    }
-    struct sigaction sa {};
-    sa.sa_handler = OnFatalSignal;
-    sigemptyset(&sa.sa_mask);
-    g_saved.clear();
-    for (int sig : FatalSignals()) {
-        SavedAction saved{sig, {}};
-        if (sigaction(sig, nullptr, &saved.previous) != 0) continue;
-        if (saved.previous.sa_handler == SIG_IGN) continue;
-        sigaction(sig, &sa, nullptr);
-        g_saved.push_back(saved);
-    }
-    struct sigaction stop {};
-    stop.sa_handler = OnStop;
-    sigemptyset(&stop.sa_mask);
-    stop.sa_flags = SA_RESTART;
-    SavedAction stopSaved{SIGTSTP, {}};
-    sigaction(SIGTSTP, &stop, &stopSaved.previous);
-    g_saved.push_back(stopSaved);
-    stop.sa_handler = OnContinue;
-    SavedAction continueSaved{SIGCONT, {}};
-    sigaction(SIGCONT, &stop, &continueSaved.previous);
-    g_saved.push_back(continueSaved);
-}
-
-void RemoveSignalHandlers() {
-    for (const SavedAction& s : g_saved) sigaction(s.signal, &s.previous, nullptr);
-    g_saved.clear();
+// The program's screen again after the guard's leave bytes, with the
+// terminal's mode already back: the alternate screen, the cursor hidden,
+// default attributes and colours, mouse reports on as curses turns them on,
+// and drags reported after that (the last mouse mode is the one in force).
+std::string EnterSequence(bool colors) {
+    std::string out;
+    AppendUnpadded(out, Capability("smcup"));
+    AppendUnpadded(out, Capability("civis"));
+    AppendUnpadded(out, Capability("sgr0"));
+    if (colors) AppendUnpadded(out, Capability("op"));
+    if (const char* xm = Capability("XM"))
+        AppendUnpadded(out, tiparm(xm, 1));
+    else
+        out += MOUSE_REPORTS_ON;
+    out += DRAG_REPORTS_ON;
+    return out;
 }
 
 std::uint16_t KeyOfCursesKey(int k) {
@@ -187,18 +126,6 @@ std::uint16_t KeyOfCursesKey(int k) {
     return 0;
 }
 
-bool HasCapability(const char* name) {
-    const char* s = tigetstr(name);
-    return s != nullptr && s != reinterpret_cast<const char*>(-1);
-}
-
-// Hung up, closed, or no terminal any more.
-bool TerminalGone(int fd) {
-    pollfd p{fd, POLLIN, 0};
-    if (::poll(&p, 1, 0) < 0) return errno != EINTR;
-    return (p.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
-}
-
 InputToken TokenOf(int c) {
     if (c >= 0 && c <= 0xFF) return InputToken::Byte(static_cast<std::uint8_t>(c));
     return InputToken::Key(KeyOfCursesKey(c));
@@ -207,9 +134,13 @@ InputToken TokenOf(int c) {
 } // namespace
 
 struct NcursesDriver::State {
+    console::TerminalGuard guard; // armed before curses starts
+    int fd = -1;                  // the terminal, owned by tty
     FILE* tty = nullptr;
     SCREEN* screen = nullptr;
+    bool dragReports = false; // turned on: turned off again at the end
     ColorPlan colors;
+    bool colorsStarted = false;
     bool blink = false;
     bool buttonHeld = false;
     bool pendingUp = false;
@@ -217,30 +148,54 @@ struct NcursesDriver::State {
     ScreenBuffer shown{0, 0};
     std::deque<int> input; // what curses returned, not yet turned into events
     bool gone = false;
+    bool clearNext = false; // the terminal's screen is unknown: cleared at the next flush
 
     // The next input from curses: waits `timeoutMs` (-1: until there is
-    // some). ERR when none came in time or the terminal is gone.
+    // some). ERR when none came in time or the terminal is gone; KEY_RESIZE
+    // after a continue or a new window size (see follow).
     int read(int timeoutMs);
     // Takes what curses has at once, up to a mouse or resize report.
     void drain();
     bool mouseEvent(Event& ev);
+    // Acts on the guard's flags, here and not in its handlers: after a
+    // continue the terminal is taken back (see takeBack), after either the
+    // new size is followed; the whole screen is drawn again. False when
+    // there was neither.
+    bool follow();
+    // The terminal as the program had it before it was stopped: the
+    // guard's handler gave it back to the shell behind curses's back.
+    void takeBack();
+    // The guard's leave bytes for the terminal's present size.
+    void prepareLeave();
 };
 
 int NcursesDriver::State::read(int timeoutMs) {
+    bool waited = false; // the last wait said input was there
+    bool hungUp = false;
     int failures = 0;
     for (;;) {
-        wtimeout(stdscr, timeoutMs);
-        errno = 0;
+        if (follow()) return KEY_RESIZE;
+        // What curses has taken in already, or can read without waiting;
+        // the waiting is done here, so that a signal cuts it short.
+        wtimeout(stdscr, 0);
         const int c = wgetch(stdscr);
         if (c != ERR) return c;
-        if (timeoutMs >= 0) return ERR;
-        if (errno == EINTR) continue;
-        // A blocking read came back empty: a terminal that keeps failing,
-        // or that has hung up, is gone.
-        if (TerminalGone(::fileno(tty)) || ++failures > 100) {
+        // Input was there and none came: a terminal that has hung up, or
+        // that keeps failing, is gone.
+        if (waited && (hungUp || ++failures > 100)) {
             gone = true;
             return ERR;
         }
+        pollfd ready{fd, POLLIN, 0};
+        const sys::Result<int> polled = sys::Poll(&ready, 1, timeoutMs);
+        if (polled.error == EINTR) continue; // its flag, if any, is looked at first
+        if (!polled.Ok()) {
+            gone = true;
+            return ERR;
+        }
+        if (polled.value == 0) return ERR;
+        waited = true;
+        hungUp = (ready.revents & (POLLHUP | POLLERR | POLLNVAL)) != 0;
     }
 }
 
@@ -253,42 +208,75 @@ void NcursesDriver::State::drain() {
     }
 }
 
+bool NcursesDriver::State::follow() {
+    const bool resumed = console::TerminalGuard::TakeResumed();
+    const bool resized = console::TerminalGuard::TakeResized();
+    if (!resumed && !resized) return false;
+    if (resumed) takeBack();
+    // The guard owns SIGWINCH, so curses never learns the size itself.
+    const sys::Result<winsize> size = sys::WindowSize(fd);
+    if (size.Ok() && size.value.ws_row > 0 && size.value.ws_col > 0) {
+        resize_term(size.value.ws_row, size.value.ws_col);
+        prepareLeave();
+    }
+    // Drawn whole, cleared first, at the next flush; until then nothing
+    // goes out (wgetch would draw a touched window at once).
+    untouchwin(stdscr);
+    clearNext = true;
+    shown.resize(0, 0);
+    return true;
+}
+
+void NcursesDriver::State::takeBack() {
+    // The program's mode and the keypad transmitting, written out at once.
+    reset_prog_mode();
+    const std::string enter = EnterSequence(colorsStarted);
+    (void)sys::WriteAll(fd, enter.data(), enter.size());
+    // Curses still thinks the cursor and the attributes are as it left
+    // them: told what they are now (whatever it sends for that only repeats
+    // the defaults). Its mouse reports it thinks on, and they are again.
+    curs_set(0);
+    vid_attr(A_NORMAL, 0, nullptr);
+}
+
+void NcursesDriver::State::prepareLeave() {
+    const std::string leave = LeaveSequence(getmaxy(stdscr), colorsStarted);
+    // Without room for all of it, at least the mouse reports and the
+    // alternate screen end.
+    if (!console::TerminalGuard::SetLeaveBytes(leave))
+        (void)console::TerminalGuard::SetLeaveBytes(
+            "\033[?1002l\033[?1006;1000l\033[0m\033[?25h\033[?1049l");
+}
+
 std::unique_ptr<NcursesDriver> NcursesDriver::open(std::string* error) {
     auto fail = [&](const char* why) -> std::unique_ptr<NcursesDriver> {
         if (error) *error = why;
         return nullptr;
     };
-    if (g_cursesActive) return fail("the terminal is already in use");
     // Glyphs go out as UTF-8; take the user's locale, or a UTF-8 one.
     std::setlocale(LC_CTYPE, "");
     if (std::strcmp(nl_langinfo(CODESET), "UTF-8") != 0) std::setlocale(LC_CTYPE, "C.UTF-8");
-    FILE* tty = std::fopen("/dev/tty", "r+");
-    if (!tty) return fail("there is no terminal (/dev/tty cannot be opened)");
+    sys::Result<sys::FileDescriptor> opened = sys::Open("/dev/tty", O_RDWR | O_NOCTTY);
+    if (!opened.Ok()) return fail("there is no terminal (/dev/tty cannot be opened)");
     const char* term = std::getenv("TERM");
-    if (!term || !*term || std::strcmp(term, "dumb") == 0) {
-        std::fclose(tty);
+    if (!term || !*term || std::strcmp(term, "dumb") == 0)
         return fail("the terminal type (TERM) cannot show a full screen");
-    }
-    SCREEN* screen = newterm(nullptr, tty, tty);
-    if (!screen) {
-        std::fclose(tty);
-        return fail("the terminal type (TERM) is unknown");
-    }
-    set_term(screen);
-    if (!HasCapability("cup")) {
-        endwin();
-        delscreen(screen);
-        std::fclose(tty);
-        return fail("the terminal type (TERM) has no cursor addressing");
-    }
     std::unique_ptr<NcursesDriver> d(new NcursesDriver());
     d->state_ = std::make_unique<State>();
     State& s = *d->state_;
-    s.tty = tty;
-    s.screen = screen;
-    g_ttyFd = ::fileno(tty);
-    g_cursesActive = 1;
-    InstallSignalHandlers();
+    s.fd = opened.value.Get();
+    // Armed before curses starts: curses then finds the signals handled
+    // and installs no handlers of its own.
+    if (const sys::Status armed = s.guard.Arm(s.fd, console::InterruptEnd::bySignal); !armed.Ok())
+        return fail(armed.error == EBUSY ? "the terminal is already in use"
+                                         : "there is no terminal (/dev/tty is no terminal)");
+    sys::Result<std::FILE*> stream = sys::OpenStream(std::move(opened.value), "r+");
+    if (!stream.Ok()) return fail("there is no terminal (/dev/tty cannot be opened)");
+    s.tty = stream.value;
+    s.screen = newterm(nullptr, s.tty, s.tty);
+    if (!s.screen) return fail("the terminal type (TERM) is unknown");
+    set_term(s.screen);
+    if (!HasCapability("cup")) return fail("the terminal type (TERM) has no cursor addressing");
     raw();
     noecho();
     nonl();
@@ -296,28 +284,41 @@ std::unique_ptr<NcursesDriver> NcursesDriver::open(std::string* error) {
     set_escdelay(SEQUENCE_WAIT_MS);
     curs_set(0);
     if (has_colors() && start_color() == OK) {
+        s.colorsStarted = true;
         s.colors = PlanColors(COLORS, COLOR_PAIRS);
         // Pair 0 is the terminal's own colours: tell curses they are grey on black.
         if (s.colors.pairZeroIsGreyOnBlack) assume_default_colors(COLOR_WHITE, COLOR_BLACK);
-        for (short pair = 1; pair <= PairsUsed(s.colors); ++pair) {
-            short fg = 0, bg = 0;
-            if (PairColors(s.colors, pair, fg, bg)) init_pair(pair, fg, bg);
-        }
+        for (short pair = 1; pair <= PairsUsed(s.colors); ++pair)
+            if (const std::optional<PairInks> inks = PairColors(s.colors, pair))
+                init_pair(pair, inks->fg, inks->bg);
     }
     s.blink = HasCapability("blink");
-    mousemask(ALL_MOUSE_EVENTS | REPORT_MOUSE_POSITION, nullptr);
+    mousemask(MOUSE_EVENTS, nullptr);
     mouseinterval(0);
-    WriteToTerminal(DRAG_REPORTS_ON, sizeof DRAG_REPORTS_ON - 1);
+    // After curses's mouse mode, which it overrides; mousemask has written
+    // out what curses had.
+    (void)sys::WriteAll(s.fd, DRAG_REPORTS_ON.data(), DRAG_REPORTS_ON.size());
+    s.dragReports = true;
+    // What the guard gives back on a signal, and what it sets again when
+    // the job continues.
+    s.prepareLeave();
+    if (const sys::Result<termios> mode = sys::GetTerminalMode(s.fd); mode.Ok())
+        console::TerminalGuard::SetProgramMode(mode.value);
     return d;
 }
 
 NcursesDriver::~NcursesDriver() {
     if (!state_) return;
-    RestoreTerminal();
-    RemoveSignalHandlers();
-    delscreen(state_->screen);
-    std::fclose(state_->tty);
-    g_ttyFd = -1;
+    State& s = *state_;
+    if (s.screen) {
+        if (s.dragReports)
+            (void)sys::WriteAll(s.fd, DRAG_REPORTS_OFF.data(), DRAG_REPORTS_OFF.size());
+        endwin();
+        delscreen(s.screen);
+    }
+    // endwin has set the mode back already; the guard only lets go.
+    (void)s.guard.Release(false);
+    if (s.tty) std::fclose(s.tty);
 }
 
 Point NcursesDriver::size() const {
@@ -343,6 +344,10 @@ void NcursesDriver::flush(const ScreenBuffer& screen) {
             mvadd_wch(y, x, &cc);
         }
     s.shown = screen;
+    if (s.clearNext) {
+        clearok(curscr, TRUE);
+        s.clearNext = false;
+    }
     if (screen.cursorVisible) {
         move(screen.cursor.y, screen.cursor.x);
         curs_set(1);

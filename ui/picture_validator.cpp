@@ -9,7 +9,7 @@ namespace luma::ui {
 namespace {
 
 struct Node {
-    enum Kind { Seq, Alt, Opt, RepN, RepStar, Class, Lit } kind = Seq;
+    enum Kind { seq, alt, opt, repN, repStar, charClass, lit } kind = seq;
     char ch = 0;
     int count = 0;
     std::vector<Node> kids;
@@ -29,7 +29,7 @@ class Parser {
 
   private:
     Node parseAlt() {
-        Node alt{Node::Alt};
+        Node alt{Node::alt};
         alt.kids.push_back(parseSeq());
         while (i_ < p_.size() && p_[i_] == ',') {
             ++i_;
@@ -39,7 +39,7 @@ class Parser {
     }
 
     Node parseSeq() {
-        Node seq{Node::Seq};
+        Node seq{Node::seq};
         while (ok && i_ < p_.size() && p_[i_] != ',' && p_[i_] != '}' && p_[i_] != ']')
             seq.kids.push_back(parseItem());
         return seq;
@@ -60,7 +60,7 @@ class Parser {
                 ok = false; // nothing to repeat
                 return {};
             }
-            Node rep{n < 0 ? Node::RepStar : Node::RepN};
+            Node rep{n < 0 ? Node::repStar : Node::repN};
             rep.count = n;
             rep.kids.push_back(parseItem());
             return rep;
@@ -75,7 +75,7 @@ class Parser {
             }
             ++i_;
             if (c == '{') return inner;
-            Node opt{Node::Opt};
+            Node opt{Node::opt};
             opt.kids.push_back(std::move(inner));
             return opt;
         }
@@ -84,13 +84,13 @@ class Parser {
                 ok = false;
                 return {};
             }
-            return Node{Node::Lit, p_[i_++]};
+            return Node{Node::lit, p_[i_++]};
         case '#':
         case '?':
         case '&':
         case '!':
-        case '@': return Node{Node::Class, c};
-        default: return Node{Node::Lit, c};
+        case '@': return Node{Node::charClass, c};
+        default: return Node{Node::lit, c};
         }
     }
 
@@ -109,8 +109,8 @@ unsigned char AsciiUpper(unsigned char c) {
 struct PictureValidator::Program {
     CaseFunction upper = AsciiUpper;
     struct State {
-        enum Kind { Accept, Split, Take } kind = Accept;
-        Node::Kind cls = Node::Lit; // Take: Class or Lit
+        enum Kind { accept, split, take } kind = accept;
+        Node::Kind cls = Node::lit; // take: charClass or lit
         char ch = 0;
         std::vector<int> next;
     };
@@ -136,21 +136,21 @@ struct PictureValidator::Program {
         if (++steps > MAX_STEPS) tooLarge = true;
         if (tooLarge) return next;
         switch (n.kind) {
-        case Node::Seq: {
+        case Node::seq: {
             int s = next;
             for (auto it = n.kids.rbegin(); it != n.kids.rend(); ++it) s = compile(*it, s);
             return s;
         }
-        case Node::Alt: {
-            State split{State::Split};
+        case Node::alt: {
+            State split{State::split};
             for (const Node& k : n.kids) split.next.push_back(compile(k, next));
             return add(std::move(split));
         }
-        case Node::Opt: {
+        case Node::opt: {
             int body = compile(n.kids[0], next);
-            return add(State{State::Split, Node::Lit, 0, {body, next}});
+            return add(State{State::split, Node::lit, 0, {body, next}});
         }
-        case Node::RepN: {
+        case Node::repN: {
             int s = next;
             for (int i = 0; i < n.count && !tooLarge; ++i) {
                 s = compile(n.kids[0], s);
@@ -158,14 +158,14 @@ struct PictureValidator::Program {
             }
             return s;
         }
-        case Node::RepStar: {
-            int loop = add(State{State::Split});
+        case Node::repStar: {
+            int loop = add(State{State::split});
             int body = compile(n.kids[0], loop);
             states[static_cast<std::size_t>(loop)].next = {body, next};
             return loop;
         }
-        case Node::Class:
-        case Node::Lit: return add(State{State::Take, n.kind, n.ch, {next}});
+        case Node::charClass:
+        case Node::lit: return add(State{State::take, n.kind, n.ch, {next}});
         }
         return next;
     }
@@ -180,7 +180,7 @@ struct PictureValidator::Program {
         if (seen[static_cast<std::size_t>(s)]) return;
         seen[static_cast<std::size_t>(s)] = true;
         const State& st = states[static_cast<std::size_t>(s)];
-        if (st.kind == State::Split) {
+        if (st.kind == State::split) {
             for (int n : st.next) follow(n, out, into, seen);
         } else {
             into.push_back({s, out});
@@ -196,8 +196,8 @@ struct PictureValidator::Program {
 
     // The character a state stores for input c, or -1 when it does not take c.
     int take(const State& st, unsigned char c) const {
-        if (st.kind != State::Take) return -1;
-        if (st.cls == Node::Lit)
+        if (st.kind != State::take) return -1;
+        if (st.cls == Node::lit)
             return upper(c) == upper(static_cast<unsigned char>(st.ch))
                        ? static_cast<unsigned char>(st.ch)
                        : -1;
@@ -222,7 +222,7 @@ struct PictureValidator::Program {
 
     bool accepting(const std::vector<Thread>& threads, std::string* out) const {
         for (const Thread& t : threads)
-            if (states[static_cast<std::size_t>(t.state)].kind == State::Accept) {
+            if (states[static_cast<std::size_t>(t.state)].kind == State::accept) {
                 if (out) *out = t.out;
                 return true;
             }
@@ -234,7 +234,7 @@ struct PictureValidator::Program {
         int lit = -1;
         for (const Thread& t : threads) {
             const State& st = states[static_cast<std::size_t>(t.state)];
-            if (st.kind != State::Take || st.cls != Node::Lit) return -1;
+            if (st.kind != State::take || st.cls != Node::lit) return -1;
             int c = static_cast<unsigned char>(st.ch);
             if (lit >= 0 && lit != c) return -1;
             lit = c;
@@ -250,7 +250,7 @@ PictureValidator::PictureValidator(std::string picture, bool autoFill, CaseFunct
     Node root = parser.parsePicture();
     program_->ok = parser.ok;
     if (parser.ok) {
-        int accept = program_->add(Program::State{Program::State::Accept});
+        int accept = program_->add(Program::State{Program::State::accept});
         program_->start = program_->compile(root, accept);
         program_->ok = !program_->tooLarge;
     }
@@ -264,8 +264,8 @@ bool PictureValidator::syntaxOk() const {
 
 PictureResult PictureValidator::match(std::string& text, bool fill) const {
     const Program& p = *program_;
-    if (!p.ok) return PictureResult::Syntax;
-    if (text.empty()) return PictureResult::Empty;
+    if (!p.ok) return PictureResult::syntax;
+    if (text.empty()) return PictureResult::empty;
     std::vector<Program::Thread> threads = p.closure({{p.start, std::string()}});
     // Fill in literals the picture demands: a run of them without a loop
     // passes each state once at most, so the run is never cut short, and a
@@ -286,34 +286,34 @@ PictureResult PictureValidator::match(std::string& text, bool fill) const {
             fillLiterals(filled);
             next = p.step(filled, c);
         }
-        if (next.empty()) return PictureResult::Error;
+        if (next.empty()) return PictureResult::error;
         threads = std::move(next);
     }
     std::string out;
     if (p.accepting(threads, &out)) {
         text = out;
-        return PictureResult::Complete;
+        return PictureResult::complete;
     }
     if (fill) {
         fillLiterals(threads);
         if (p.accepting(threads, &out)) {
             text = out;
-            return PictureResult::Complete;
+            return PictureResult::complete;
         }
     }
     text = threads.front().out;
-    return PictureResult::Incomplete;
+    return PictureResult::incomplete;
 }
 
 bool PictureValidator::isValidInput(std::string& text, bool suppressFill) const {
     PictureResult r = match(text, autoFill_ && !suppressFill);
-    return r != PictureResult::Error && r != PictureResult::Syntax;
+    return r != PictureResult::error && r != PictureResult::syntax;
 }
 
 bool PictureValidator::isValid(const std::string& text) const {
     std::string copy = text;
     PictureResult r = match(copy, false);
-    return r == PictureResult::Complete || r == PictureResult::Empty;
+    return r == PictureResult::complete || r == PictureResult::empty;
 }
 
 } // namespace luma::ui

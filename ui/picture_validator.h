@@ -18,12 +18,12 @@
 
 namespace luma::ui {
 
-enum class PictureResult {
-    Complete,   // the whole picture is matched
-    Incomplete, // the text is a valid start, more must follow
-    Empty,      // no text
-    Error,      // the text does not fit the picture
-    Syntax,     // the picture itself is malformed
+enum class [[nodiscard]] PictureResult{
+    complete,   // the whole picture is matched
+    incomplete, // the text is a valid start, more must follow
+    empty,      // no text
+    error,      // the text does not fit the picture
+    syntax,     // the picture itself is malformed
 };
 
 // The capital of a character in the text's character set.
@@ -45,7 +45,7 @@ class PictureValidator {
     bool syntaxOk() const;
 
     // Matches text, replacing it by its converted (and, when fill is on and
-    // not suppressed, filled) form unless the result is Error or Syntax.
+    // not suppressed, filled) form unless the result is error or syntax.
     PictureResult match(std::string& text, bool fill) const;
 
     // While typing: false when the text cannot lead to a match. Converts

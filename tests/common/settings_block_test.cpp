@@ -1,11 +1,15 @@
 #include "common/block_file.h"
 #include "common/settings_block.h"
 
+#include "common/system.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <optional>
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -82,31 +86,11 @@ TEST(SettingsBlock, TogglesAndFlags) {
     EXPECT_EQ(block[clearScreen], 1);
 }
 
-TEST(OptionsRecord, BothDirections) {
-    SettingsBlock block = ShippedSettings();
-    OptionsRecord options = OptionsFromDefaults(block);
-    EXPECT_EQ(options.optionFlags, 0x03FB) << "boxes 1-10 checked but Clear Screen";
-    EXPECT_EQ(options.fillerLength, 1);
-    EXPECT_EQ(options.filler, '_');
-    PackOptionsIntoDefaults(options, block);
-    EXPECT_EQ(block, ShippedSettings());
-
-    // Flag bytes other than 0 read as off and come back as 1; indices and the
-    // untouched bytes come back as they were.
-    block[showHidden] = 0x7F;
-    block.defaults[ByteOf(reservedFlags) + 2] = 2;
-    block[defaultSort] = 7;
-    block.defaults[ByteOf(spareBytes) + 3] = 0xAB;
-    block[spareColors] = 0x99;
-    block[attributeFiller] = 2; // cut to one character
-    SettingsBlock saved = block;
-    PackOptionsIntoDefaults(OptionsFromDefaults(block), saved);
-    EXPECT_EQ(saved[showHidden], 1);
-    EXPECT_EQ(saved.defaults[ByteOf(reservedFlags) + 2], 1);
-    EXPECT_EQ(saved[defaultSort], 7);
-    EXPECT_EQ(saved.defaults[ByteOf(spareBytes) + 3], 0xAB);
-    EXPECT_EQ(saved[spareColors], 0x99);
-    EXPECT_EQ(saved[attributeFiller], 1);
+// An open descriptor of `path`, closed when it goes.
+sys::FileDescriptor Opened(const std::string& path, int flags) {
+    sys::Result<sys::FileDescriptor> opened = sys::Open(path.c_str(), flags);
+    EXPECT_TRUE(opened.Ok()) << path;
+    return std::move(opened.value);
 }
 
 TEST(BlockFile, ReadsTheThreePartsAtTheOffset) {
@@ -115,10 +99,9 @@ TEST(BlockFile, ReadsTheThreePartsAtTheOffset) {
     const auto block = ShippedSettings().Bytes();
     std::copy(block.begin(), block.end(), bytes.begin() + SETTINGS_OFFSET);
     WriteFile(path, bytes);
-    BlockFile file(path, BlockFile::Mode::ReadOnly);
-    ASSERT_TRUE(file.Seek(SETTINGS_OFFSET));
-    EXPECT_EQ(ReadSettingsBlock(file), ShippedSettings());
-    EXPECT_FALSE(file.Failed());
+    const sys::FileDescriptor file = Opened(path, O_RDONLY);
+    EXPECT_EQ(ReadWholeSettingsBlockAt(file.Get()), ShippedSettings());
+    EXPECT_EQ(ReadSettingsBlockAt(file.Get(), SettingsBlock{}), ShippedSettings());
     std::remove(path.c_str());
 }
 
@@ -127,22 +110,34 @@ TEST(BlockFile, ShortFileZeroFillsFromTheFailedPartOn) {
     // Long enough for extensions and colours, short of the defaults.
     std::vector<std::uint8_t> bytes(SETTINGS_OFFSET + 160, 0x55);
     WriteFile(path, bytes);
-    BlockFile file(path, BlockFile::Mode::ReadOnly);
-    file.Seek(SETTINGS_OFFSET);
-    SettingsBlock block = ReadSettingsBlock(file);
-    EXPECT_TRUE(file.Failed());
+    const sys::FileDescriptor file = Opened(path, O_RDONLY);
+    EXPECT_EQ(ReadWholeSettingsBlockAt(file.Get()), std::nullopt);
+    SettingsBlock block = ReadSettingsBlockAt(file.Get(), SettingsBlock{});
     for (auto b : block.extensions) EXPECT_EQ(b, 0x55);
     for (auto b : block.extensionColors) EXPECT_EQ(b, 0x55);
     for (auto b : block.defaults) EXPECT_EQ(b, 0);
+    // The lister takes the shipped part instead.
+    block = ReadSettingsBlockAt(file.Get(), ShippedSettings());
+    for (auto b : block.extensionColors) EXPECT_EQ(b, 0x55);
+    EXPECT_EQ(block.defaults, ShippedSettings().defaults);
     std::remove(path.c_str());
 }
 
-TEST(BlockFile, MissingFileGivesAllZeroAndSticks) {
-    BlockFile file(TempPath("missing"), BlockFile::Mode::ReadWrite);
-    EXPECT_TRUE(file.Failed());
-    EXPECT_FALSE(file.Seek(SETTINGS_OFFSET));
-    EXPECT_EQ(ReadSettingsBlock(file), SettingsBlock{});
-    EXPECT_FALSE(WriteSettingsBlock(file, ShippedSettings()));
+TEST(BlockFile, FailedReadGivesTheUnreadBlockAndAFailedWrite) {
+    const std::string path = TempPath("failing");
+    WriteFile(path, std::vector<std::uint8_t>(SETTINGS_END, 0x33));
+    const sys::FileDescriptor file = Opened(path, O_RDWR);
+    {
+        sys::FaultScope faults({{.call = sys::Call::pread, .error = EIO, .times = 2}});
+        EXPECT_EQ(ReadWholeSettingsBlockAt(file.Get()), std::nullopt);
+        EXPECT_EQ(ReadSettingsBlockAt(file.Get(), ShippedSettings()), ShippedSettings());
+    }
+    {
+        sys::FaultScope faults({{.call = sys::Call::pwrite, .error = ENOSPC}});
+        EXPECT_EQ(WriteSettingsBlockAt(file.Get(), ShippedSettings()).error, ENOSPC);
+    }
+    EXPECT_EQ(ReadFile(path), std::vector<std::uint8_t>(SETTINGS_END, 0x33));
+    std::remove(path.c_str());
 }
 
 TEST(BlockFile, WritesOnlyTheBlockBytes) {
@@ -151,9 +146,8 @@ TEST(BlockFile, WritesOnlyTheBlockBytes) {
     for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<std::uint8_t>(i * 7);
     WriteFile(path, bytes);
     {
-        BlockFile file(path, BlockFile::Mode::ReadWrite);
-        file.Seek(SETTINGS_OFFSET);
-        EXPECT_TRUE(WriteSettingsBlock(file, ShippedSettings()));
+        const sys::FileDescriptor file = Opened(path, O_RDWR);
+        EXPECT_TRUE(WriteSettingsBlockAt(file.Get(), ShippedSettings()).Ok());
     }
     const auto after = ReadFile(path);
     ASSERT_EQ(after.size(), bytes.size());
@@ -167,24 +161,15 @@ TEST(BlockFile, WritesOnlyTheBlockBytes) {
     std::remove(path.c_str());
 }
 
-TEST(BlockFile, ReadOnlyFileRefusesTheWrite) {
+TEST(BlockFile, ReadOnlyDescriptorRefusesTheWrite) {
     const std::string path = TempPath("ro");
     WriteFile(path, std::vector<std::uint8_t>(SETTINGS_END, 1));
-    ::chmod(path.c_str(), 0444);
-    // Root may write any file: the open is tried as user nobody then.
-    const auto refused = [&] {
-        if (::geteuid() == 0 && ::setuid(65534) != 0) return false;
-        BlockFile file(path, BlockFile::Mode::ReadWrite);
-        return file.Failed() && file.Error() == EACCES;
-    };
-    if (::geteuid() == 0) {
-        EXPECT_EXIT(std::exit(refused() ? 0 : 1), ::testing::ExitedWithCode(0), "");
-    } else {
-        EXPECT_TRUE(refused());
-    }
-    // Read access still works, and finds the bytes.
-    BlockFile reader(path, BlockFile::Mode::ReadOnly);
-    EXPECT_TRUE(reader.Seek(SETTINGS_OFFSET));
-    EXPECT_EQ(ReadSettingsBlock(reader).defaults[0], 1);
+    const sys::FileDescriptor reader = Opened(path, O_RDONLY);
+    EXPECT_EQ(WriteSettingsBlockAt(reader.Get(), ShippedSettings()).error, EBADF);
+    // Reading still works, and finds the bytes.
+    const std::optional<SettingsBlock> block = ReadWholeSettingsBlockAt(reader.Get());
+    ASSERT_TRUE(block.has_value());
+    EXPECT_EQ(block->defaults[0], 1);
+    EXPECT_EQ(ReadFile(path), std::vector<std::uint8_t>(SETTINGS_END, 1));
     std::remove(path.c_str());
 }

@@ -170,13 +170,13 @@ INSTANTIATE_TEST_SUITE_P(
 TEST(SettingRules, AnyByteTakesWhatTheEditorsCannotMake) {
     for (const char* assignment : {"showHidden=0x7F", "defaultSort=9", "reviewTimeout=200"}) {
         SettingsBlock editor = ShippedSettings();
-        EXPECT_FALSE(ApplySetting(editor, assignment, SettingRules::Editor).applied) << assignment;
+        EXPECT_FALSE(ApplySetting(editor, assignment, SettingRules::editor).applied) << assignment;
         SettingsBlock any = ShippedSettings();
-        EXPECT_TRUE(ApplySetting(any, assignment, SettingRules::AnyByte).applied) << assignment;
+        EXPECT_TRUE(ApplySetting(any, assignment, SettingRules::anyByte).applied) << assignment;
     }
     SettingsBlock any = ShippedSettings();
-    ASSERT_TRUE(ApplySetting(any, "showHidden=0x7F", SettingRules::AnyByte).applied);
-    ASSERT_TRUE(ApplySetting(any, "extension.1=exe:0x00", SettingRules::AnyByte).applied);
+    ASSERT_TRUE(ApplySetting(any, "showHidden=0x7F", SettingRules::anyByte).applied);
+    ASSERT_TRUE(ApplySetting(any, "extension.1=exe:0x00", SettingRules::anyByte).applied);
     EXPECT_EQ(any[showHidden], 0x7F);
     EXPECT_EQ(any.ExtensionText(0), "exe"); // kept as given
     EXPECT_NE(SettingsText(any).find("\nshowHidden=off\n"), std::string::npos);

@@ -194,6 +194,24 @@ TEST_F(FileChannelTest, AShortWriteOnAFullDiskFailsTheChannel) {
     EXPECT_EQ(Contents(), "01234");
 }
 
+// A redirect file bound again: the failure of the file before still ends the
+// run with 101.
+TEST_F(FileChannelTest, AFileThatFailedCountsAfterAnotherIsBound) {
+    const std::string second = dir_ + "/SECOND.OUT";
+    Console out;
+    ASSERT_EQ(out.BindToFile(path_), luma::DosError::none);
+    out.Write("lost");
+    {
+        sys::FaultScope full{{sys::Call::write, 0, ENOSPC}};
+        EXPECT_FALSE(out.Flush());
+    }
+    ASSERT_EQ(out.BindToFile(second), luma::DosError::none);
+    out.Write("kept");
+    EXPECT_TRUE(out.Failed());
+    EXPECT_EQ(out.End(), RuntimeError::diskWrite);
+    ::unlink(second.c_str());
+}
+
 TEST_F(FileChannelTest, AnInterruptedWriteGoesOn) {
     FileChannel f;
     ASSERT_EQ(f.Open(path_), luma::DosError::none);

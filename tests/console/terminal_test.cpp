@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include "console/console.h"
+#include "tests/console/pseudo_terminal.h"
 
 namespace luma::console {
 namespace {
@@ -23,89 +24,12 @@ namespace {
     std::_Exit(code);
 }
 
-class PseudoTerminal : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
-        ASSERT_GE(master_, 0);
-        ASSERT_EQ(::grantpt(master_), 0);
-        ASSERT_EQ(::unlockpt(master_), 0);
-        slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
-        ASSERT_GE(slave_, 0);
-        winsize size{};
-        size.ws_row = 25;
-        size.ws_col = 80;
-        ::ioctl(master_, TIOCSWINSZ, &size);
-        ASSERT_EQ(::tcgetattr(slave_, &before_), 0);
-    }
-    void TearDown() override {
-        ::close(slave_);
-        ::close(master_);
-    }
-
-    // Runs `body` in a child on the slave side; returns its wait status
-    // and collects what it wrote to the terminal.
-    template <typename Body> int RunChild(Body body, const std::string& reply = "") {
-        pid_t pid = ::fork();
-        if (pid == 0) {
-            ::close(master_);
-            body(slave_);
-            std::_Exit(99);
-        }
-        bool replied = reply.empty();
-        int status = 0;
-        for (;;) {
-            pollfd p{master_, POLLIN, 0};
-            if (::poll(&p, 1, 20) > 0) {
-                char buffer[4096];
-                ssize_t n = ::read(master_, buffer, sizeof buffer);
-                if (n > 0) output_.append(buffer, static_cast<std::size_t>(n));
-            }
-            if (!replied && output_.find("\x1b[6n") != std::string::npos) {
-                (void)!::write(master_, reply.data(), reply.size());
-                replied = true;
-            }
-            if (::waitpid(pid, &status, WNOHANG) == pid) break;
-        }
-        // What is left in the pty.
-        pollfd p{master_, POLLIN, 0};
-        while (::poll(&p, 1, 0) > 0) {
-            char buffer[4096];
-            ssize_t n = ::read(master_, buffer, sizeof buffer);
-            if (n <= 0) break;
-            output_.append(buffer, static_cast<std::size_t>(n));
-        }
-        return status;
-    }
-
-    void ExpectModeRestored() {
-        termios after{};
-        ASSERT_EQ(::tcgetattr(slave_, &after), 0);
-        EXPECT_EQ(after.c_lflag, before_.c_lflag);
-        EXPECT_EQ(after.c_iflag, before_.c_iflag);
-        EXPECT_NE(after.c_lflag & ICANON, 0u);
-        EXPECT_NE(after.c_lflag & ECHO, 0u);
-    }
-    void ExpectCursorShownLast() {
-        std::size_t hidden = output_.rfind("\x1b[?25l");
-        std::size_t shown = output_.rfind("\x1b[?25h");
-        ASSERT_NE(shown, std::string::npos) << output_;
-        if (hidden != std::string::npos) {
-            EXPECT_GT(shown, hidden);
-        }
-        EXPECT_NE(output_.rfind("\x1b[0m"), std::string::npos);
-    }
-
-    int master_ = -1;
-    int slave_ = -1;
-    termios before_{};
-    std::string output_;
-};
+using luma::testing::PseudoTerminal;
 
 TEST_F(PseudoTerminal, RawModeKeepsSignals) {
     int status = RunChild([](int fd) {
         Console out;
-        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
         termios raw{};
         ::tcgetattr(fd, &raw);
         bool ok = (raw.c_lflag & ICANON) == 0 && (raw.c_lflag & ECHO) == 0 &&
@@ -121,7 +45,7 @@ TEST_F(PseudoTerminal, RawModeKeepsSignals) {
 TEST_F(PseudoTerminal, InterruptRestoresAndExits255) {
     int status = RunChild([](int fd) {
         Console out;
-        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
         out.HideCursor();
         out.Write("listing");
         out.Flush();
@@ -141,7 +65,7 @@ TEST_P(TerminationSignal, RestoresAndEndsByTheSignal) {
     int sig = GetParam();
     int status = RunChild([sig](int fd) {
         Console out;
-        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
         out.HideCursor();
         out.Flush();
         ::raise(sig);
@@ -158,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(Signals, TerminationSignal, ::testing::Values(SIGTERM, 
 TEST_F(PseudoTerminal, RunTimeErrorRestoresAndReports) {
     int status = RunChild([](int fd) {
         Console out;
-        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
         out.HideCursor();
         out.Write("half a line");
         out.ReportRuntimeError(RuntimeError::diskWrite);
@@ -177,7 +101,7 @@ TEST_F(PseudoTerminal, AReturnFromMainRestoresToo) {
     int status = RunChild([](int fd) {
         {
             Console out;
-            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
             out.HideCursor();
         } // as a return from main ends the console
         std::_Exit(0);
@@ -194,7 +118,7 @@ TEST_F(PseudoTerminal, CursorReportPlacesTheModel) {
     int status = RunChild(
         [](int fd) {
             Console out;
-            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
             out.Write("one\r\ntwo\r\nthree");
             int row = out.CursorRow();
             const ScreenModel& m = out.Model();
@@ -211,7 +135,7 @@ TEST_F(PseudoTerminal, KeysTypedBeforeTheReportAreKept) {
     int status = RunChild(
         [](int fd) {
             Console out;
-            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
             int row = out.CursorRow();
             int a = out.ReadKey();
             int b = out.ReadKey();
@@ -226,7 +150,7 @@ TEST_F(PseudoTerminal, KeysTypedBeforeTheReportAreKept) {
 TEST_F(PseudoTerminal, NoReportMeansTheLastRow) {
     int status = RunChild([](int fd) {
         Console out;
-        if (!out.StartOnTerminal(fd)) std::_Exit(1);
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
         out.Write("a\r\nb");
         int row = out.CursorRow();
         EndAndExit(out, row == 25 && out.Model().RowText(23).starts_with("a") ? 0 : 1);
@@ -239,7 +163,7 @@ TEST_F(PseudoTerminal, EscapeAloneAndArrowKeys) {
     int status = RunChild(
         [](int fd) {
             Console out;
-            if (!out.StartOnTerminal(fd)) std::_Exit(1);
+            if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
             out.CursorRow();
             int up0 = out.ReadKey(), up1 = out.ReadKey();
             int esc = out.ReadKey();
@@ -248,6 +172,25 @@ TEST_F(PseudoTerminal, EscapeAloneAndArrowKeys) {
         "\x1b[1;1R\x1bOA\x1b");
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+// A wait for a key that cannot be made (poll fails) is a keyboard gone: the
+// key is Escape at once, never a wait without end.
+TEST_F(PseudoTerminal, AWaitThatFailsEndsTheKeys) {
+    int status = RunChild([](int fd) {
+        ::alarm(5); // a wait without end ends by SIGALRM
+        Console out;
+        if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
+        int key = -1;
+        {
+            sys::FaultScope failing{{sys::Call::poll, 0, EINVAL, 0, 1000000}};
+            key = out.ReadKey();
+        }
+        EndAndExit(out, key == 27 ? 0 : 2);
+    });
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    ExpectModeRestored();
 }
 
 } // namespace

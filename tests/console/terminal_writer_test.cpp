@@ -1,8 +1,11 @@
 #include "console/terminal_writer.h"
 
+#include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <unistd.h>
+
+#include "common/system.h"
 
 namespace luma::console {
 namespace {
@@ -237,6 +240,27 @@ TEST(TerminalWriter, AFailedWriteIsReported) {
     EXPECT_FALSE(w.Flush());
     EXPECT_TRUE(w.Failed());
     ::close(fd);
+}
+
+// The writer keeps its first failure, and after it writes nothing more: a
+// later fault is never reached.
+TEST(TerminalWriter, TheFirstFailureIsKept) {
+    sys::Result<sys::FileDescriptor> sink = sys::Open("/dev/null", O_WRONLY);
+    ASSERT_TRUE(sink.Ok());
+    TerminalWriter w;
+    w.Bind(sink.value.Get(), SinkKind::plain);
+    EXPECT_TRUE(w.Failure().Ok());
+    {
+        sys::FaultScope full{{sys::Call::write, 0, ENOSPC}};
+        w.Glyph('x', 0x07);
+        EXPECT_FALSE(w.Flush());
+    }
+    sys::FaultScope broken{{sys::Call::write, 0, EIO}};
+    w.Glyph('y', 0x07);
+    EXPECT_FALSE(w.Flush());
+    EXPECT_EQ(w.Failure().error, ENOSPC);
+    EXPECT_STREQ(w.Failure().call, "write");
+    EXPECT_TRUE(w.Pending().empty());
 }
 
 } // namespace

@@ -29,7 +29,7 @@ TEST(Utf8ToCp437Upper, ConvertsAndUpperCasesHostNames) {
         {"x\ny\x01", "X\nY\x01", true},            // controls are still ASCII
     };
     for (const Case& c : cases) {
-        Cp437Text t = Utf8ToCp437Upper(c.utf8, InvalidBytes::Lossy);
+        Cp437Text t = Utf8ToCp437Upper(c.utf8, InvalidBytes::lossy);
         EXPECT_EQ(t.text, c.cp437) << c.utf8;
         EXPECT_EQ(t.lossless, c.lossless) << c.utf8;
     }
@@ -37,17 +37,17 @@ TEST(Utf8ToCp437Upper, ConvertsAndUpperCasesHostNames) {
 
 TEST(Utf8ToCp437Upper, TakesNonUtf8BytesOfUserTextAsCp437) {
     // 0x82 (e acute in code page 437) alone is not UTF-8: it stays, upper-cased.
-    Cp437Text t = Utf8ToCp437Upper("caf\x82\\x", InvalidBytes::Cp437);
+    Cp437Text t = Utf8ToCp437Upper("caf\x82\\x", InvalidBytes::cp437);
     EXPECT_EQ(t.text, "CAF\x90\\X");
     EXPECT_TRUE(t.lossless);
     // Valid UTF-8 is still decoded.
-    EXPECT_EQ(Utf8ToCp437Upper("caf\xC3\xA9", InvalidBytes::Cp437).text, "CAF\x90");
+    EXPECT_EQ(Utf8ToCp437Upper("caf\xC3\xA9", InvalidBytes::cp437).text, "CAF\x90");
 }
 
 TEST(Cp437ToUtf8, RoundTripsEveryPrintableByte) {
     for (int b = 0x20; b <= 0xFF; ++b) {
         std::string one(1, static_cast<char>(b));
-        Cp437Text back = Utf8ToCp437Upper(Cp437ToUtf8(one), InvalidBytes::Lossy);
+        Cp437Text back = Utf8ToCp437Upper(Cp437ToUtf8(one), InvalidBytes::lossy);
         EXPECT_TRUE(back.lossless) << b;
         EXPECT_EQ(back.text,
                   std::string(1, static_cast<char>(Cp437Upper(static_cast<unsigned char>(b)))))

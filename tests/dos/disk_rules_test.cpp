@@ -59,8 +59,8 @@ TEST(FloppyTypeForCapacity, MapsTheClassicSizes) {
     EXPECT_EQ(FloppyTypeForCapacity(1228800), 1);
     EXPECT_EQ(FloppyTypeForCapacity(1474560), 7);
     EXPECT_EQ(FloppyTypeForCapacity(2949120), 9);
-    EXPECT_EQ(FloppyTypeForCapacity(2949121), -1);
-    EXPECT_EQ(FloppyTypeForCapacity(0), -1);
+    EXPECT_EQ(FloppyTypeForCapacity(2949121), std::nullopt);
+    EXPECT_EQ(FloppyTypeForCapacity(0), std::nullopt);
 }
 
 } // namespace

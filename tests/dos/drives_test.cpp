@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <climits>
+#include <optional>
 #include <string>
 #include <unistd.h>
 
@@ -41,9 +42,9 @@ TEST(HostDrives, APathOnTheRootMountNeedsOnlyDriveC) {
     EXPECT_FALSE(drives.WholeTableRead());
 
     HostDrives whole;
-    ExpectSameDrive(drives.C(), whole.All().front());
+    ExpectSameDrive(drives.DriveCWithMount(), whole.All().front());
     EXPECT_FALSE(drives.WholeTableRead());
-    EXPECT_TRUE(drives.C().described);
+    EXPECT_TRUE(drives.DriveCWithMount().mountKnown);
     EXPECT_EQ(whole.Find('C'), &whole.All().front());
     // Once the table is read, drive C is the one it holds.
     EXPECT_EQ(whole.OfCanonicalPath("/"), &whole.All().front());
@@ -67,14 +68,14 @@ TEST(HostDrives, DriveCIsDescribedOnlyWhenAsked) {
     EXPECT_FALSE(drives.WholeTableRead());
     EXPECT_EQ(placed->letter, 'C');
     EXPECT_EQ(placed->mountPoint, "/");
-    EXPECT_FALSE(placed->described);
-    ExpectSameDrive(drives.C(), want);
+    EXPECT_FALSE(placed->mountKnown);
+    ExpectSameDrive(drives.DriveCWithMount(), want);
     EXPECT_FALSE(drives.WholeTableRead());
-    // The host's own drives describe such a drive C; a described drive is
-    // its own description.
-    ExpectSameDrive(Described(*placed), want);
-    EXPECT_TRUE(Described(*placed).described);
-    EXPECT_EQ(&Described(want), &want);
+    // The drives that placed it tell what such a drive C's mount is; a drive
+    // whose mount is known is its own answer.
+    ExpectSameDrive(drives.WithMount(*placed), want);
+    EXPECT_TRUE(drives.WithMount(*placed).mountKnown);
+    EXPECT_EQ(&drives.WithMount(want), &want);
 }
 
 // Any other mount, and any other letter, is looked up in the whole table.
@@ -102,31 +103,66 @@ TEST(HostDrives, ARefusedCallLeavesDriveCToTheWholeTable) {
             SCOPED_TRACE("call " + std::to_string(skip) + ", errno " + std::to_string(error));
             sys::FaultScope faults({{sys::Call::mounts, skip, error, 0, 100}});
             HostDrives drives;
-            ExpectSameDrive(drives.C(), want);
+            ExpectSameDrive(drives.DriveCWithMount(), want);
             EXPECT_TRUE(drives.WholeTableRead());
         }
     }
 }
 
+// "Long Directory Name" in a temporary directory, the process's working
+// directory while this lives: a host view of the process reads it there.
+class InLongDirectory {
+  public:
+    InLongDirectory() {
+        dir_.Dir("Long Directory Name");
+        EXPECT_NE(getcwd(was_, sizeof was_), nullptr);
+        EXPECT_EQ(chdir(inside_.c_str()), 0);
+    }
+    ~InLongDirectory() { EXPECT_EQ(chdir(was_), 0); }
+    InLongDirectory(const InLongDirectory&) = delete;
+    InLongDirectory& operator=(const InLongDirectory&) = delete;
+    const std::string& Path() const { return inside_; }
+
+  private:
+    testing::TempDir dir_;
+    const std::string inside_ = dir_ / "Long Directory Name";
+    char was_[PATH_MAX] = {};
+};
+
 // The host's own view places its working directory as a view over the
 // whole table does.
 TEST(HostDrives, TheHostViewPlacesItsWorkingDirectoryAsTheWholeTableDoes) {
-    testing::TempDir dir;
-    dir.Dir("Long Directory Name");
-    const std::string inside = dir / "Long Directory Name";
-    char was[PATH_MAX];
-    ASSERT_NE(getcwd(was, sizeof was), nullptr);
-    ASSERT_EQ(chdir(inside.c_str()), 0);
+    const InLongDirectory inside;
     const HostView host = HostView::FromHost();
-    ASSERT_EQ(chdir(was), 0);
     char canonical[PATH_MAX];
-    ASSERT_NE(realpath(inside.c_str(), canonical), nullptr);
-    const HostView reference(Drives(), canonical);
+    ASSERT_NE(realpath(inside.Path().c_str(), canonical), nullptr);
+    const HostView reference(HostDriveTable(), canonical);
     EXPECT_EQ(host.CurrentDrive(), reference.CurrentDrive());
     EXPECT_EQ(host.CurrentDirectory(host.CurrentDrive()),
               reference.CurrentDirectory(reference.CurrentDrive()));
     EXPECT_EQ(host.WorkingHostPath(), reference.WorkingHostPath());
     EXPECT_NE(host.CurrentDirectory(host.CurrentDrive()).find("\\LONGDI~1"), std::string::npos);
+}
+
+// A working directory without a path (getcwd fails: it was removed, or the
+// call was refused) is placed where /proc/self/cwd says it was, less the
+// kernel's " (deleted)": its DOS path stays, and it has no host path.
+TEST(HostView, AWorkingDirectoryWithoutAPathIsPlacedWhereItWas) {
+    const InLongDirectory inside;
+    std::optional<HostView> refused;
+    {
+        sys::FaultScope faults({{sys::Call::path, 0, EACCES, 0, 1}}); // getcwd, not readlink
+        refused.emplace(HostView::FromHost());
+    }
+    ASSERT_EQ(rmdir(inside.Path().c_str()), 0);
+    const HostView removed = HostView::FromHost();
+    for (const HostView* view : std::initializer_list<const HostView*>{&*refused, &removed}) {
+        const std::string directory = view->CurrentDirectory(view->CurrentDrive());
+        EXPECT_TRUE(directory.ends_with("\\LONGDI~1")) << directory;
+        EXPECT_EQ(view->WorkingHostPath(), "");
+    }
+    EXPECT_EQ(refused->CurrentDirectory(refused->CurrentDrive()),
+              removed.CurrentDirectory(removed.CurrentDrive()));
 }
 
 } // namespace

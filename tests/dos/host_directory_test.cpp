@@ -37,7 +37,7 @@ std::vector<std::string> Snapshot(const HostDirectory& read) {
     std::vector<std::string> lines;
     for (const HostEntry& e : read.entries) {
         std::ostringstream line;
-        line << e.hostName << '|' << e.foldedName << '|' << e.shortName.view() << '|'
+        line << e.hostName << '|' << e.foldedName << '|' << e.shortName.View() << '|'
              << int(e.attribute) << '|' << e.dateTime << '|' << e.size;
         lines.push_back(line.str());
     }
@@ -55,7 +55,7 @@ HostDirectory Read(const std::string& dir, EntryDetail detail, int workers,
     StatusPlan plan;
     plan.workers = workers;
     plan.afterDirectoryPass = std::move(afterDirectoryPass);
-    return ReadHostDirectory(dir, detail, DotEntries::Describe, plan);
+    return ReadHostDirectory(dir, detail, DotEntries::describe, plan);
 }
 
 // The one-thread read of dir against reads on several threads (and on as
@@ -64,7 +64,7 @@ void ExpectThreadsChangeNothing(const std::string& dir, std::size_t expectedEntr
     for (EntryDetail detail : {EntryDetail::Full(TestZone()), EntryDetail::NoDates(),
                                EntryDetail::NoDirectoryStatus(), EntryDetail::NamesOnly()}) {
         const HostDirectory alone = Read(dir, detail, 1);
-        ASSERT_EQ(alone.error, ReadError::None);
+        ASSERT_EQ(alone.error, ReadError::none);
         ASSERT_EQ(alone.entries.size(), expectedEntries);
         const std::vector<std::string> expected = Snapshot(alone);
         for (int workers : {0, 2, 3, 8, 16}) {
@@ -276,7 +276,7 @@ TEST(ParallelDirectoryRead, NoDatesLeavesEveryDateZeroAndTheRestAsFull) {
         EXPECT_NE(full.entries[i].dateTime, 0u);
         EXPECT_EQ(noDates.entries[i].dateTime, 0u);
         EXPECT_EQ(noDates.entries[i].attribute, full.entries[i].attribute);
-        EXPECT_EQ(noDates.entries[i].shortName.view(), full.entries[i].shortName.view());
+        EXPECT_EQ(noDates.entries[i].shortName.View(), full.entries[i].shortName.View());
     }
     ASSERT_TRUE(noDates.self.has_value());
     EXPECT_EQ(noDates.self->dateTime, 0u);
@@ -317,23 +317,23 @@ namespace {
 // gives it, and every 8.3 name begins with its host name's initial.
 void ExpectEachInitialAsTheWholeDirectory(const std::string& path) {
     const HostDirectory whole = ReadHostDirectory(path, EntryDetail::NamesOnly());
-    ASSERT_EQ(whole.error, ReadError::None);
+    ASSERT_EQ(whole.error, ReadError::none);
     std::map<char, std::map<std::string, std::string>> byInitial;
     for (const HostEntry& e : whole.entries) {
         const char initial =
-            ShortNameInitial(Utf8ToCp437Upper(e.hostName, InvalidBytes::Lossy).text);
-        ASSERT_FALSE(e.shortName.empty()) << e.hostName;
-        EXPECT_EQ(e.shortName.view().front(), initial) << e.hostName;
-        byInitial[initial][std::string(e.hostName)] = std::string(e.shortName.view());
+            ShortNameInitial(Utf8ToCp437Upper(e.hostName, InvalidBytes::lossy).text);
+        ASSERT_FALSE(e.shortName.Empty()) << e.hostName;
+        EXPECT_EQ(e.shortName.View().front(), initial) << e.hostName;
+        byInitial[initial][std::string(e.hostName)] = std::string(e.shortName.View());
     }
     byInitial['Q']; // an initial no entry has
     for (const auto& [initial, names] : byInitial) {
         const HostDirectory like = ReadHostDirectory(path, EntryDetail::NamesLike(initial));
-        ASSERT_EQ(like.error, ReadError::None);
+        ASSERT_EQ(like.error, ReadError::none);
         EXPECT_EQ(like.namesMet, whole.entries.size());
         std::map<std::string, std::string> got;
         for (const HostEntry& e : like.entries)
-            got[std::string(e.hostName)] = std::string(e.shortName.view());
+            got[std::string(e.hostName)] = std::string(e.shortName.View());
         EXPECT_EQ(got, names) << "initial " << initial;
     }
 }
@@ -396,14 +396,14 @@ TEST(ReadHostDirectory, AFailedReadOfTheEntriesIsUnreadable) {
     {
         sys::FaultScope faults{{sys::Call::getdents, 0, EIO}};
         const HostDirectory read = ReadHostDirectory(dir.path(), EntryDetail::NamesOnly());
-        EXPECT_EQ(read.error, ReadError::Unreadable);
-        EXPECT_EQ(read.errorNumber, EIO);
+        EXPECT_EQ(read.error, ReadError::unreadable);
+        EXPECT_EQ(read.failure.error, EIO);
         EXPECT_TRUE(read.entries.empty());
     }
     {
         sys::FaultScope faults{{sys::Call::getdents, 0, EINTR, 0, 3}};
         const HostDirectory read = ReadHostDirectory(dir.path(), EntryDetail::NoDates());
-        EXPECT_EQ(read.error, ReadError::None);
+        EXPECT_EQ(read.error, ReadError::none);
         EXPECT_EQ(read.entries.size(), 2u);
     }
 }
@@ -439,7 +439,7 @@ TEST(ReadHostDirectory, WithoutDirectoryStatusNoDirectoryIsStatted) {
     // After the directory's own status, every status read fails.
     sys::FaultScope faults{{sys::Call::fstat, 1, ENOENT, 0, 100}};
     const HostDirectory failing =
-        ReadHostDirectory(dir.path(), EntryDetail::NoDirectoryStatus(), DotEntries::Describe);
+        ReadHostDirectory(dir.path(), EntryDetail::NoDirectoryStatus(), DotEntries::describe);
     std::set<std::string> names;
     for (const HostEntry& e : failing.entries) names.insert(std::string(e.hostName));
     EXPECT_EQ(names, (std::set<std::string>{".hidden", "Read Only"}));

@@ -1,5 +1,6 @@
 #include "dos/path.h"
 
+#include <cerrno>
 #include <optional>
 #include <random>
 #include <string>
@@ -108,7 +109,7 @@ TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
     tmp.File("X.Y.Z");
     tmp.File("SIX", "x", 0644);
     const HostDirectory parent = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-    ASSERT_EQ(parent.error, ReadError::None);
+    ASSERT_EQ(parent.error, ReadError::none);
     int directories = 0;
     for (const HostEntry& e : parent.entries) {
         struct stat st {};
@@ -118,7 +119,7 @@ TEST_F(HostPathTest, AWorkingDirectoryHasTheShortNameItsParentsEntriesGive) {
         const HostView view = ViewIn(path);
         const std::string current = view.CurrentDirectory(view.CurrentDrive());
         std::string expected = "\\";
-        expected += e.shortName.view();
+        expected += e.shortName.View();
         EXPECT_TRUE(current.ends_with(expected)) << e.hostName << ": " << current;
     }
     EXPECT_EQ(directories, 13);
@@ -145,7 +146,7 @@ TEST_F(HostPathTest, AComponentNamesTheEntryTheWholeDirectoryGives) {
     tmp.File("caf\xFF");
     tmp.File("PLAIN");
     const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-    ASSERT_EQ(whole.error, ReadError::None);
+    ASSERT_EQ(whole.error, ReadError::none);
     const HostView view = ViewIn(tmp.path());
     for (const char* component : {"WORK", "TOOL", "TOOL.EXE", "PROG", "PROG.EXE", "PROG.TXT", "X.Y",
                                   "A LONG NAME", "ALONGN~1", "ALONGN~2", "ONLY ONE", "ONLYON~1",
@@ -166,7 +167,7 @@ TEST_F(HostPathTest, AComponentNamesTheEntryTheWholeDirectoryGives) {
 void ExpectEntriesTheWholeDirectoryGives(const TempDir& tmp,
                                          std::initializer_list<const char*> components) {
     const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-    ASSERT_EQ(whole.error, ReadError::None);
+    ASSERT_EQ(whole.error, ReadError::none);
     const HostView view = ViewIn(tmp.path());
     for (const char* component : components) {
         const HostEntry* entry = MatchComponent(whole.entries, component);
@@ -241,7 +242,7 @@ TEST(HostPathRandom, ShortNamesNameWhatTheWholeDirectoryGives) {
             }
         }
         const HostDirectory whole = ReadHostDirectory(tmp.path(), EntryDetail::NamesOnly());
-        ASSERT_EQ(whole.error, ReadError::None);
+        ASSERT_EQ(whole.error, ReadError::none);
         const HostView view = ViewIn(tmp.path());
         for (const char* component : {"A", "B", "1", "AB", "BA", "A1", "A.B", "AB.1", "A~1", "AB~1",
                                       "1.EXE", "A.EXE", "AB.EXE", "BAB", "ABBA"}) {
@@ -329,8 +330,92 @@ TEST_F(HostPathTest, PathInWorkingDirectoryGivesTheErrnoOfAFailedRead) {
     }
     // A removed working directory has no place for a file.
     tmp.Dir("GONE");
-    const HostView removed(Drives(), tmp / "GONE", true);
+    const HostView removed(HostDriveTable(), tmp / "GONE", true);
     EXPECT_EQ(removed.PathInWorkingDirectory("LUMALST.OUT").error, ENOENT);
+}
+
+// A host path is placed from its own names, without being looked up again
+// by its DOS names; it lands where those names lead: the same drive, the
+// same components and the same host directory, inside the working directory
+// and out of it, for a file (its own 8.3 name the last component) and for a
+// directory.
+TEST_F(HostPathTest, AHostPathIsPlacedWhereItsDosPathLeads) {
+    tmp.Dir("work");
+    tmp.Dir("work/A Long Directory Name");
+    tmp.Dir("work/DATA");
+    tmp.Dir("work/Data");
+    tmp.File("work/Data/readme");
+    tmp.File("work/Data/Long File Name.text");
+    tmp.Dir("elsewhere");
+    tmp.File("elsewhere/x.txt");
+    const HostView view = ViewIn(tmp / "work");
+    const std::string paths[] = {
+        tmp / "work",
+        tmp / "work/A Long Directory Name",
+        tmp / "work/Data",
+        tmp / "work/DATA/",
+        tmp / "work/Data/readme",
+        tmp / "work//Data/./Long File Name.text",
+        tmp / "work/Data/../../elsewhere/x.txt",
+        tmp / "elsewhere",
+        "/",
+    };
+    for (const std::string& path : paths) {
+        for (const bool directory : {false, true}) {
+            const Location placed =
+                directory ? view.LocateHostDirectory(path) : view.LocateHostEntry(path);
+            const Location resolved = view.ResolveExpanded(placed.DosPath());
+            SCOPED_TRACE(path + (directory ? " as a directory: " : ": ") + placed.DosPath());
+            EXPECT_EQ(placed.letter, resolved.letter);
+            EXPECT_EQ(placed.drive, resolved.drive);
+            EXPECT_EQ(placed.components, resolved.components);
+            EXPECT_EQ(placed.trailingBackslash, resolved.trailingBackslash);
+            EXPECT_EQ(placed.hostDirectory, resolved.hostDirectory);
+        }
+    }
+    const Location data = view.LocateHostDirectory(tmp / "work/Data");
+    ASSERT_TRUE(data.hostDirectory);
+    EXPECT_EQ(*data.hostDirectory, tmp / "work/Data");
+    EXPECT_EQ(data.components.back(), "DATA~1");
+    const Location file = view.LocateHostEntry(tmp / "work/Data/Long File Name.text");
+    ASSERT_TRUE(file.hostDirectory);
+    EXPECT_EQ(*file.hostDirectory, tmp / "work/Data");
+    EXPECT_EQ(file.LastComponent(), "LONGFI~1.TEX");
+}
+
+// A directory on the way that cannot be read names none of its entries by a
+// DOS name, so a host path through it finds nothing, as its DOS path would;
+// the directory that holds a file is read by the search itself. Here the
+// drive is the temporary directory, so that the first read is of it.
+TEST_F(HostPathTest, AHostPathThroughAnUnreadableDirectoryFindsNothing) {
+    tmp.Dir("s");
+    tmp.File("s/f");
+    const HostView view({{'C', "/", "ext4", "", 0, 0}, {'D', tmp.path(), "ext4", "", 0, 0}}, "/");
+    const std::string file = tmp / "s/f";
+    ASSERT_EQ(view.LocateHostEntry(file).DosPath(), "D:\\S\\F");
+    struct Case {
+        int skip; // the opens before the refused one
+        std::optional<std::string> hostDirectory;
+    } cases[] = {{0, std::nullopt}, {1, tmp / "s"}}; // the drive's root; the file's directory
+    for (const Case& c : cases) {
+        Location placed;
+        {
+            sys::FaultScope faults{{sys::Call::open, c.skip, EACCES, 0, 1}};
+            placed = view.LocateHostEntry(file);
+        }
+        EXPECT_EQ(placed.DosPath(), "D:\\S\\F") << c.skip;
+        EXPECT_EQ(placed.hostDirectory, c.hostDirectory) << c.skip;
+    }
+    sys::FaultScope faults{{sys::Call::open, 0, EACCES, 0, 1}};
+    EXPECT_EQ(view.ResolveExpanded("D:\\S\\F").hostDirectory, std::nullopt);
+}
+
+// Inside a removed working directory nothing is found by a host path either.
+TEST_F(HostPathTest, AHostPathInsideARemovedWorkingDirectoryFindsNothing) {
+    tmp.Dir("gone");
+    const HostView removed(HostDriveTable(), tmp / "gone", true);
+    EXPECT_EQ(removed.LocateHostDirectory(tmp / "gone").hostDirectory, std::nullopt);
+    EXPECT_EQ(removed.LocateHostEntry(tmp / "gone").hostDirectory, tmp.path());
 }
 
 } // namespace

@@ -40,13 +40,13 @@ Result SearchAll(DirectorySearch& search, const HostView& view, const std::strin
 }
 
 Result SearchAll(const HostView& view, const std::string& pattern, std::uint8_t mask) {
-    DirectorySearch search;
+    DirectorySearch search(view);
     return SearchAll(search, view, pattern, mask);
 }
 
 // The attributes of the one entry a path names, as a search for it finds them.
 std::optional<std::uint8_t> AttributesOf(const HostView& view, const std::string& path) {
-    DirectorySearch search;
+    DirectorySearch search(view);
     if (search.FindFirst(view.Resolve(path), 0x37, EntryDetail::Full(view.Zone())) !=
         DosError::none)
         return std::nullopt;
@@ -278,7 +278,7 @@ TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {
 
 TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
     const HostView view = ViewIn(tmp.path());
-    DirectorySearch search;
+    DirectorySearch search(view);
     EXPECT_EQ(
         search.FindFirst(view.Resolve("NOSUCHDIR\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
         DosError::pathNotFound);
@@ -287,7 +287,7 @@ TEST_F(DirectorySearchTest, MissingPathAndMissingDriveFindNothing) {
 
     char missing = 0;
     for (char letter = 'Z'; letter >= 'D' && missing == 0; --letter) {
-        if (FindDrive(letter) == nullptr) missing = letter;
+        if (view.FindDrive(letter) == nullptr) missing = letter;
     }
     ASSERT_NE(missing, 0);
     EXPECT_EQ(search.FindFirst(view.Resolve(std::string(1, missing) + ":\\*.*"), 0x37,
@@ -311,7 +311,7 @@ TEST_F(DirectorySearchTest, UnreadableDirectoryFindsNothing) {
     tmp.File("closed/inside");
     chmod((tmp / "closed").c_str(), 0);
     const HostView view = ViewIn(tmp.path());
-    DirectorySearch search;
+    DirectorySearch search(view);
     EXPECT_NE(search.FindFirst(view.Resolve("CLOSED\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
               DosError::none);
     EXPECT_EQ(search.Found().name, "");
@@ -321,7 +321,7 @@ TEST_F(DirectorySearchTest, FindNextKeepsWhatFindFirstReadWhenTheDirectoryGoes) 
     tmp.Dir("going");
     for (int i = 0; i < 50; ++i) tmp.File("going/f" + std::to_string(i));
     const HostView view = ViewIn(tmp.path());
-    DirectorySearch search;
+    DirectorySearch search(view);
     ASSERT_EQ(search.FindFirst(view.Resolve("GOING\\*.*"), 0x37, EntryDetail::Full(view.Zone())),
               DosError::none);
     std::filesystem::remove_all(tmp / "going");
@@ -370,20 +370,20 @@ TEST_F(DirectorySearchTest, LabelSearchFindsOnlyTheLabel) {
     tmp.Dir("labels");
     tmp.File("plain.txt");
     const HostView view = ViewIn(tmp.path());
-    DirectorySearch none(tmp / "labels");
+    DirectorySearch none(view, tmp / "labels");
     EXPECT_EQ(
         none.FindFirst(view.Resolve("*.*"), ATTR_VOLUME_LABEL, EntryDetail::Full(view.Zone())),
         DosError::fileNotFound);
     EXPECT_EQ(none.Found().name, "");
 
-    const DriveInfo* c = FindDrive('C');
+    const DriveInfo* c = view.FindDrive('C');
     ASSERT_NE(c, nullptr);
     struct stat st {};
     if (c->source.empty() || c->source[0] != '/' || stat(c->source.c_str(), &st) != 0) {
         GTEST_SKIP() << "drive C: has no device file here (" << c->source << ")";
     }
     ASSERT_EQ(symlink(c->source.c_str(), (tmp / "labels/Test\\x20Label1").c_str()), 0);
-    DirectorySearch labelled(tmp / "labels");
+    DirectorySearch labelled(view, tmp / "labels");
     Result r = SearchAll(labelled, view, "C:\\*.*", ATTR_VOLUME_LABEL);
     ASSERT_EQ(r.error, DosError::none);
     ASSERT_EQ(r.records.size(), 1u);

@@ -155,7 +155,7 @@ std::vector<std::string> ReferenceAssign(const std::vector<ShortNameRequest>& en
     std::vector<std::size_t> unnamed;
     std::vector<bool> valid(entries.size());
     for (std::size_t i : order) {
-        const Cp437Text folded = Utf8ToCp437Upper(entries[i].hostName, InvalidBytes::Lossy);
+        const Cp437Text folded = Utf8ToCp437Upper(entries[i].hostName, InvalidBytes::lossy);
         std::string name = folded.text;
         if (entries[i].program && name.find('.') == std::string::npos) name += ".EXE";
         valid[i] = folded.lossless && IsValidShortName(folded.text);

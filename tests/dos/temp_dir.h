@@ -57,7 +57,7 @@ class TempDir {
 // The host's drives with `path` as the working directory: a test sees the
 // DOS view from there without changing the process's working directory.
 inline HostView ViewIn(const std::string& path) {
-    return HostView(Drives(), path);
+    return HostView(HostDriveTable(), path);
 }
 
 } // namespace luma::dos::testing

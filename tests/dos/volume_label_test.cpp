@@ -1,9 +1,11 @@
 #include "dos/volume_label.h"
 
+#include <cerrno>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include "common/system.h"
 #include "dos/drives.h"
 
 #include "tests/dos/temp_dir.h"
@@ -19,6 +21,7 @@ struct LabelFixture {
     TempDir tmp;
     std::string labels = tmp / "by-label";
     DriveInfo drive{'D', tmp.path(), "ext4", tmp / "disk1", 0, 0};
+    const HostDrives drives{std::vector<DriveInfo>{drive}};
 
     LabelFixture() {
         tmp.Dir("by-label");
@@ -34,7 +37,7 @@ TEST(FindVolumeLabel, FindsTheLinkThatLeadsToTheDrivesDevice) {
     LabelFixture f;
     f.Label("OTHER", "disk2");
     f.Label("My\\x20Data", "disk1");
-    std::optional<std::string> label = FindVolumeLabel(f.drive, f.labels);
+    std::optional<std::string> label = FindVolumeLabel(f.drives, f.drive, f.labels);
     ASSERT_TRUE(label.has_value());
     EXPECT_EQ(*label, "My Data");
 }
@@ -43,21 +46,35 @@ TEST(FindVolumeLabel, NothingWhenNoLinkLeadsToTheDevice) {
     LabelFixture f;
     f.Label("OTHER", "disk2");
     f.Label("BROKEN", "missing");
-    EXPECT_EQ(FindVolumeLabel(f.drive, f.labels), std::nullopt);
-    EXPECT_EQ(FindVolumeLabel(f.drive, f.tmp / "no-such-directory"), std::nullopt);
+    EXPECT_EQ(FindVolumeLabel(f.drives, f.drive, f.labels), std::nullopt);
+    EXPECT_EQ(FindVolumeLabel(f.drives, f.drive, f.tmp / "no-such-directory"), std::nullopt);
+}
+
+// The label's status reads go through the system seam: a stat that fails,
+// the link's or then its device file's, leaves the label unfound, and the
+// drive shows no label.
+TEST(FindVolumeLabel, AFailedStatFindsNoLabel) {
+    LabelFixture f;
+    f.Label("DATA", "disk1");
+    ASSERT_EQ(FindVolumeLabel(f.drives, f.drive, f.labels), "DATA");
+    for (const int skip : {0, 1}) {
+        sys::FaultScope faults({{sys::Call::stat, skip, EACCES, 0, 1}});
+        EXPECT_EQ(FindVolumeLabel(f.drives, f.drive, f.labels), std::nullopt) << "stat " << skip;
+    }
 }
 
 // Drive C as a path was placed on it knows only its letter and root; a
 // label that could be its own is matched against what its mount is.
 TEST(FindVolumeLabel, AnUndescribedDriveCIsMatchedAsItsMountIs) {
-    const DriveInfo& c = Described(DriveInfo{'C', "/", "", "", 0, 0, false});
+    const HostDrives host;
+    const DriveInfo& c = host.WithMount(DriveInfo{'C', "/", "", "", 0, 0, false});
     if (c.source.empty() || c.source[0] != '/' || access(c.source.c_str(), F_OK) != 0)
         GTEST_SKIP() << "the mount at / has no device file here";
     TempDir tmp;
     tmp.Dir("by-label");
     ASSERT_EQ(symlink(c.source.c_str(), (tmp / "by-label/ROOT").c_str()), 0);
     const DriveInfo undescribed{'C', "/", "", "", 0, 0, false};
-    EXPECT_EQ(FindVolumeLabel(undescribed, tmp / "by-label"), "ROOT");
+    EXPECT_EQ(FindVolumeLabel(host, undescribed, tmp / "by-label"), "ROOT");
 }
 
 TEST(LabelSearchName, UpperCasesCutsToElevenAndSplitsAfterEight) {

@@ -1,6 +1,7 @@
 #include "lister/command_line.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/system.h"
 #include "dos/drives.h"
 #include "dos/host_view.h"
 #include "dos/path.h"
@@ -38,7 +40,7 @@ std::string BuildHostSearchSpec(const dos::HostView& view, std::string_view give
 }
 // A view of the host whose working directory is `path`: tests need no chdir.
 dos::HostView ViewFrom(const std::filesystem::path& path, bool removed = false) {
-    return dos::HostView(dos::Drives(), path.string(), removed);
+    return dos::HostView(dos::HostDriveTable(), path.string(), removed);
 }
 
 // No host path exists: every argument beginning with "/" is switches.
@@ -246,6 +248,21 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
     EXPECT_FALSE(HostEntryExistsOnThisHost("/no such directory here"));
 }
 
+// The host's own check stats the argument through the system seam. A stat
+// that fails, for whatever reason, takes the argument as not existing: "/"
+// is then a group of no switches, and the working directory is listed.
+TEST(CommandLine, AnArgumentWhoseStatFailsIsSwitches) {
+    const std::vector<std::string> root = {"/"};
+    ASSERT_TRUE(Apply(root, ShippedSettings(), HostEntryExistsOnThisHost).hostPath);
+    for (const int error : {ENOENT, EACCES, EIO}) {
+        sys::FaultScope faults({{sys::Call::stat, 0, error, 0, 1}});
+        const Outcome out = Apply(root, ShippedSettings(), HostEntryExistsOnThisHost);
+        EXPECT_EQ(out.action, CommandAction::list) << error;
+        EXPECT_FALSE(out.hostPath) << error;
+        EXPECT_EQ(out.path, "") << error;
+    }
+}
+
 namespace {
 
 // A temporary directory made the working directory for the test.
@@ -371,6 +388,19 @@ TEST_F(WorkingDirectory, HostPathsGiveTheirDosSearchSpecs) {
     EXPECT_EQ(BuildHostSearchSpec("/"), "C:\\*.*");
 }
 
+// Whether a host path is a directory is a stat through the seam too: when
+// it fails, the path is listed as a file would be, by its own 8.3 name in
+// its parent directory.
+TEST_F(WorkingDirectory, AHostPathWhoseStatFailsIsListedAsAFile) {
+    const std::string work = temp_.Path().string() + "/WORK";
+    ASSERT_EQ(BuildHostSearchSpec(work), cwd_ + "WORK\\*.*");
+    sys::FaultScope faults({{sys::Call::stat, 0, EACCES, 0, 1}});
+    const dos::Location where = BuildHostSearchLocation(view_, work);
+    EXPECT_EQ(where.DosPath(), cwd_ + "WORK");
+    ASSERT_TRUE(where.hostDirectory);
+    EXPECT_EQ(*where.hostDirectory, temp_.Path().string());
+}
+
 // A working directory far deeper than 67 characters: every component is
 // kept, so the directory itself is listed and not its parent.
 TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
@@ -383,7 +413,7 @@ TEST(SearchSpec, DeepWorkingDirectoriesAreWhole) {
     const std::string searchPath = BuildSearchSpec(view, "");
     ASSERT_GE(searchPath.size(), 100u);
     EXPECT_EQ(searchPath.substr(searchPath.size() - 12), "\\LEVEL11\\*.*");
-    EXPECT_EQ(searchPath, dos::DosPathOfHostPath(deep.string()) + "\\*.*");
+    EXPECT_EQ(searchPath, view.LocateHostEntry(deep.string()).DosPath() + "\\*.*");
     // The scan finds the directory's own entries, not its parent's.
     DirectoryListing listing;
     ASSERT_EQ(ScanDirectory(view, view.Resolve(searchPath), true, listing), ScanResult::ok);
@@ -403,7 +433,7 @@ TEST(SearchSpec, ARemovedWorkingDirectoryListsNothing) {
     const std::string searchPath = BuildSearchSpec(view, "");
     DirectoryListing listing;
     const ScanResult scanned = ScanDirectory(view, view.Resolve(searchPath), true, listing);
-    EXPECT_EQ(searchPath, dos::DosPathOfHostPath(root.Path().string()) + "\\GONE\\*.*");
+    EXPECT_EQ(searchPath, view.LocateHostEntry(root.Path().string()).DosPath() + "\\GONE\\*.*");
     EXPECT_EQ(scanned, ScanResult::ok);
     EXPECT_EQ(listing.table.entryCount, 0u);
 }
@@ -417,7 +447,7 @@ TEST(SearchLocation, AnExpandedPathIsNeverDecodedAgain) {
     const std::filesystem::path odd = root.Path() / "\u251C\u2310";
     std::filesystem::create_directory(odd);
     std::ofstream(odd / "INSIDE.TXT") << "x";
-    const dos::HostView view(dos::Drives(), root.Path().string());
+    const dos::HostView view(dos::HostDriveTable(), root.Path().string());
 
     for (const std::string_view given : {"\u251C\u2310", "\u251C\u2310\\*.TXT"}) {
         const dos::Location where = BuildSearchLocation(view, given);
@@ -441,7 +471,7 @@ TEST(SearchLocation, AFixtureViewResolvesWithoutChangingDirectory) {
     luma::lister::testing::TempDirectory root;
     std::filesystem::create_directories(root.Path() / "Long Name One" / "SUB");
     const std::string before = std::filesystem::current_path().string();
-    const dos::HostView view(dos::Drives(), (root.Path() / "Long Name One").string());
+    const dos::HostView view(dos::HostDriveTable(), (root.Path() / "Long Name One").string());
     EXPECT_EQ(view.CurrentDirectory(view.CurrentDrive())
                   .substr(view.CurrentDirectory(view.CurrentDrive()).rfind('\\') + 1),
               "LONGNA~1");

@@ -35,10 +35,11 @@ TEST(DiskFigures, BytesFromTheFourAnswers) {
 
 TEST(DiskFigures, HostDrives) {
     // C: is the host root and always exists; A: and B: never do.
-    EXPECT_GT(DiskSize(3), 1);
-    EXPECT_GE(DiskFree(3), 0);
-    EXPECT_LE(DiskFree(3), DiskSize(3));
-    EXPECT_EQ(DiskSize(1), DISK_NO_DRIVE);
-    EXPECT_EQ(DiskFree(2), DISK_NO_DRIVE);
-    EXPECT_EQ(DiskFree(26 + 3), DISK_NO_DRIVE);
+    const luma::dos::HostDrives drives;
+    EXPECT_GT(DriveSize(drives.OfNumber(3)), 1);
+    EXPECT_GE(DriveFree(drives.OfNumber(3)), 0);
+    EXPECT_LE(DriveFree(drives.OfNumber(3)), DriveSize(drives.OfNumber(3)));
+    EXPECT_EQ(DriveSize(drives.OfNumber(1)), DISK_NO_DRIVE);
+    EXPECT_EQ(DriveFree(drives.OfNumber(2)), DISK_NO_DRIVE);
+    EXPECT_EQ(DriveFree(drives.OfNumber(26 + 3)), DISK_NO_DRIVE);
 }

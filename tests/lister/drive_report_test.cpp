@@ -1,8 +1,13 @@
 #include "lister/drive_report.h"
 
+#include <cerrno>
+#include <vector>
+
 #include <gtest/gtest.h>
 
+#include "common/system.h"
 #include "console/console.h"
+#include "dos/drives.h"
 #include "lister/console_output.h"
 #include "lister/paging.h"
 #include "screen_check.h"
@@ -113,6 +118,22 @@ TEST_F(DriveReportTest, FixtureDrives) {
     ExpectBlankRowsFrom(out, 14);
 }
 
+// The host's queries ask the drives of one table: the type from what the
+// mount is, the figures from one statvfs of the root each, through the
+// system seam. A drive whose statvfs fails is left out, as one that does not
+// exist.
+TEST_F(DriveReportTest, HostQueriesLeaveOutADriveWhoseStatvfsFails) {
+    const dos::HostDrives drives{
+        std::vector<dos::DriveInfo>{{'C', "/", "ext4", "", 0, 0}, {'D', "/", "iso9660", "", 0, 0}}};
+    {
+        sys::FaultScope faults({{sys::Call::statvfs, 0, EIO, 0, 1}}); // C's free space
+        ASSERT_EQ(WriteDriveReport(run, HostDriveQueries(drives)), Outcome::done);
+    }
+    EXPECT_EQ(out.Model().RowText(5).rfind("D   Optical Disk       ", 0), 0u)
+        << out.Model().RowText(5);
+    ExpectRow(out, 6, {{RULE, H2}}, H2);
+}
+
 TEST_F(DriveReportTest, LongFiguresKeepOneBlank) {
     EXPECT_EQ(WriteDriveReport(run, {HardDisk, Zero, Huge}), Outcome::done);
     ExpectRow(out, 5,
@@ -192,5 +213,5 @@ TEST_F(DriveReportTest, DriveLinesAfterAPromptKeepNormalTextColor) {
 }
 
 TEST(DriveReportHost, DriveCIsAlwaysThere) {
-    EXPECT_NE(DriveDeviceType(3), 0xFF);
+    EXPECT_NE(DriveDeviceType(dos::HostDrives(), 3), 0xFF);
 }

@@ -37,13 +37,13 @@ constexpr std::uint8_t N = 0x09, H2 = 0x0E, H1 = 0x03, B = 0x01, DIR = 0x10, HID
 
 const std::uint32_t WHEN = Packed(1995, 7, 4, 13, 5);
 
-std::int64_t FreeBytes(std::uint8_t) {
+std::int64_t FreeBytes(const dos::DriveInfo*) {
     return 123456789;
 }
-std::int64_t NoDrive(std::uint8_t) {
+std::int64_t NoDrive(const dos::DriveInfo*) {
     return -1;
 }
-std::int64_t GigPlus(std::uint8_t) {
+std::int64_t GigPlus(const dos::DriveInfo*) {
     return 1;
 }
 
@@ -443,6 +443,21 @@ TEST_F(ListingTest, EmptyListingWithTotals) {
     ExpectFooter(2, "0", "0", "123,456,789");
 }
 
+// The footer asks the drive that the listed location carries, with one
+// statvfs through the system seam: when that fails, or there is no drive,
+// the free space shows as a failed drive query does, -1.
+TEST_F(ListingTest, TheFooterAsksTheLocationsDrive) {
+    const dos::HostView view(dos::HostDriveTable(), "/");
+    for (const char* path : {"C:\\*.*", "A:\\*.*"}) {
+        options.location = view.Resolve(path);
+        ASSERT_EQ(options.location.drive == nullptr, path[0] == 'A') << path;
+        out.StartHeadless(25, 1, false);
+        sys::FaultScope faults({{sys::Call::statvfs, 0, EIO, 0, 1}});
+        EXPECT_EQ(Outcome::empty, List(DriveFree)) << path;
+        ExpectRow(out, 2, Totals("0", "0", "-1"));
+    }
+}
+
 TEST_F(ListingTest, EmptyListingWithoutTotals) {
     settings[showTotals] = 1;
     listing.volumeLabel = "No Label";
@@ -490,7 +505,7 @@ class RedirectTest : public ListingTest {
     }
     TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
-    const dos::HostView view_{dos::Drives(), dir_.string()};
+    const dos::HostView view_{dos::HostDriveTable(), dir_.string()};
 };
 
 } // namespace
@@ -572,7 +587,7 @@ TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
     if (setxattr(dir_.c_str(), "user.DOSATTRIB", "0x10", 4, 0) != 0 ||
         setxattr(file.c_str(), "user.DOSATTRIB", hidden, sizeof hidden - 1, 0) != 0)
         GTEST_SKIP() << "no user extended attributes here";
-    dos::DirectorySearch search;
+    dos::DirectorySearch search(view_);
     ASSERT_EQ(search.FindFirst(view_.Resolve("LUMALST.OUT"), 0x37, dos::EntryDetail::NoDates()),
               DosError::none);
     ASSERT_EQ(search.Found().attribute & ATTR_HIDDEN, ATTR_HIDDEN);
@@ -635,7 +650,7 @@ TEST_F(RedirectTest, OpenFailuresAreTheirRunTimeErrors) {
 TEST_F(RedirectTest, ARemovedWorkingDirectoryIsError3) {
     const std::filesystem::path gone = dir_ / "GONE";
     std::filesystem::create_directory(gone);
-    const dos::HostView removed(dos::Drives(), gone.string(), true);
+    const dos::HostView removed(dos::HostDriveTable(), gone.string(), true);
     ASSERT_EQ(rmdir(gone.c_str()), 0);
     EXPECT_EQ(OpenRedirectFile(removed, out), DosError::pathNotFound);
     EXPECT_FALSE(out.BoundToFile());

@@ -77,7 +77,7 @@ class ScanDirectoryTest : public ::testing::Test {
     }
     luma::lister::testing::TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
-    const dos::HostView view_{dos::Drives(), dir_.string()};
+    const dos::HostView view_{dos::HostDriveTable(), dir_.string()};
     std::string cwd_;
 };
 
@@ -203,7 +203,7 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
         ListerRun run(out);
         run.options.searchSpec = cwd_ + sub + "\\*.*";
         run.settings = ShippedSettings();
-        EXPECT_EQ(WriteListing(run, listing, [](std::uint8_t) { return std::int64_t{5}; }),
+        EXPECT_EQ(WriteListing(run, listing, [](const dos::DriveInfo*) { return std::int64_t{5}; }),
                   Outcome::done);
         std::string totals = GroupThousands(static_cast<std::int64_t>(count + 2));
         totals += " Files    \xFE ";
@@ -275,7 +275,7 @@ TEST_F(ScanDirectoryTest, SkippedDatesLeaveEveryOtherFieldAsConverted) {
 TEST_F(ScanDirectoryTest, OnlyAScanWithDatesLoadsTheViewsZone) {
     File("A.TXT", 7);
     int loads = 0;
-    const dos::HostView view(dos::Drives(), dir_.string(), false,
+    const dos::HostView view(dos::HostDriveTable(), dir_.string(), false,
                              std::make_shared<dos::ZoneSource>([&loads] {
                                  ++loads;
                                  return dos::LocalTimeZone();

@@ -163,9 +163,9 @@ class ListerRun : public ::testing::Test {
     }
     void TearDown() override { std::filesystem::remove_all(dir_); }
     void SetBlock(const SettingsBlock& block) {
-        BlockFile file(lister_, BlockFile::Mode::ReadWrite);
-        ASSERT_TRUE(file.Seek(SETTINGS_OFFSET));
-        ASSERT_TRUE(WriteSettingsBlock(file, block));
+        const sys::Result<sys::FileDescriptor> file = sys::Open(lister_.c_str(), O_RDWR);
+        ASSERT_TRUE(file.Ok());
+        ASSERT_TRUE(WriteSettingsBlockAt(file.value.Get(), block).Ok());
     }
     std::filesystem::path dir_, work_;
     std::string lister_;

@@ -180,7 +180,7 @@ TEST_F(SetupFixture, FileNameDialogHintsAndNoHintsOutsideTheRanges) {
     });
     driver.key(KB_ESC);
     app = std::make_unique<SetupApp>(driver, file, view);
-    EXPECT_FALSE(app->Start(""));
+    EXPECT_FALSE(app->start(""));
     EXPECT_EQ(status, " Enter= Accept  Escape= Cancel");
     EXPECT_EQ(prefilled, "LUMALST.EXE");
     EXPECT_TRUE(file.Path().empty()) << "nothing was opened";
@@ -200,7 +200,7 @@ TEST_F(SetupFixture, MissingFileShowsFileNotFound) {
     });
     driver.key(KB_ENTER);
     app = std::make_unique<SetupApp>(driver, file, view);
-    EXPECT_FALSE(app->Start(path + "_missing"));
+    EXPECT_FALSE(app->start(path + "_missing"));
     EXPECT_TRUE(shown);
     EXPECT_EQ(title, "Error");
     EXPECT_TRUE(driver.scriptDone());
@@ -212,7 +212,7 @@ TEST_F(SetupFixture, ForeignFileIsRefusedAndLeftAlone) {
     bool shown = false;
     driver.then([&] { shown = Shows("Not A Lumalister File!"); }).key(KB_ENTER);
     app = std::make_unique<SetupApp>(driver, file, view);
-    EXPECT_FALSE(app->Start(path));
+    EXPECT_FALSE(app->start(path));
     EXPECT_TRUE(shown);
     EXPECT_EQ(ReadFile(path), foreign);
 }
@@ -245,7 +245,7 @@ TEST_F(SetupFixture, LongNamesAreUsedWhole) {
         driver.key(KB_ENTER).key(KB_ENTER).key(KB_ENTER).key(KB_RIGHT).key(KB_ENTER).key(KB_ESC);
         driver.key(KB_UP).key(KB_UP).key(KB_ENTER).key(KB_ENTER);
         app = std::make_unique<SetupApp>(driver, file, view);
-        started = app->Start(name);
+        started = app->start(name);
         EXPECT_EQ(started, c.exists);
         if (started) {
             Run();
@@ -305,7 +305,7 @@ TEST_F(SetupFixture, ExitWithoutSavingLeavesTheFileUntouched) {
     Start();
     Run();
     EXPECT_NE(app->block().extensionColors[0], 0x0A) << "the edit took place in memory";
-    EXPECT_EQ(app->options()->optionFlags & (1u << 2), 1u << 2);
+    EXPECT_EQ(app->block()[clearScreen], 0) << "the option changed in memory";
     EXPECT_EQ(ReadFile(path), original);
 }
 
@@ -320,7 +320,7 @@ TEST_F(SetupFixture, ReadOnlyFileIsViewedAndSavingReportsTheFailure) {
     });
     driver.key(KB_ENTER);
     app = std::make_unique<SetupApp>(driver, file, view);
-    ASSERT_TRUE(app->Start(path));
+    ASSERT_TRUE(app->start(path));
     EXPECT_EQ(app->block(), ShippedSettings());
     Run();
     EXPECT_EQ(shown, "read-only");

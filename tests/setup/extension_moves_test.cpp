@@ -6,28 +6,32 @@ using namespace luma::setup;
 
 TEST(ExtensionMoves, Table) {
     struct Case {
-        int (*move)(int);
+        GridMove move;
         const char* name;
         int from, to;
     } cases[] = {
-        {EntryLeft, "Left", 1, 30},   {EntryLeft, "Left", 11, 10},   {EntryLeft, "Left", 5, 4},
-        {EntryRight, "Right", 30, 1}, {EntryRight, "Right", 10, 11}, {EntryUp, "Up", 1, 30},
-        {EntryUp, "Up", 2, 21},       {EntryUp, "Up", 10, 29},       {EntryUp, "Up", 11, 1},
-        {EntryUp, "Up", 25, 15},      {EntryDown, "Down", 20, 30},   {EntryDown, "Down", 21, 2},
-        {EntryDown, "Down", 29, 10},  {EntryDown, "Down", 30, 1},    {EntryDown, "Down", 1, 11},
+        {GridMove::left, "Left", 1, 30},    {GridMove::left, "Left", 11, 10},
+        {GridMove::left, "Left", 5, 4},     {GridMove::right, "Right", 30, 1},
+        {GridMove::right, "Right", 10, 11}, {GridMove::up, "Up", 1, 30},
+        {GridMove::up, "Up", 2, 21},        {GridMove::up, "Up", 10, 29},
+        {GridMove::up, "Up", 11, 1},        {GridMove::up, "Up", 25, 15},
+        {GridMove::down, "Down", 20, 30},   {GridMove::down, "Down", 21, 2},
+        {GridMove::down, "Down", 29, 10},   {GridMove::down, "Down", 30, 1},
+        {GridMove::down, "Down", 1, 11},
     };
-    for (const Case& c : cases) EXPECT_EQ(c.move(c.from), c.to) << c.name << " on " << c.from;
+    for (const Case& c : cases)
+        EXPECT_EQ(EntryMoved(c.from, c.move), c.to) << c.name << " on " << c.from;
 }
 
 TEST(ExtensionMoves, StayInRangeAndInvert) {
     for (int e = 1; e <= ENTRY_COUNT; ++e) {
-        for (int (*move)(int) : {EntryLeft, EntryRight, EntryUp, EntryDown}) {
-            const int to = move(e);
+        for (GridMove move : {GridMove::left, GridMove::right, GridMove::up, GridMove::down}) {
+            const int to = EntryMoved(e, move);
             EXPECT_GE(to, 1);
             EXPECT_LE(to, ENTRY_COUNT);
         }
-        EXPECT_EQ(EntryRight(EntryLeft(e)), e);
-        EXPECT_EQ(EntryDown(EntryUp(e)), e);
+        EXPECT_EQ(EntryMoved(EntryMoved(e, GridMove::left), GridMove::right), e);
+        EXPECT_EQ(EntryMoved(EntryMoved(e, GridMove::up), GridMove::down), e);
     }
 }
 

@@ -62,32 +62,33 @@ TEST(GridMoves, EveryAttributeOccursOnce) {
 TEST(GridMoves, OrdersAgreeWithTheNibbleRulesForEveryValue) {
     for (int v = 0; v < 256; ++v) {
         const auto u = static_cast<std::uint8_t>(v);
-        EXPECT_EQ(GridLeft(u), NibbleLeft(v)) << "Left " << v;
-        EXPECT_EQ(GridRight(u), NibbleRight(v)) << "Right " << v;
-        EXPECT_EQ(GridUp(u), NibbleUp(v)) << "Up " << v;
-        EXPECT_EQ(GridDown(u), NibbleDown(v)) << "Down " << v;
-        EXPECT_EQ(GridRight(GridLeft(u)), u);
-        EXPECT_EQ(GridDown(GridUp(u)), u);
+        EXPECT_EQ(GridMoved(u, GridMove::left), NibbleLeft(v)) << "Left " << v;
+        EXPECT_EQ(GridMoved(u, GridMove::right), NibbleRight(v)) << "Right " << v;
+        EXPECT_EQ(GridMoved(u, GridMove::up), NibbleUp(v)) << "Up " << v;
+        EXPECT_EQ(GridMoved(u, GridMove::down), NibbleDown(v)) << "Down " << v;
+        EXPECT_EQ(GridMoved(GridMoved(u, GridMove::left), GridMove::right), u);
+        EXPECT_EQ(GridMoved(GridMoved(u, GridMove::up), GridMove::down), u);
     }
 }
 
 TEST(GridMoves, EdgeCases) {
     struct Case {
-        std::uint8_t (*move)(std::uint8_t);
+        GridMove move;
         const char* name;
         int from, to;
     } cases[] = {
-        {GridLeft, "Left", 0x00, 0xFF},   {GridRight, "Right", 0xFF, 0x00},
-        {GridRight, "Right", 0x0F, 0x80}, {GridRight, "Right", 0x8F, 0x10},
-        {GridLeft, "Left", 0x10, 0x8F},   {GridLeft, "Left", 0x80, 0x0F},
-        {GridUp, "Up", 0x00, 0xFF},       {GridUp, "Up", 0x05, 0x74},
-        {GridUp, "Up", 0x80, 0x7F},       {GridUp, "Up", 0x85, 0xF4},
-        {GridUp, "Up", 0x35, 0x25},       {GridDown, "Down", 0x7F, 0x80},
-        {GridDown, "Down", 0xFF, 0x00},   {GridDown, "Down", 0x74, 0x05},
-        {GridDown, "Down", 0xF4, 0x85},
+        {GridMove::left, "Left", 0x00, 0xFF},   {GridMove::right, "Right", 0xFF, 0x00},
+        {GridMove::right, "Right", 0x0F, 0x80}, {GridMove::right, "Right", 0x8F, 0x10},
+        {GridMove::left, "Left", 0x10, 0x8F},   {GridMove::left, "Left", 0x80, 0x0F},
+        {GridMove::up, "Up", 0x00, 0xFF},       {GridMove::up, "Up", 0x05, 0x74},
+        {GridMove::up, "Up", 0x80, 0x7F},       {GridMove::up, "Up", 0x85, 0xF4},
+        {GridMove::up, "Up", 0x35, 0x25},       {GridMove::down, "Down", 0x7F, 0x80},
+        {GridMove::down, "Down", 0xFF, 0x00},   {GridMove::down, "Down", 0x74, 0x05},
+        {GridMove::down, "Down", 0xF4, 0x85},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(c.move(static_cast<std::uint8_t>(c.from)), c.to) << c.name << " on " << c.from;
+        EXPECT_EQ(GridMoved(static_cast<std::uint8_t>(c.from), c.move), c.to)
+            << c.name << " on " << c.from;
 }
 
 TEST(GridMoves, MousePositions) {

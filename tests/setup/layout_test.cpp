@@ -17,7 +17,7 @@ TEST(TitleLayout, FirstTitleLineIsCentredWithItsHighlight) {
     const std::string text = std::string(1, '\3') + " Lumalister Version ~3.00~";
     ASSERT_EQ(text.size(), 27u);
     const AttrLine line = LayoutTitle(text, 80, 0x71, 0x74);
-    ASSERT_EQ(line.size(), 80u);
+    ASSERT_EQ(line.Size(), 80u);
     EXPECT_EQ(line.text.substr(27, 24), " Lumalister Version 3.00");
     for (int c = 0; c < 80; ++c) {
         const bool highlighted = c >= 47 && c <= 50;
@@ -36,12 +36,12 @@ TEST(TitleLayout, StartsInTheSecondColumnWithoutTheMarkAndClipsAtTheEdge) {
     for (int c = 0; c < 10; ++c) EXPECT_EQ(plain.attrs[c], attrs[c]) << c;
     EXPECT_EQ(LayoutTitle("abcdefghijkl", 6, 7, 7).text, " abcde");
     // A centred text wider than the row keeps within it.
-    EXPECT_EQ(LayoutTitle("\3 abcdefghij", 4, 7, 7).size(), 4u);
+    EXPECT_EQ(LayoutTitle("\3 abcdefghij", 4, 7, 7).Size(), 4u);
 }
 
 TEST(GridLine, CellsAndMarkers) {
     const AttrLine row0 = GridLine(0, 0x00);
-    ASSERT_EQ(row0.size(), 65u);
+    ASSERT_EQ(row0.Size(), 65u);
     EXPECT_EQ(row0.Char(0), 16);
     EXPECT_EQ(row0.attrs[0], 0x0F);
     EXPECT_EQ(row0.Char(1), 254);
@@ -120,7 +120,7 @@ TEST(PreviewLines, EachRangeTakesItsSlot) {
         const AttrLine line = PreviewLine(k, block);
         const std::string map = SLOT_MAPS[k - 1];
         ASSERT_EQ(map.size(), 70u) << k;
-        ASSERT_EQ(line.size(), 70u);
+        ASSERT_EQ(line.Size(), 70u);
         for (std::size_t j = 0; j < 70; ++j) {
             const char slot = map[j];
             const int expected = slot == '.' ? 0x01 : 0x40 + (slot - 'a' + 1);
@@ -149,7 +149,7 @@ TEST(PreviewLines, ShippedColours) {
 TEST(ExtensionRow, ShippedTableWithTheFirstEntryCurrent) {
     const SettingsBlock block = ShippedSettings();
     const AttrLine row0 = ExtensionRow(block, 0, 1);
-    ASSERT_EQ(row0.size(), 70u);
+    ASSERT_EQ(row0.Size(), 70u);
     EXPECT_EQ(row0.text.substr(7, 63),
               "[ COM ][ BAT ][ SYS ][ DOC ][ TXT ][ PAS ][ TPU ][ ARJ ][ ZIP ]");
     EXPECT_EQ(row0.Char(0), 16);

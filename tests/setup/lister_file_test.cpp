@@ -1,6 +1,7 @@
 // Opening, testing and saving the lister file, byte for byte on real files.
 #include "common/settings_block.h"
 #include "setup/lister_file.h"
+#include "setup/options_record.h"
 #include "setup_fixture.h"
 
 #include "common/system.h"
@@ -26,27 +27,11 @@ using namespace luma::setup;
 using luma::setup::testing::ListerImage;
 using luma::setup::testing::MakeReadOnly;
 using luma::setup::testing::MakeWritable;
+using luma::setup::testing::OddBlock;
 using luma::setup::testing::ReadFile;
 using luma::setup::testing::WriteFile;
 
 namespace {
-
-// A block with everything a save must keep or normalise.
-SettingsBlock OddBlock() {
-    SettingsBlock block = ShippedSettings();
-    block[showHidden] = 0x7F;
-    block[megabyteSizes] = 2;
-    block.defaults[ByteOf(reservedFlags) + 1] = 0; // a reserved flag that is on
-    block[defaultSort] = 7;                        // beyond its cluster
-    block[reviewTimeout] = 200;
-    block[reservedColor] = 0x5A;
-    for (int i = 0; i < 4; ++i)
-        block.defaults[ByteOf(spareColors) + i] = static_cast<std::uint8_t>(0xA0 + i);
-    for (int i = 0; i < 6; ++i)
-        block.defaults[ByteOf(spareBytes) + i] = static_cast<std::uint8_t>(0xB0 + i);
-    block.extensions[4 * 12 + 3] = 'Q'; // a byte beyond an entry's length
-    return block;
-}
 
 struct TempFile {
     std::string path;
@@ -100,19 +85,19 @@ TEST(ListerKind, Classification) {
     std::copy(SETTINGS_SIGNATURE.begin(), SETTINGS_SIGNATURE.end(),
               peWithSignature.begin() + SIGNATURE_OFFSET);
     const Case cases[] = {
-        {"lister", ListerImage(ShippedSettings()), ListerKind::Lister},
+        {"lister", ListerImage(ShippedSettings()), ListerKind::lister},
         {"lister cut short", ListerImage(ShippedSettings(), SETTINGS_END - 1),
-         ListerKind::TooShort},
-        {"plain DOS program", DosImage(0x40, "\x01\x02"), ListerKind::DosProgram},
-        {"DOS program pointing past its end", DosImage(0x7FFFFFF0, ""), ListerKind::DosProgram},
-        {"DOS program, header pointer 0", DosImage(0, ""), ListerKind::DosProgram},
-        {"Windows program (PE)", DosImage(0x80, PE_HEADER), ListerKind::Foreign},
-        {"16-bit Windows program (NE)", DosImage(0x80, "NE"), ListerKind::Foreign},
-        {"OS/2 program (LX)", DosImage(0x4000, "LX"), ListerKind::Foreign},
-        {"VxD (LE)", DosImage(0x100, "LE"), ListerKind::Foreign},
-        {"PE as the signature file says", peWithSignature, ListerKind::Lister},
-        {"DOS program cut short", DosImage(0x40, "", SETTINGS_END - 1), ListerKind::TooShort},
-        {"text", std::vector<std::uint8_t>(20000, 'x'), ListerKind::Foreign},
+         ListerKind::tooShort},
+        {"plain DOS program", DosImage(0x40, "\x01\x02"), ListerKind::dosProgram},
+        {"DOS program pointing past its end", DosImage(0x7FFFFFF0, ""), ListerKind::dosProgram},
+        {"DOS program, header pointer 0", DosImage(0, ""), ListerKind::dosProgram},
+        {"Windows program (PE)", DosImage(0x80, PE_HEADER), ListerKind::foreign},
+        {"16-bit Windows program (NE)", DosImage(0x80, "NE"), ListerKind::foreign},
+        {"OS/2 program (LX)", DosImage(0x4000, "LX"), ListerKind::foreign},
+        {"VxD (LE)", DosImage(0x100, "LE"), ListerKind::foreign},
+        {"PE as the signature file says", peWithSignature, ListerKind::lister},
+        {"DOS program cut short", DosImage(0x40, "", SETTINGS_END - 1), ListerKind::tooShort},
+        {"text", std::vector<std::uint8_t>(20000, 'x'), ListerKind::foreign},
     };
     for (const Case& c : cases) {
         ListerHead head;
@@ -135,14 +120,14 @@ TEST(ListerFile, OpensOnlyListersAndPlainDosPrograms) {
     };
     std::vector<std::uint8_t> plainDos = DosImage(0x40, "");
     const Case cases[] = {
-        {"dos", plainDos, OpenStatus::Opened},
-        {"lister_exact", ListerImage(ShippedSettings(), SETTINGS_END), OpenStatus::Opened},
-        {"pe", DosImage(0x80, PE_HEADER, 40000), OpenStatus::NotALister},
-        {"ne", DosImage(0x80, "NE"), OpenStatus::NotALister},
-        {"lister_short", ListerImage(ShippedSettings(), SETTINGS_END - 1), OpenStatus::NotALister},
-        {"foreign", std::vector<std::uint8_t>(30000, 'A'), OpenStatus::NotALister},
-        {"empty", {}, OpenStatus::NotALister},
-        {"tiny", {'M', 'Z'}, OpenStatus::NotALister},
+        {"dos", plainDos, OpenStatus::opened},
+        {"lister_exact", ListerImage(ShippedSettings(), SETTINGS_END), OpenStatus::opened},
+        {"pe", DosImage(0x80, PE_HEADER, 40000), OpenStatus::notALister},
+        {"ne", DosImage(0x80, "NE"), OpenStatus::notALister},
+        {"lister_short", ListerImage(ShippedSettings(), SETTINGS_END - 1), OpenStatus::notALister},
+        {"foreign", std::vector<std::uint8_t>(30000, 'A'), OpenStatus::notALister},
+        {"empty", {}, OpenStatus::notALister},
+        {"tiny", {'M', 'Z'}, OpenStatus::notALister},
     };
     for (const Case& c : cases) {
         TempFile f(c.name);
@@ -151,12 +136,12 @@ TEST(ListerFile, OpensOnlyListersAndPlainDosPrograms) {
         EXPECT_EQ(file.Open(f.path), c.status) << c.name;
         SettingsBlock block = ShippedSettings();
         block.extensionColors[0] = 0x99;
-        const SaveStatus saved = SaveSettings(file, block, OptionsFromDefaults(block));
-        if (c.status == OpenStatus::Opened) {
-            EXPECT_EQ(saved, SaveStatus::Saved) << c.name;
+        const SaveStatus saved = SaveSettings(file, block);
+        if (c.status == OpenStatus::opened) {
+            EXPECT_EQ(saved, SaveStatus::saved) << c.name;
             EXPECT_EQ(BlockIn(ReadFile(f.path)), block) << c.name;
         } else {
-            EXPECT_EQ(saved, SaveStatus::NotOpen) << c.name;
+            EXPECT_EQ(saved, SaveStatus::notOpen) << c.name;
             EXPECT_EQ(ReadFile(f.path), c.bytes) << c.name << " was written";
         }
     }
@@ -164,14 +149,14 @@ TEST(ListerFile, OpensOnlyListersAndPlainDosPrograms) {
 
 TEST(ListerFile, MissingFileDirectoryAndFifoAreRefusedWithoutWaiting) {
     ListerFile file;
-    EXPECT_EQ(file.Open(luma::setup::testing::TempPath("no_such_file")), OpenStatus::CannotOpen);
-    EXPECT_EQ(file.Open(::testing::TempDir()), OpenStatus::NotALister);
+    EXPECT_EQ(file.Open(luma::setup::testing::TempPath("no_such_file")), OpenStatus::cannotOpen);
+    EXPECT_EQ(file.Open(::testing::TempDir()), OpenStatus::notALister);
     TempFile fifo("fifo");
     ASSERT_EQ(::mkfifo(fifo.path.c_str(), 0644), 0);
     // A FIFO nobody writes to: an open that waited would hang here.
-    EXPECT_EQ(file.Open(fifo.path), OpenStatus::NotALister);
+    EXPECT_EQ(file.Open(fifo.path), OpenStatus::notALister);
     // A device is not even opened.
-    EXPECT_EQ(file.Open("/dev/null"), OpenStatus::NotALister);
+    EXPECT_EQ(file.Open("/dev/null"), OpenStatus::notALister);
     EXPECT_TRUE(file.Path().empty());
 }
 
@@ -180,13 +165,13 @@ TEST(ListerFile, ALinkIsFollowedAtTheStartOnly) {
     WriteFile(target.path, ListerImage(ShippedSettings()));
     ASSERT_EQ(::symlink(target.path.c_str(), link.path.c_str()), 0);
     ListerFile file;
-    ASSERT_EQ(file.Open(link.path), OpenStatus::Opened);
+    ASSERT_EQ(file.Open(link.path), OpenStatus::opened);
     char* real = ::realpath(target.path.c_str(), nullptr);
     EXPECT_EQ(file.Path(), real);
     std::free(real);
     SettingsBlock block = ShippedSettings();
     block.extensionColors[3] = 0x42;
-    EXPECT_EQ(file.Write(block), SaveStatus::Saved);
+    EXPECT_EQ(file.Write(block), SaveStatus::saved);
     EXPECT_EQ(BlockIn(ReadFile(target.path)), block);
 }
 
@@ -203,34 +188,34 @@ TEST(ListerFile, SaveChecksTheFileIsStillTheOneOpened) {
     const Case cases[] = {
         {"truncated",
          [](const std::string& p) { return ::truncate(p.c_str(), SETTINGS_END - 1) == 0; },
-         SaveStatus::Changed},
+         SaveStatus::changed},
         {"overwritten with text",
          [](const std::string& p) {
              WriteFile(p, std::vector<std::uint8_t>(20000, 'x'));
              return true;
          },
-         SaveStatus::Changed},
+         SaveStatus::changed},
         {"replaced by another lister",
          [&](const std::string& p) {
              WriteFile(p + ".new", other);
              return ::rename((p + ".new").c_str(), p.c_str()) == 0;
          },
-         SaveStatus::Replaced},
+         SaveStatus::replaced},
         {"deleted", [](const std::string& p) { return ::unlink(p.c_str()) == 0; },
-         SaveStatus::Gone},
+         SaveStatus::gone},
         {"made a FIFO",
          [](const std::string& p) {
              return ::unlink(p.c_str()) == 0 && ::mkfifo(p.c_str(), 0644) == 0;
          },
-         SaveStatus::Replaced},
+         SaveStatus::replaced},
         {"made a link to a lister",
          [&](const std::string& p) {
              WriteFile(p + ".new", other);
              return ::unlink(p.c_str()) == 0 && ::symlink((p + ".new").c_str(), p.c_str()) == 0;
          },
-         SaveStatus::Replaced},
+         SaveStatus::replaced},
         {"made read-only", [](const std::string& p) { return MakeReadOnly(p); },
-         SaveStatus::ReadOnly},
+         SaveStatus::readOnly},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -239,7 +224,7 @@ TEST(ListerFile, SaveChecksTheFileIsStillTheOneOpened) {
         // A second name for the file opened: what it holds must not change either.
         ASSERT_EQ(::link(f.path.c_str(), (f.path + ".keep").c_str()), 0);
         ListerFile file;
-        ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+        ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
         if (!c.change(f.path)) {
             std::printf("skipped: %s cannot be done here\n", c.name);
             continue;
@@ -251,8 +236,8 @@ TEST(ListerFile, SaveChecksTheFileIsStillTheOneOpened) {
             regular ? ReadFile(f.path) : std::vector<std::uint8_t>{};
         SettingsBlock block = ShippedSettings();
         block.extensionColors[0] = 0x99;
-        EXPECT_EQ(SaveSettings(file, block, OptionsFromDefaults(block)), c.status);
-        EXPECT_NE(SaveMessage(c.status), SaveMessage(SaveStatus::Saved));
+        EXPECT_EQ(SaveSettings(file, block), c.status);
+        EXPECT_NE(SaveMessage(c.status), SaveMessage(SaveStatus::saved));
         if (regular) {
             EXPECT_EQ(ReadFile(f.path), now) << "the file now at the path was written";
         }
@@ -269,16 +254,16 @@ TEST(ListerFile, AFailedSaveIsFollowedByAGoodOne) {
     const std::vector<std::uint8_t> before = ListerImage(ShippedSettings());
     WriteFile(f.path, before);
     ListerFile file;
-    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
     SettingsBlock block = ShippedSettings();
     block.SetExtensionText(12, "LOG");
     {
         // The disk is full: nothing written, and nothing said to be saved.
         sys::FaultScope full({{.call = sys::Call::pwrite, .error = ENOSPC}});
-        EXPECT_EQ(file.Write(block), SaveStatus::WriteFailed);
+        EXPECT_EQ(file.Write(block), SaveStatus::writeFailed);
     }
     EXPECT_EQ(ReadFile(f.path), before);
-    EXPECT_EQ(file.Write(block), SaveStatus::Saved);
+    EXPECT_EQ(file.Write(block), SaveStatus::saved);
     std::vector<std::uint8_t> expected = before;
     const auto bytes = block.Bytes();
     std::copy(bytes.begin(), bytes.end(), expected.begin() + SETTINGS_OFFSET);
@@ -294,16 +279,16 @@ TEST(ListerFile, AWriteThatStopsPartWayIsRolledBack) {
     } cases[] = {
         {"ENOSPC after 50 bytes",
          {{.call = sys::Call::pwrite, .limit = 50}, {.call = sys::Call::pwrite, .error = ENOSPC}},
-         SaveStatus::WriteFailed,
+         SaveStatus::writeFailed,
          true},
         {"fsync fails after the write",
          {{.call = sys::Call::fsync, .error = EIO}},
-         SaveStatus::WriteFailed,
+         SaveStatus::writeFailed,
          true},
         {"the old bytes cannot go back either",
          {{.call = sys::Call::pwrite, .limit = 50},
           {.call = sys::Call::pwrite, .error = ENOSPC, .times = 100}},
-         SaveStatus::Damaged,
+         SaveStatus::damaged,
          false},
     };
     for (const Case& c : cases) {
@@ -312,13 +297,13 @@ TEST(ListerFile, AWriteThatStopsPartWayIsRolledBack) {
         const std::vector<std::uint8_t> before = ListerImage(ShippedSettings());
         WriteFile(f.path, before);
         ListerFile file;
-        ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+        ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
         sys::ClearFaults();
         for (const sys::Fault& fault : c.faults) sys::AddFault(fault);
         EXPECT_EQ(file.Write(EveryByteChanged()), c.status);
         sys::ClearFaults();
         EXPECT_EQ(ReadFile(f.path) == before, c.unchanged);
-        EXPECT_NE(SaveMessage(c.status), SaveMessage(SaveStatus::Saved));
+        EXPECT_NE(SaveMessage(c.status), SaveMessage(SaveStatus::saved));
     }
 }
 
@@ -327,7 +312,7 @@ TEST(ListerFile, AWritePastTheFileSizeLimitIsAFailedWriteRolledBack) {
     const std::vector<std::uint8_t> before = ListerImage(ShippedSettings());
     WriteFile(f.path, before);
     ListerFile file;
-    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
     const SettingsBlock block = EveryByteChanged();
     // A limit inside the block: the first 100 bytes go in, the rest cannot
     // (and without the save's own handling SIGXFSZ would end this test).
@@ -338,7 +323,7 @@ TEST(ListerFile, AWritePastTheFileSizeLimitIsAFailedWriteRolledBack) {
     ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &limit), 0);
     const SaveStatus status = file.Write(block);
     ::setrlimit(RLIMIT_FSIZE, &old);
-    EXPECT_EQ(status, SaveStatus::WriteFailed);
+    EXPECT_EQ(status, SaveStatus::writeFailed);
     EXPECT_EQ(ReadFile(f.path), before);
 }
 
@@ -348,7 +333,7 @@ TEST(ListerFile, ARunningListerCanBeStartedWhileTheFileIsOpen) {
     TempFile f("busy");
     WriteFile(f.path, ListerImage(ShippedSettings()));
     ListerFile file;
-    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
     const int fd = ::open(f.path.c_str(), O_RDONLY);
     ASSERT_GE(fd, 0);
     ::close(fd);
@@ -371,11 +356,10 @@ TEST(SaveSettings, ChangesOnlyTheBlockBytesAndNormalisesFlags) {
     WriteFile(f.path, before);
 
     ListerFile file;
-    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
     EXPECT_EQ(file.Block(), OddBlock());
     SettingsBlock block = file.Block();
-    const OptionsRecord options = OptionsFromDefaults(block);
-    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    ASSERT_EQ(SaveSettings(file, block), SaveStatus::saved);
     const std::vector<std::uint8_t> after = ReadFile(f.path);
     ASSERT_EQ(after.size(), before.size());
 
@@ -393,7 +377,7 @@ TEST(SaveSettings, ChangesOnlyTheBlockBytesAndNormalisesFlags) {
     EXPECT_EQ(after[d + ByteOf(reviewTimeout)], 200);
 
     // Saving again writes the same bytes.
-    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    ASSERT_EQ(SaveSettings(file, block), SaveStatus::saved);
     EXPECT_EQ(ReadFile(f.path), after);
 }
 
@@ -402,7 +386,7 @@ TEST(SaveSettings, WritesEditsAndTheOptionsRecordInPlace) {
     const std::vector<std::uint8_t> before = ListerImage(ShippedSettings());
     WriteFile(f.path, before);
     ListerFile file;
-    ASSERT_EQ(file.Open(f.path), OpenStatus::Opened);
+    ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
     SettingsBlock block = file.Block();
     block.extensionColors[9] = 0x4E;
     block.SetExtensionText(10, "LOG");
@@ -410,7 +394,8 @@ TEST(SaveSettings, WritesEditsAndTheOptionsRecordInPlace) {
     options.optionFlags |= 1u << 2; // Clear Screen on
     options.defaultSort = 3;
     options.fillerLength = 0;
-    ASSERT_EQ(SaveSettings(file, block, options), SaveStatus::Saved);
+    PackOptionsIntoDefaults(options, block);
+    ASSERT_EQ(SaveSettings(file, block), SaveStatus::saved);
 
     std::vector<std::uint8_t> expected = before;
     SettingsBlock want = ShippedSettings();
@@ -425,8 +410,8 @@ TEST(SaveSettings, WritesEditsAndTheOptionsRecordInPlace) {
 }
 
 TEST(ListerFile, Messages) {
-    EXPECT_EQ(SaveMessage(SaveStatus::Saved), "Configuration Saved!");
-    EXPECT_NE(SaveMessage(SaveStatus::ReadOnly), SaveMessage(SaveStatus::Saved));
-    EXPECT_NE(SaveMessage(SaveStatus::WriteFailed), SaveMessage(SaveStatus::Saved));
-    EXPECT_EQ(OpenMessage(OpenStatus::NotALister), "Not A Lumalister File!");
+    EXPECT_EQ(SaveMessage(SaveStatus::saved), "Configuration Saved!");
+    EXPECT_NE(SaveMessage(SaveStatus::readOnly), SaveMessage(SaveStatus::saved));
+    EXPECT_NE(SaveMessage(SaveStatus::writeFailed), SaveMessage(SaveStatus::saved));
+    EXPECT_EQ(OpenMessage(OpenStatus::notALister), "Not A Lumalister File!");
 }

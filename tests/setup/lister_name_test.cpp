@@ -32,7 +32,7 @@ class ListerNameTest : public ::testing::Test {
         ::chmod((dir + "/lumalst").c_str(), 0755);
         WriteFile(dir + "/readonly.dat", {1});
         ::chmod((dir + "/readonly.dat").c_str(), 0444);
-        view.emplace(luma::dos::Drives(), dir);
+        view.emplace(luma::dos::HostDriveTable(), dir);
     }
     void TearDown() override { std::filesystem::remove_all(dir); }
     std::string dir;
@@ -115,6 +115,6 @@ TEST_F(ListerNameTest, ANameTypedInUtf8InTheDialogIsFound) {
     driver.bytes("caf\xc3\xa9-lister\r");
     ListerFile file;
     SetupApp app(driver, file, *view);
-    ASSERT_TRUE(app.Start(""));
+    ASSERT_TRUE(app.start(""));
     EXPECT_EQ(file.Path(), Real(dir + "/café-lister"));
 }

@@ -1,6 +1,7 @@
 // The default options dialog on the headless driver.
 #include "setup/menu_dialog.h"
 #include "setup/options_dialog.h"
+#include "setup/options_record.h"
 #include "setup_fixture.h"
 #include "ui/button.h"
 #include "ui/cluster.h"
@@ -38,6 +39,8 @@ class OptionsTest : public SetupFixture {
     Point ItemPoint(Cluster* c, int i) const {
         return c->origin() + c->itemPosition(i) + Point{2, 0};
     }
+    // The options as the settings being edited hold them.
+    OptionsRecord Options() const { return OptionsFromDefaults(app->block()); }
 };
 
 } // namespace
@@ -139,17 +142,17 @@ TEST_F(OptionsTest, NavigationSkipsReservedBoxesAndMovesBetweenControls) {
     EXPECT_TRUE(ClusterAt(1)->focused());
     EXPECT_FALSE(boxesFocused[4]);
     EXPECT_NE(Dialog(), nullptr) << "Enter does not close the dialog";
-    EXPECT_EQ(*app->options(), OptionsFromDefaults(ShippedSettings()));
+    EXPECT_EQ(Options(), OptionsFromDefaults(ShippedSettings()));
 }
 
-TEST_F(OptionsTest, EscapeKeepsChangesInTheRecordOnly) {
+TEST_F(OptionsTest, EscapeKeepsChangesAndOnlySaveWritesThem) {
     SettingsBlock block = ShippedSettings();
     block.defaults[ByteOf(reservedFlags) + 1] = 0; // bit 11 on, and disabled
     block[defaultSort] = 7;                        // beyond the cluster
     const OptionsRecord before = OptionsFromDefaults(block);
     OptionsRecord afterPlainClose;
     Open();
-    driver.key(KB_ESC).then([&] { afterPlainClose = *app->options(); });
+    driver.key(KB_ESC).then([&] { afterPlainClose = Options(); });
     // Toggle Clear Screen by keys, try the mouse on a reserved box, close.
     driver.key(KB_ENTER).key(KB_DOWN).key(KB_DOWN).key(KB_SPACE);
     driver.then([&] {
@@ -167,11 +170,33 @@ TEST_F(OptionsTest, EscapeKeepsChangesInTheRecordOnly) {
     Start(block);
     Run();
     EXPECT_EQ(afterPlainClose, before);
-    const OptionsRecord now = *app->options();
+    const OptionsRecord now = Options();
     EXPECT_EQ(now.optionFlags, before.optionFlags | (1u << 2));
     EXPECT_EQ(now.defaultSort, 7);
-    EXPECT_EQ(app->block()[clearScreen], 1) << "defaults change only on Save Settings";
+    EXPECT_EQ(ReadFile(path), original) << "the file changes only on Save Settings";
     EXPECT_EQ(Dialog(), nullptr);
+}
+
+TEST_F(OptionsTest, OpenedAgainShowsWhatItWasClosedWith) {
+    // Clear Screen marked and the filler emptied, closed, and Enter on
+    // "Default Options" again.
+    Open();
+    driver.key(KB_DOWN).key(KB_DOWN).key(KB_SPACE).key(KB_LEFT).key(KB_BACKSPACE).key(KB_ESC);
+    driver.key(KB_ENTER);
+    char clearScreenMark = '?';
+    std::string filler;
+    driver.then([&] {
+        ASSERT_NE(Dialog(), nullptr);
+        clearScreenMark = static_cast<char>(Mark(Boxes(), 2).ch);
+        const Point f = Filler()->origin();
+        filler = driver.text(f.x, f.y, Filler()->width());
+    });
+    Start();
+    Run();
+    EXPECT_EQ(clearScreenMark, 'X');
+    EXPECT_EQ(filler.find('_'), std::string::npos) << filler;
+    EXPECT_EQ(app->block()[clearScreen], 0);
+    EXPECT_EQ(app->block()[attributeFiller], 0);
 }
 
 TEST_F(OptionsTest, MouseAndRadioChoices) {
@@ -196,7 +221,7 @@ TEST_F(OptionsTest, MouseAndRadioChoices) {
     Start(block);
     Run();
     EXPECT_EQ(noneSelected, ".....");
-    const OptionsRecord now = *app->options();
+    const OptionsRecord now = Options();
     EXPECT_EQ(now.optionFlags & (1u << 2), 1u << 2);
     EXPECT_EQ(now.defaultSort, 4);
     EXPECT_EQ(now.reviewTimeout, 3);
@@ -208,11 +233,9 @@ TEST_F(OptionsTest, FillerHoldsOneCharacterAndMayBeEmptied) {
     driver.key(KB_LEFT).type("ab").key(KB_ESC);
     Start();
     Run();
-    EXPECT_EQ(app->options()->fillerLength, 1);
-    EXPECT_EQ(app->options()->filler, 'a');
-    SettingsBlock saved = app->block();
-    PackOptionsIntoDefaults(*app->options(), saved);
-    EXPECT_EQ(saved.AttributeFillerText(), "a");
+    EXPECT_EQ(Options().fillerLength, 1);
+    EXPECT_EQ(Options().filler, 'a');
+    EXPECT_EQ(app->block().AttributeFillerText(), "a");
 }
 
 TEST_F(OptionsTest, EmptiedFillerStaysEmpty) {
@@ -220,5 +243,5 @@ TEST_F(OptionsTest, EmptiedFillerStaysEmpty) {
     driver.key(KB_LEFT).key(KB_BACKSPACE).key(KB_ESC);
     Start();
     Run();
-    EXPECT_EQ(app->options()->fillerLength, 0);
+    EXPECT_EQ(Options().fillerLength, 0);
 }

@@ -168,19 +168,19 @@ TEST(SetupCommandLine, Forms) {
         std::string file;
     };
     const std::vector<Case> cases = {
-        {{}, CommandForm::Screen, ""},
-        {{"lumalst"}, CommandForm::Screen, "lumalst"},
-        {{"lumalst", "extra"}, CommandForm::Screen, "lumalst"}, // only the first is used
-        {{"--help"}, CommandForm::Help, ""},
-        {{"-h"}, CommandForm::Help, ""},
-        {{"--version"}, CommandForm::Version, ""},
-        {{"--show", "f"}, CommandForm::Show, "f"},
-        {{"--set", "a=1", "b=2", "f"}, CommandForm::Set, "f"},
-        {{"--show"}, CommandForm::Wrong, ""},
-        {{"--show", "f", "g"}, CommandForm::Wrong, ""},
-        {{"--set", "f"}, CommandForm::Wrong, ""},
-        {{"--version", "x"}, CommandForm::Wrong, ""},
-        {{"--frobnicate"}, CommandForm::Wrong, ""},
+        {{}, CommandForm::screen, ""},
+        {{"lumalst"}, CommandForm::screen, "lumalst"},
+        {{"lumalst", "extra"}, CommandForm::screen, "lumalst"}, // only the first is used
+        {{"--help"}, CommandForm::help, ""},
+        {{"-h"}, CommandForm::help, ""},
+        {{"--version"}, CommandForm::version, ""},
+        {{"--show", "f"}, CommandForm::show, "f"},
+        {{"--set", "a=1", "b=2", "f"}, CommandForm::set, "f"},
+        {{"--show"}, CommandForm::wrong, ""},
+        {{"--show", "f", "g"}, CommandForm::wrong, ""},
+        {{"--set", "f"}, CommandForm::wrong, ""},
+        {{"--version", "x"}, CommandForm::wrong, ""},
+        {{"--frobnicate"}, CommandForm::wrong, ""},
     };
     for (const Case& c : cases) {
         const SetupCommand command = ParseSetupCommand(c.arguments);

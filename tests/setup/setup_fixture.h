@@ -52,6 +52,24 @@ inline std::vector<std::uint8_t> ListerImage(const SettingsBlock& block, std::si
     return bytes;
 }
 
+// A block with everything a save must keep or normalise.
+inline SettingsBlock OddBlock() {
+    using enum DefaultsByte;
+    SettingsBlock block = ShippedSettings();
+    block[showHidden] = 0x7F;
+    block[megabyteSizes] = 2;
+    block.defaults[ByteOf(reservedFlags) + 1] = 0; // a reserved flag that is on
+    block[defaultSort] = 7;                        // beyond its cluster
+    block[reviewTimeout] = 200;
+    block[reservedColor] = 0x5A;
+    for (int i = 0; i < 4; ++i)
+        block.defaults[ByteOf(spareColors) + i] = static_cast<std::uint8_t>(0xA0 + i);
+    for (int i = 0; i < 6; ++i)
+        block.defaults[ByteOf(spareBytes) + i] = static_cast<std::uint8_t>(0xB0 + i);
+    block.extensions[4 * 12 + 3] = 'Q'; // a byte beyond an entry's length
+    return block;
+}
+
 // Makes a file read-only for this process: by its mode, or for root (who may
 // write any file) by the immutable flag. False when neither works here.
 inline bool SetImmutable(const std::string& path, bool on) {
@@ -96,7 +114,7 @@ class SetupFixture : public ::testing::Test {
         original = ListerImage(block);
         WriteFile(path, original);
         app = std::make_unique<SetupApp>(driver, file, view);
-        started = app->Start(path);
+        started = app->start(path);
         ASSERT_TRUE(started);
     }
     void Run() { app->run(); }

@@ -33,7 +33,7 @@ TEST_F(SetupFixture, AltXInTheFileNameDialogIsNotEscape) {
     });
     driver.key(KB_ESC);
     app = std::make_unique<SetupApp>(driver, file, view);
-    EXPECT_FALSE(app->Start(""));
+    EXPECT_FALSE(app->start(""));
     EXPECT_TRUE(stillAsking);
     EXPECT_EQ(name, "LUMALST.EXE");
     EXPECT_TRUE(driver.scriptDone());

@@ -18,13 +18,13 @@ TEST(ColorPairs, PlanForEachKindOfTerminal) {
         ColorPlan::Depth depth;
         bool pairZero;
     } cases[] = {
-        {"xterm-256color", 256, 65536, ColorPlan::Depth::Sixteen, false},
-        {"xterm-16color", 16, 256, ColorPlan::Depth::Sixteen, false},
-        {"16 colours, 64 pairs", 16, 64, ColorPlan::Depth::Eight, true},
-        {"xterm, screen, linux", 8, 64, ColorPlan::Depth::Eight, true},
-        {"8 colours, 256 pairs", 8, 256, ColorPlan::Depth::Eight, false},
-        {"too few pairs", 8, 32, ColorPlan::Depth::None, false},
-        {"monochrome", 0, 0, ColorPlan::Depth::None, false},
+        {"xterm-256color", 256, 65536, ColorPlan::Depth::sixteen, false},
+        {"xterm-16color", 16, 256, ColorPlan::Depth::sixteen, false},
+        {"16 colours, 64 pairs", 16, 64, ColorPlan::Depth::eight, true},
+        {"xterm, screen, linux", 8, 64, ColorPlan::Depth::eight, true},
+        {"8 colours, 256 pairs", 8, 256, ColorPlan::Depth::eight, false},
+        {"too few pairs", 8, 32, ColorPlan::Depth::none, false},
+        {"monochrome", 0, 0, ColorPlan::Depth::none, false},
     };
     for (const Case& c : cases) {
         const ColorPlan plan = PlanColors(c.colors, c.pairs);
@@ -47,11 +47,10 @@ TEST(ColorPairs, EveryCombinationIsDrawnInItsOwnColours) {
                 const CellColors c = ColorsOfCell(plan, fg, bg);
                 EXPECT_LT(c.pair, pairs);
                 EXPECT_FALSE(c.reverse);
-                const bool eight = plan.depth == ColorPlan::Depth::Eight;
+                const bool eight = plan.depth == ColorPlan::Depth::eight;
                 EXPECT_EQ(c.bold, eight && fg >= 8);
                 seen.insert({c.pair, c.bold});
                 const int shownFg = eight ? fg & 7 : fg;
-                short pf = -1, pb = -1;
                 if (c.pair == 0) {
                     // The terminal's own colours, taken as grey on black.
                     EXPECT_TRUE(plan.pairZeroIsGreyOnBlack);
@@ -59,9 +58,10 @@ TEST(ColorPairs, EveryCombinationIsDrawnInItsOwnColours) {
                     EXPECT_EQ(bg, 0);
                     continue;
                 }
-                ASSERT_TRUE(PairColors(plan, c.pair, pf, pb));
-                EXPECT_EQ(pf, console::AnsiColor(shownFg & 7) + (shownFg & 8));
-                EXPECT_EQ(pb, console::AnsiColor(bg));
+                const std::optional<PairInks> inks = PairColors(plan, c.pair);
+                ASSERT_TRUE(inks.has_value());
+                EXPECT_EQ(inks->fg, console::AnsiColor(shownFg & 7) + (shownFg & 8));
+                EXPECT_EQ(inks->bg, console::AnsiColor(bg));
             }
         EXPECT_EQ(seen.size(), 128u) << "each attribute looks different";
     }
@@ -75,8 +75,7 @@ TEST(ColorPairs, WithoutColoursReverseAndBold) {
     EXPECT_TRUE(frame.bold);
     const CellColors plain = ColorsOfCell(plan, 7, 0);
     EXPECT_FALSE(plain.reverse || plain.bold);
-    short fg, bg;
-    EXPECT_FALSE(PairColors(plan, 1, fg, bg));
+    EXPECT_FALSE(PairColors(plan, 1).has_value());
 }
 
 } // namespace

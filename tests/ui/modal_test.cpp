@@ -207,7 +207,7 @@ struct MessageCase {
 
 TEST_F(ModalFixture, MessageBoxesHaveTheirTitleTheTextAndOneOkButton) {
     for (MessageCase c :
-         {MessageCase{MessageKind::Error, "Error"}, MessageCase{MessageKind::Confirm, "Confirm"}}) {
+         {MessageCase{MessageKind::error, "Error"}, MessageCase{MessageKind::confirm, "Confirm"}}) {
         auto box = MakeMessageBox(c.kind, "File Not Found!");
         EXPECT_EQ(box->title(), c.title);
         int buttons = 0;
@@ -233,17 +233,17 @@ TEST_F(ModalFixture, AMessageBoxClosesByItsButtonOrEscape) {
     // Without the status line's Enter binding the focused OK button takes Enter.
     app.statusLine()->setDefs({});
     driver.key(KB_ENTER);
-    EXPECT_EQ(MessageBox(MessageKind::Error, "x"), CM_OK);
+    EXPECT_EQ(MessageBox(MessageKind::error, "x"), CM_OK);
     driver.key(KB_ESC);
-    EXPECT_EQ(MessageBox(MessageKind::Error, "x"), CM_CANCEL);
+    EXPECT_EQ(MessageBox(MessageKind::error, "x"), CM_CANCEL);
     // The box is 30 wide and centred: its OK button's face is at row 13.
     driver.then([&] { EXPECT_EQ(driver.text(35, 13, 10).find("OK"), 3u) << driver.dump(); })
         .click(38, 13);
-    EXPECT_EQ(MessageBox(MessageKind::Confirm, "Configuration Saved!"), CM_OK);
+    EXPECT_EQ(MessageBox(MessageKind::confirm, "Configuration Saved!"), CM_OK);
 }
 
 TEST(MessageBoxWithoutApplication, ReportsCancel) {
-    EXPECT_EQ(MessageBox(MessageKind::Error, "x"), CM_CANCEL);
+    EXPECT_EQ(MessageBox(MessageKind::error, "x"), CM_CANCEL);
 }
 
 } // namespace

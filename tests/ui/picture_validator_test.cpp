@@ -18,75 +18,75 @@ struct PictureCase {
 
 const PictureCase CASES[] = {
     // # digits
-    {"###", false, "123", R::Complete, "123"},
-    {"###", false, "12", R::Incomplete, "12"},
-    {"###", false, "12a", R::Error, "12a"},
-    {"###", false, "1234", R::Error, "1234"},
-    {"###", false, "", R::Empty, ""},
+    {"###", false, "123", R::complete, "123"},
+    {"###", false, "12", R::incomplete, "12"},
+    {"###", false, "12a", R::error, "12a"},
+    {"###", false, "1234", R::error, "1234"},
+    {"###", false, "", R::empty, ""},
     // ? letters, kept as typed
-    {"???", false, "aBc", R::Complete, "aBc"},
-    {"???", false, "a1", R::Error, "a1"},
+    {"???", false, "aBc", R::complete, "aBc"},
+    {"???", false, "a1", R::error, "a1"},
     // & letters, upper-cased
-    {"&&", false, "ab", R::Complete, "AB"},
-    {"&", false, "1", R::Error, "1"},
+    {"&&", false, "ab", R::complete, "AB"},
+    {"&", false, "1", R::error, "1"},
     // ! any character, upper-cased; @ any character as it is
-    {"!!!", false, "a1-", R::Complete, "A1-"},
-    {"@@", false, "x!", R::Complete, "x!"},
+    {"!!!", false, "a1-", R::complete, "A1-"},
+    {"@@", false, "x!", R::complete, "x!"},
     // * repetition: unbounded and counted
-    {"*!", false, "zip", R::Complete, "ZIP"},
-    {"*!", false, "", R::Empty, ""},
-    {"*#", false, "98765", R::Complete, "98765"},
-    {"*#", false, "98x", R::Error, "98x"},
-    {"*3#", false, "12", R::Incomplete, "12"},
-    {"*3#", false, "123", R::Complete, "123"},
-    {"*3#", false, "1234", R::Error, "1234"},
-    {"*2{#?}", false, "1a2b", R::Complete, "1a2b"},
-    {"*2{#?}", false, "1a2", R::Incomplete, "1a2"},
-    {"*2{#?}", false, "1a2b3", R::Error, "1a2b3"},
+    {"*!", false, "zip", R::complete, "ZIP"},
+    {"*!", false, "", R::empty, ""},
+    {"*#", false, "98765", R::complete, "98765"},
+    {"*#", false, "98x", R::error, "98x"},
+    {"*3#", false, "12", R::incomplete, "12"},
+    {"*3#", false, "123", R::complete, "123"},
+    {"*3#", false, "1234", R::error, "1234"},
+    {"*2{#?}", false, "1a2b", R::complete, "1a2b"},
+    {"*2{#?}", false, "1a2", R::incomplete, "1a2"},
+    {"*2{#?}", false, "1a2b3", R::error, "1a2b3"},
     // {} groups and , alternatives; literals match in any case and are
     // stored as the picture writes them
-    {"{##}-{##}", false, "12-34", R::Complete, "12-34"},
-    {"{Yes,No}", false, "y", R::Incomplete, "Y"},
-    {"{Yes,No}", false, "NO", R::Complete, "No"},
-    {"{Yes,No}", false, "x", R::Error, "x"},
-    {"#,?", false, "5", R::Complete, "5"},
-    {"#,?", false, "x", R::Complete, "x"},
-    {"#,?", false, "5x", R::Error, "5x"},
+    {"{##}-{##}", false, "12-34", R::complete, "12-34"},
+    {"{Yes,No}", false, "y", R::incomplete, "Y"},
+    {"{Yes,No}", false, "NO", R::complete, "No"},
+    {"{Yes,No}", false, "x", R::error, "x"},
+    {"#,?", false, "5", R::complete, "5"},
+    {"#,?", false, "x", R::complete, "x"},
+    {"#,?", false, "5x", R::error, "5x"},
     // [] optional parts
-    {"#[#]", false, "1", R::Complete, "1"},
-    {"#[#]", false, "12", R::Complete, "12"},
-    {"#[#]", false, "123", R::Error, "123"},
-    {"#[-#]", true, "1", R::Complete, "1"}, // an optional part is never filled in
-    {"#[-#]", false, "1-2", R::Complete, "1-2"},
+    {"#[#]", false, "1", R::complete, "1"},
+    {"#[#]", false, "12", R::complete, "12"},
+    {"#[#]", false, "123", R::error, "123"},
+    {"#[-#]", true, "1", R::complete, "1"}, // an optional part is never filled in
+    {"#[-#]", false, "1-2", R::complete, "1-2"},
     // ; takes the next character literally
-    {";#;*#", false, "#*5", R::Complete, "#*5"},
-    {";#;*#", false, "#*", R::Incomplete, "#*"},
-    {";#;*#", false, "5", R::Error, "5"},
+    {";#;*#", false, "#*5", R::complete, "#*5"},
+    {";#;*#", false, "#*", R::incomplete, "#*"},
+    {";#;*#", false, "5", R::error, "5"},
     // automatic fill: literals after the input, and literals before a
     // character that can only come after them
-    {"##-##", true, "12", R::Incomplete, "12-"},
-    {"##-##", false, "12", R::Incomplete, "12"},
-    {"##-##", true, "123", R::Incomplete, "12-3"},
-    {"##-##", false, "123", R::Error, "123"},
-    {";#;*#", true, "5", R::Complete, "#*5"},
-    {"{Yes,No}", true, "y", R::Complete, "Yes"},
-    {"{Yes,No}", true, "n", R::Complete, "No"},
-    {"{Jan,Jun}", true, "J", R::Incomplete, "J"}, // two ways on: nothing to fill
-    {"{Jan,Jun}", true, "ja", R::Complete, "Jan"},
-    {"(###) ###-####", true, "5551234567", R::Complete, "(555) 123-4567"},
+    {"##-##", true, "12", R::incomplete, "12-"},
+    {"##-##", false, "12", R::incomplete, "12"},
+    {"##-##", true, "123", R::incomplete, "12-3"},
+    {"##-##", false, "123", R::error, "123"},
+    {";#;*#", true, "5", R::complete, "#*5"},
+    {"{Yes,No}", true, "y", R::complete, "Yes"},
+    {"{Yes,No}", true, "n", R::complete, "No"},
+    {"{Jan,Jun}", true, "J", R::incomplete, "J"}, // two ways on: nothing to fill
+    {"{Jan,Jun}", true, "ja", R::complete, "Jan"},
+    {"(###) ###-####", true, "5551234567", R::complete, "(555) 123-4567"},
     // malformed pictures
-    {"{##", false, "1", R::Syntax, "1"},
-    {"##]", false, "1", R::Syntax, "1"},
-    {"#*", false, "1", R::Syntax, "1"},
-    {"#;", false, "1", R::Syntax, "1"},
-    {"[#", false, "1", R::Syntax, "1"},
+    {"{##", false, "1", R::syntax, "1"},
+    {"##]", false, "1", R::syntax, "1"},
+    {"#*", false, "1", R::syntax, "1"},
+    {"#;", false, "1", R::syntax, "1"},
+    {"[#", false, "1", R::syntax, "1"},
     // counts: one too large to hold in any integer, and nested counts whose
     // product is too large to unroll (96 million states), are refused;
     // nested counts of a sensible size still work
-    {"*99999999999999999999#", false, "1", R::Syntax, "1"},
-    {"*99*99*99*99#", false, "1", R::Syntax, "1"},
-    {"*99*99*99*0#", false, "1", R::Syntax, "1"}, // a million steps that make no state
-    {"*9*9*9#", false, "12", R::Incomplete, "12"},
+    {"*99999999999999999999#", false, "1", R::syntax, "1"},
+    {"*99*99*99*99#", false, "1", R::syntax, "1"},
+    {"*99*99*99*0#", false, "1", R::syntax, "1"}, // a million steps that make no state
+    {"*9*9*9#", false, "12", R::incomplete, "12"},
 };
 
 TEST(PictureValidator, EverySyntaxElement) {

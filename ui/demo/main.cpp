@@ -62,7 +62,7 @@ class DemoDialog : public Dialog {
     void handleEvent(Event& ev) override {
         Dialog::handleEvent(ev);
         if (ev.isCommand(CM_SHOW_MESSAGE)) {
-            MessageBox(MessageKind::Error, "Something to report.");
+            MessageBox(MessageKind::error, "Something to report.");
             clearEvent(ev);
         }
     }
@@ -102,6 +102,6 @@ int main() {
                   static_cast<unsigned>(result), Counted(rec.name).c_str(),
                   Counted(rec.code).c_str(), Counted(rec.ext).c_str(),
                   static_cast<unsigned>(rec.boxes), static_cast<unsigned>(rec.radio));
-    MessageBox(MessageKind::Confirm, summary);
+    MessageBox(MessageKind::confirm, summary);
     return 0;
 }

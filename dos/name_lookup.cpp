@@ -1,0 +1,202 @@
+#include "dos/name_lookup.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <vector>
+
+#include "common/cp437.h"
+#include "common/system.h"
+#include "dos/cp437.h"
+#include "dos/host_directory.h"
+#include "dos/host_path.h"
+#include "dos/short_name.h"
+
+namespace luma::dos {
+
+namespace {
+
+// The longest host name (NAME_MAX) in bytes.
+constexpr std::size_t NAME_BYTES = 255;
+
+// What the names of a directory alone tell of the entries that a DOS name
+// (upper-case code page 437, no "~") could stand for: nothing is statted or
+// assigned. Such a name can only be an entry's valid 8.3 name or its host
+// name without regard to case, and so belong to an entry whose host name
+// folds to it without loss, or, when it ends in ".EXE", to a program whose
+// host name folds to it without (whether an entry is a program only its
+// status says).
+struct NameScan {
+    sys::Status read;     // of the directory
+    int matches = 0;      // host names that fold to the name
+    std::string match;    // the first of them
+    bool program = false; // a host name folds to the name without ".EXE"
+};
+
+// The name without ".EXE", which a program of that name claims; empty when
+// the name does not end in it (or is nothing else).
+std::string_view ProgramStem(std::string_view name) {
+    constexpr std::string_view EXE = ".EXE";
+    return name.ends_with(EXE) ? name.substr(0, name.size() - EXE.size()) : std::string_view{};
+}
+
+// A name of plain ASCII is answered by looking up each of its case forms
+// instead of reading the directory where that costs less: only those forms
+// fold to it (a character outside ASCII folds to a byte above 0x7F, or to
+// none). In a fresh process a lookup costs about what four names of a read
+// do, and a read of even one block 15 to 25 us: a few forms are always
+// looked up, more of them (up to eight letters) only in a directory that
+// holds enough names.
+constexpr std::size_t FORMS_ALWAYS_LOOKED_UP = 4;
+constexpr std::size_t FORMS_AT_MOST = 256;
+constexpr std::size_t NAMES_PER_LOOKUP = 4;
+constexpr std::size_t ONE_BLOCK = 4096;
+
+// How many case forms `name` has (with those of the name without ".EXE",
+// which a program may have), or 0 for a name that is not upper-case ASCII.
+std::size_t CaseFormCount(std::string_view name) {
+    if (name.empty() || name == "." || name == ".." || name.size() > NAME_BYTES) return 0;
+    std::size_t forms = 1;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte == 0 || byte >= 0x80 || (byte >= 'a' && byte <= 'z')) return 0;
+        if (byte >= 'A' && byte <= 'Z' && (forms *= 2) > FORMS_AT_MOST) return 0;
+    }
+    if (!ProgramStem(name).empty()) forms += forms / 8; // the stem lacks E, X and E
+    return forms;
+}
+
+bool LookupsCostLess(int dirFd, std::size_t forms) {
+    if (forms == 0) return false;
+    if (forms <= FORMS_ALWAYS_LOOKED_UP) return true;
+    const sys::Result<struct stat> own = sys::FStat(dirFd);
+    if (!own.Ok()) return false;
+    // A directory of more than one block holds about a name for every
+    // DIRECTORY_BYTES_PER_ENTRY of its size; and one with links beyond its
+    // two holds a subdirectory for each, where the file system counts them
+    // (a lower bound of its names, also within one block).
+    const auto size = static_cast<std::size_t>(own.value.st_size);
+    const std::size_t bySize = size > ONE_BLOCK ? size / DIRECTORY_BYTES_PER_ENTRY : 0;
+    const std::size_t bySubdirectories = own.value.st_nlink > 2 ? own.value.st_nlink - 2 : 0;
+    return std::max(bySize, bySubdirectories) >= NAMES_PER_LOOKUP * forms;
+}
+
+// Calls `each` with every case form of an upper-case ASCII name (each
+// letter in either case, every other byte as it is) while it returns true.
+template <typename Each> void ForEachCaseForm(std::string_view name, Each each) {
+    std::string form(name);
+    std::vector<std::size_t> letters;
+    for (std::size_t i = 0; i < name.size(); ++i)
+        if (name[i] >= 'A' && name[i] <= 'Z') letters.push_back(i);
+    for (std::size_t lower = 0; lower < (std::size_t{1} << letters.size()); ++lower) {
+        for (std::size_t k = 0; k < letters.size(); ++k) {
+            const char upper = name[letters[k]];
+            form[letters[k]] = (lower >> k & 1) != 0 ? static_cast<char>(upper - 'A' + 'a') : upper;
+        }
+        if (!each(form)) return;
+    }
+}
+
+// What ScanNames tells, from lookups of the case forms in the open
+// directory; nullopt where a lookup fails for another reason than a missing
+// entry (the directory is then read after all).
+std::optional<NameScan> LookUpCaseForms(int dirFd, std::string_view name) {
+    NameScan scan;
+    bool failed = false;
+    const auto present = [&](const std::string& form) {
+        const sys::Result<struct stat> found =
+            sys::FStatAt(dirFd, form.c_str(), AT_SYMLINK_NOFOLLOW);
+        if (!found.Ok() && found.error != ENOENT && found.error != ENOTDIR) failed = true;
+        return found.Ok();
+    };
+    ForEachCaseForm(name, [&](const std::string& form) {
+        if (present(form) && scan.matches++ == 0) scan.match = form;
+        return !failed;
+    });
+    if (const std::string_view stem = ProgramStem(name); !failed && !stem.empty()) {
+        ForEachCaseForm(stem, [&](const std::string& form) {
+            scan.program = present(form);
+            return !scan.program && !failed;
+        });
+    }
+    if (failed) return std::nullopt;
+    return scan;
+}
+
+NameScan ScanNames(const std::string& dir, std::string_view name) {
+    // Opened for reading even for lookups: a directory that cannot be read
+    // gives the same error either way.
+    const sys::Result<sys::FileDescriptor> opened = sys::Open(dir.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!opened.Ok()) return NameScan{opened.AsStatus()};
+    const int dirFd = opened.value.Get();
+    if (LookupsCostLess(dirFd, CaseFormCount(name))) {
+        if (std::optional<NameScan> looked = LookUpCaseForms(dirFd, name))
+            return std::move(*looked);
+    }
+    NameScan scan;
+    const std::string_view withoutExe = ProgramStem(name);
+    // A UTF-8 character is one to four bytes and folds to one; an ASCII
+    // byte folds to its capital alone. The name without ".EXE" is the
+    // shortest that counts.
+    const std::size_t shortest = withoutExe.empty() ? name.size() : withoutExe.size();
+    scan.read = ForEachHostName(dirFd, [&](std::string_view other) {
+        if (other.size() < shortest || other.size() > 4 * name.size() || other.size() > NAME_BYTES)
+            return;
+        if (const auto first = static_cast<unsigned char>(other[0]);
+            first < 0x80 && !name.empty() && static_cast<char>(Cp437Upper(first)) != name[0])
+            return;
+        char folded[NAME_BYTES];
+        const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
+        if (!written.lossless) return; // such a name claims no 8.3 name and matches none
+        const std::string_view text(folded, written.size);
+        if (text == name && scan.matches++ == 0) scan.match = other;
+        if (!withoutExe.empty() && text == withoutExe) scan.program = true;
+    });
+    return scan;
+}
+
+// The entries of `dir` that could hold the 8.3 name, or an alias, that
+// `cp437` (a DOS component or a folded host name) begins like, each with
+// the 8.3 name the whole directory gives it: only the names of its initial
+// are assigned and examined, unless the directory is too large for that.
+HostDirectory EntriesLike(const std::string& dir, std::string_view cp437) {
+    HostDirectory like = ReadHostDirectory(dir, EntryDetail::NamesLike(ShortNameInitial(cp437)));
+    if (like.namesMet < NAMES_FOR_ONE_INITIAL) return like;
+    return ReadHostDirectory(dir, EntryDetail::NamesOnly());
+}
+
+} // namespace
+
+std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component) {
+    if (component.find('~') == std::string_view::npos) {
+        NameScan scan = ScanNames(dir, component);
+        if (!scan.read.Ok()) return std::nullopt;
+        if (!scan.program && scan.matches <= 1) {
+            if (scan.matches == 0) return std::nullopt;
+            return std::move(scan.match);
+        }
+    }
+    // An entry that matches has the component's initial: by its 8.3 name,
+    // or by its host name folded, which gives that initial.
+    const HostDirectory listing = EntriesLike(dir, component);
+    const HostEntry* entry = MatchComponent(listing.entries, component);
+    if (entry == nullptr) return std::nullopt;
+    return std::string(entry->hostName);
+}
+
+ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
+    Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
+    if (own.lossless && IsValidShortName(own.text)) {
+        const NameScan scan = ScanNames(parent, own.text);
+        if (!scan.read.Ok() || (scan.matches <= 1 && !scan.program))
+            return {std::move(own.text), scan.read};
+    }
+    const HostDirectory dir = EntriesLike(parent, own.text);
+    for (const HostEntry& e : dir.entries) {
+        if (e.hostName == name) return {std::string(e.shortName.View()), {}};
+    }
+    return {AssignShortNames({{name, false}}).front(), dir.failure};
+}
+
+} // namespace luma::dos

@@ -1,0 +1,36 @@
+// How a DOS name is looked up among a host directory's names: the rules
+// that answer from the names alone (the case forms of a short ASCII name,
+// the twins that could claim a name) and, where they cannot, a read that
+// assigns the 8.3 names of one initial.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "common/system.h"
+
+namespace luma::dos {
+
+// The host name of the entry of `dir` that a DOS component names (by its 8.3
+// name or its host name without regard to case); nullopt when none does.
+// Without a "~" in the component, the names alone answer unless two entries
+// could claim it; otherwise the directory's names are assigned.
+std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component);
+
+// One component of a host path by its 8.3 name, and how the read of its
+// parent went.
+struct ComponentName {
+    std::string shortName;
+    // Failed: the parent could not be read, and the name is as it would
+    // stand alone (no DOS name finds an entry there).
+    sys::Status parentRead;
+};
+
+// The 8.3 name of one component of a host path (a directory, never a
+// program), from one read of its parent. A name that is a valid 8.3 name
+// keeps it without the parent's names being assigned, unless another entry
+// could claim it first (one whose name folds to it too, or a program's).
+ComponentName ShortNameIn(const std::string& parent, const std::string& name);
+
+} // namespace luma::dos
