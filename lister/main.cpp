@@ -1,12 +1,17 @@
 // lumalst: the colour directory lister. The run is put together here, and
 // only here does it end: every step returns how it went, and main turns that
-// into the exit code (0, 101, 2-5, 203; 255 comes from Ctrl-C).
+// into the exit code (0; 2 for a path that cannot be listed or a bad option;
+// 101, 2-5, 203; 255 comes from Ctrl-C).
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "common/system.h"
 #include "console/console.h"
@@ -53,6 +58,18 @@ void OnOutOfMemory() {
     sys::ExitNow(console::RuntimeErrorNumber(console::RuntimeError::outOfMemory));
 }
 
+// A path that cannot be listed, or a bad option: ls's status.
+constexpr int TROUBLE_STATUS = 2;
+
+// One line on standard error, after the program's name, as the shell's
+// tools write them.
+void ReportLine(std::string_view text, bool named = true) {
+    std::string line = named ? "lumalst: " : "";
+    line += text;
+    line += '\n';
+    (void)sys::WriteAll(STDERR_FILENO, line.data(), line.size()); // nowhere else to tell
+}
+
 int Finish(ListerRun& run, Outcome outcome) {
     if (outcome == Outcome::writeFailed)
         return RuntimeErrorEnd(run.out, console::RuntimeError::diskWrite);
@@ -82,9 +99,6 @@ int main(int argc, char** argv) {
         console.Start();
     else
         console.StartPlain();
-    // no-color.org: set and not empty means no colour sequences.
-    const char* noColor = std::getenv("NO_COLOR");
-    console.UseColors(noColor == nullptr || *noColor == '\0');
     ListerRun run(console);
     run.options.screenRows = ScreenRowCount(console);
     console.HideCursor();
@@ -97,7 +111,24 @@ int main(int argc, char** argv) {
         if (!host) host.emplace(dos::HostView::FromHost());
         return *host;
     };
-    switch (ParseCommandLine(takeHostView, argc, argv, run.settings, run.options)) {
+    const char* variable = std::getenv("LUMALST");
+    const CommandLine line = ReadCommandLine(
+        takeHostView, argc, argv, variable == nullptr ? "" : variable, run.settings, run.options);
+    // no-color.org: set and not empty means no colour sequences, unless the
+    // command line asks for them.
+    const char* noColor = std::getenv("NO_COLOR");
+    switch (line.parsed.color) {
+    case ColorChoice::automatic: console.UseColors(noColor == nullptr || *noColor == '\0'); break;
+    case ColorChoice::always: console.UseColors(true); break;
+    case ColorChoice::never: console.UseColors(false); break;
+    }
+    for (const std::string& message : line.parsed.messages) ReportLine(message);
+    switch (line.parsed.action) {
+    case CommandAction::badOption: {
+        ReportLine("Try 'lumalst --help' for more information.", false);
+        const int ended = EndRun(console);
+        return ended != 0 ? ended : TROUBLE_STATUS;
+    }
     case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
     case CommandAction::version: WriteVersionLine(console); return Finish(run, Outcome::done);
     case CommandAction::driveReport: {
@@ -109,22 +140,50 @@ int main(int argc, char** argv) {
     case CommandAction::list: break;
     }
 
-    const RunOptions& options = run.options;
+    RunOptions& options = run.options;
     const SettingsBlock& settings = run.settings;
-    const bool arranged =
-        ScanDirectory(takeHostView(), options.location, settings.On(showHidden), listing,
-                      DatesNeeded(options)) == ScanResult::ok &&
-        (options.noSort ||
-         SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
-        (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
-    if (!arranged) return RuntimeErrorEnd(console, console::RuntimeError::outOfMemory);
-    // After the scan, so that a new LUMALST.OUT is not listed itself.
-    if (options.redirect) {
-        if (const DosError error = OpenRedirectFile(takeHostView(), console);
-            error != DosError::none)
-            return RuntimeErrorEnd(console, console::RuntimeErrorOf(error));
+    std::vector<std::string> unlisted; // the error lines, told once the screen is left
+    Outcome listed = Outcome::empty;
+    bool redirected = false;
+    for (std::size_t i = 0; i < line.targets.size(); ++i) {
+        const ListTarget& target = line.targets[i];
+        options.location = target.location;
+        options.searchSpec = options.location.DosPath();
+        // A path that cannot be listed is searched all the same: its
+        // drive's label heads the "No Files" footer.
+        {
+            const bool arranged =
+                ScanDirectory(takeHostView(), options.location, settings.On(showHidden), listing,
+                              DatesNeeded(options)) == ScanResult::ok &&
+                (options.noSort ||
+                 SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
+                (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
+            if (!arranged) return RuntimeErrorEnd(console, console::RuntimeError::outOfMemory);
+        }
+        const bool found = listing.table.entryCount > 0;
+        if (target.error != 0 || (target.mustMatch && !found)) {
+            unlisted.push_back("cannot access '" + target.given +
+                               "': " + std::strerror(target.error != 0 ? target.error : ENOENT));
+            // No "No Files" block of its own among others; with /R nothing
+            // at all, so that a typo never creates the file.
+            const bool lastChance = i + 1 == line.targets.size() && !redirected &&
+                                    listed == Outcome::empty && unlisted.size() == i + 1;
+            if (options.redirect || !lastChance) continue;
+        }
+        // After the scan, so that a new LUMALST.OUT is not listed itself.
+        if (options.redirect && !redirected) {
+            if (const DosError error = OpenRedirectFile(takeHostView(), console);
+                error != DosError::none)
+                return RuntimeErrorEnd(console, console::RuntimeErrorOf(error));
+            redirected = true;
+        }
+        const Outcome outcome = WriteListing(run, listing);
+        if (outcome == Outcome::quit || outcome == Outcome::writeFailed)
+            return Finish(run, outcome);
+        if (outcome == Outcome::done) listed = Outcome::done;
     }
-    const Outcome listed = WriteListing(run, listing);
-    if (listed == Outcome::done) return FinishRun(run);
-    return Finish(run, listed);
+    const int ended = listed == Outcome::done ? FinishRun(run) : Finish(run, listed);
+    for (const std::string& text : unlisted) ReportLine(text);
+    if (ended != 0 || unlisted.empty()) return ended;
+    return TROUBLE_STATUS;
 }

@@ -27,8 +27,9 @@ struct Outcome {
     CommandAction action;
     RunOptions options;
     SettingsBlock block;
-    std::string path;
-    bool hostPath = false;
+    std::string path;       // the last path argument
+    bool hostPath = false;  // whether it was a host path
+    ParsedArguments parsed; // all of it
 };
 
 // The search path of user text (or of a host path) in a view of the host.
@@ -43,22 +44,27 @@ dos::HostView ViewFrom(const std::filesystem::path& path, bool removed = false) 
     return dos::HostView(dos::HostDriveTable(), path.string(), removed);
 }
 
-// No host path exists: every argument beginning with "/" is switches.
-bool NothingExists(std::string_view) {
-    return false;
+// No host path exists: an argument beginning with "/" is switches unless it
+// holds a character that is none.
+HostEntryType NothingExists(std::string_view) {
+    return HostEntryType::missing;
 }
 
 Outcome Apply(std::vector<std::string> args, SettingsBlock block = ShippedSettings(),
-              const HostEntryExists& exists = NothingExists) {
+              const HostEntryTypeOf& exists = NothingExists,
+              std::vector<std::string> variable = {}) {
     std::vector<std::string_view> views(args.begin(), args.end());
+    std::vector<std::string_view> words(variable.begin(), variable.end());
     Outcome out{CommandAction::list, {}, block, {}};
     out.options.searchSpec = "stale";
     out.options.columns = 3;
     out.options.redirect = true;
-    const ParsedArguments parsed = ApplyArguments(views, out.block, out.options, exists);
-    out.action = parsed.action;
-    out.path = parsed.pathAndMask;
-    out.hostPath = parsed.hostPath;
+    out.parsed = ApplyArguments(views, out.block, out.options, exists, words);
+    out.action = out.parsed.action;
+    if (!out.parsed.paths.empty()) {
+        out.path = out.parsed.paths.back().text;
+        out.hostPath = out.parsed.paths.back().hostPath;
+    }
     return out;
 }
 
@@ -173,7 +179,7 @@ TEST(CommandLine, DriveReportAndHelpEndTheReading) {
         {{"/R", "--help", "/I"}, CommandAction::help, true, 0, ""},
         {{"-h"}, CommandAction::help, false, 0, ""},
         {{"/D", "--version", "/?"}, CommandAction::version, false, 1, ""},
-        {{"--versions"}, CommandAction::list, false, 0, "--versions"},
+        {{"--versions"}, CommandAction::badOption, false, 0, ""},
     };
     for (const auto& c : cases) {
         const Outcome out = Apply(c.args);
@@ -208,8 +214,10 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
     std::filesystem::create_directories(root.Path() / "etc");
     std::ofstream(root.Path() / "etc/passwd") << "x";
     const std::string base = root.Path().string();
-    const HostEntryExists inFixture = [&base](std::string_view path) {
-        return std::filesystem::exists(base + std::string(path));
+    const HostEntryTypeOf inFixture = [&base](std::string_view path) {
+        const std::filesystem::path at = base + std::string(path);
+        if (!std::filesystem::exists(at)) return HostEntryType::missing;
+        return std::filesystem::is_directory(at) ? HostEntryType::directory : HostEntryType::other;
     };
     struct Case {
         std::vector<std::string> args;
@@ -223,15 +231,18 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
         {{"/etc"}, "/etc", true, false, SortKey::name},
         {{"/etc/passwd"}, "/etc/passwd", true, false, SortKey::name},
         {{"/"}, "/", true, false, SortKey::name},
-        // Missing host paths stay switches: /usr/shore has S, R and last E.
-        {{"/usr/shore"}, "", false, true, SortKey::extension},
-        {{"/srv"}, "", false, true, SortKey::size},
+        // Typos are paths: a letter that is no switch, or switch letters
+        // in an existing directory.
+        {{"/usr/shore"}, "/usr/shore", true, false, SortKey::name},
+        {{"/srv"}, "/srv", true, false, SortKey::name},
+        {{"/etc/rc"}, "/etc/rc", true, false, SortKey::name},
+        {{"/DH/S"}, "", false, false, SortKey::size},
         {{"/S", "/R"}, "", false, true, SortKey::size},
         {{"/DH"}, "", false, false, SortKey::name},
         // A path after switches, and switches after a path.
         {{"/E", "/usr/share"}, "/usr/share", true, false, SortKey::extension},
         {{"/etc", "/S"}, "/etc", true, false, SortKey::size},
-        // The last path wins, host path or not.
+        // Every path is kept, host path or not.
         {{"/etc", "*.PAS"}, "*.PAS", false, false, SortKey::name},
         {{"*.PAS", "/etc"}, "/etc", true, false, SortKey::name},
     };
@@ -244,8 +255,155 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
         EXPECT_EQ(out.options.sortKey, c.sortKey) << c.args[0];
     }
     // On this host "/" always exists.
-    EXPECT_TRUE(HostEntryExistsOnThisHost("/"));
-    EXPECT_FALSE(HostEntryExistsOnThisHost("/no such directory here"));
+    EXPECT_EQ(HostEntryTypeOnThisHost("/"), HostEntryType::directory);
+    EXPECT_EQ(HostEntryTypeOnThisHost("/no such directory here"), HostEntryType::missing);
+}
+
+// The whole argument rule, one case a form: switch groups in both cases,
+// host paths that exist and typos that do not, "/" alone, "-", "--",
+// options, names beginning with "-" after "--", and the LUMALST variable.
+TEST(CommandLine, TheArgumentRule) {
+    luma::lister::testing::TempDirectory root;
+    std::filesystem::create_directories(root.Path() / "usr/share");
+    std::filesystem::create_directories(root.Path() / "etc");
+    std::ofstream(root.Path() / "etc/passwd") << "x";
+    std::ofstream(root.Path() / "?") << "x"; // "/?" is the help all the same
+    const std::string base = root.Path().string();
+    const HostEntryTypeOf inFixture = [&base](std::string_view path) {
+        const std::filesystem::path at = base + std::string(path);
+        if (!std::filesystem::exists(at)) return HostEntryType::missing;
+        return std::filesystem::is_directory(at) ? HostEntryType::directory : HostEntryType::other;
+    };
+    using P = PathArgument;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> variable;
+        CommandAction action;
+        std::vector<PathArgument> paths;
+        std::string options; // sort key letter, columns, R, D, H; "-" where not set
+        ColorChoice color;
+        std::size_t messages;
+    } cases[] = {
+        {{"/DH"}, {}, CommandAction::list, {}, "N4-DH", ColorChoice::automatic, 0},
+        {{"/dh"}, {}, CommandAction::list, {}, "N4-DH", ColorChoice::automatic, 0},
+        {{"/d/h"}, {}, CommandAction::list, {}, "N4-DH", ColorChoice::automatic, 0},
+        {{"/2"}, {}, CommandAction::list, {}, "N2---", ColorChoice::automatic, 0},
+        {{"/X"}, {}, CommandAction::list, {}, "N4---", ColorChoice::automatic, 0},
+        {{"/s/R"}, {}, CommandAction::list, {}, "S4R--", ColorChoice::automatic, 0},
+        {{"/?"}, {}, CommandAction::help, {}, "N4---", ColorChoice::automatic, 0},
+        {{"/usr/share"},
+         {},
+         CommandAction::list,
+         {P{"/usr/share", true}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/etc"}, {}, CommandAction::list, {P{"/etc", true}}, "N4---", ColorChoice::automatic, 0},
+        {{"/usr/shar"},
+         {},
+         CommandAction::list,
+         {P{"/usr/shar", true}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/usr/shore"},
+         {},
+         CommandAction::list,
+         {P{"/usr/shore", true}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/etc/rc"},
+         {},
+         CommandAction::list,
+         {P{"/etc/rc", true}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/etc/*.conf"},
+         {},
+         CommandAction::list,
+         {P{"/etc/*.conf", true}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/nonexistent"},
+         {},
+         CommandAction::list,
+         {P{"/nonexistent", true}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/"}, {}, CommandAction::list, {P{"/", true}}, "N4---", ColorChoice::automatic, 0},
+        {{"-"}, {}, CommandAction::list, {P{"-", false}}, "N4---", ColorChoice::automatic, 0},
+        {{"--", "-notes.txt", "/S"},
+         {},
+         CommandAction::list,
+         {P{"-notes.txt", false}},
+         "S4---",
+         ColorChoice::automatic,
+         0},
+        {{"--", "--"},
+         {},
+         CommandAction::list,
+         {P{"--", false}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"-l"}, {}, CommandAction::badOption, {}, "N4---", ColorChoice::automatic, 1},
+        {{"a.txt", "--all", "/S"},
+         {},
+         CommandAction::badOption,
+         {P{"a.txt", false}},
+         "N4---",
+         ColorChoice::automatic,
+         1},
+        {{"--color=never"}, {}, CommandAction::list, {}, "N4---", ColorChoice::never, 0},
+        {{"--color=always", "--color=auto"},
+         {},
+         CommandAction::list,
+         {},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"--color"}, {}, CommandAction::list, {}, "N4---", ColorChoice::always, 0},
+        {{"--color=blue"}, {}, CommandAction::badOption, {}, "N4---", ColorChoice::automatic, 1},
+        {{"*.PAS", "src"},
+         {},
+         CommandAction::list,
+         {P{"*.PAS", false}, P{"src", false}},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        // The variable comes first; the command line toggles again.
+        {{}, {"/D", "/6"}, CommandAction::list, {}, "N6-D-", ColorChoice::automatic, 0},
+        {{"/D"}, {"/D"}, CommandAction::list, {}, "N4---", ColorChoice::automatic, 0},
+        {{"--color=auto"},
+         {"--color=always"},
+         CommandAction::list,
+         {},
+         "N4---",
+         ColorChoice::automatic,
+         0},
+        {{"/S"}, {"src", "-l", "/T"}, CommandAction::list, {}, "S2---", ColorChoice::automatic, 2},
+    };
+    for (const Case& c : cases) {
+        SettingsBlock block = With({{directoriesFirst, 0}, {showHidden, 0}});
+        const Outcome out = Apply(c.args, block, inFixture, c.variable);
+        const RunOptions& o = out.options;
+        std::string options = o.noSort ? "U" : std::string(1, "NESD"[int(o.sortKey)]);
+        options += std::to_string(o.columns);
+        options += o.redirect ? "R" : "-";
+        options += out.block[directoriesFirst] ? "D" : "-";
+        options += out.block[showHidden] ? "H" : "-";
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        EXPECT_EQ(out.action, c.action) << shown;
+        EXPECT_EQ(out.parsed.paths, c.paths) << shown;
+        EXPECT_EQ(options, c.options) << shown;
+        EXPECT_EQ(out.parsed.color, c.color) << shown;
+        EXPECT_EQ(out.parsed.messages.size(), c.messages) << shown;
+    }
 }
 
 // The host's own check stats the argument through the system seam. A stat
@@ -253,10 +411,10 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
 // is then a group of no switches, and the working directory is listed.
 TEST(CommandLine, AnArgumentWhoseStatFailsIsSwitches) {
     const std::vector<std::string> root = {"/"};
-    ASSERT_TRUE(Apply(root, ShippedSettings(), HostEntryExistsOnThisHost).hostPath);
+    ASSERT_TRUE(Apply(root, ShippedSettings(), HostEntryTypeOnThisHost).hostPath);
     for (const int error : {ENOENT, EACCES, EIO}) {
         sys::FaultScope faults({{sys::Call::stat, 0, error, 0, 1}});
-        const Outcome out = Apply(root, ShippedSettings(), HostEntryExistsOnThisHost);
+        const Outcome out = Apply(root, ShippedSettings(), HostEntryTypeOnThisHost);
         EXPECT_EQ(out.action, CommandAction::list) << error;
         EXPECT_FALSE(out.hostPath) << error;
         EXPECT_EQ(out.path, "") << error;
@@ -363,6 +521,42 @@ TEST_F(WorkingDirectory, OnlyAListingTakesTheHostView) {
         if (c.action == CommandAction::list) {
             EXPECT_EQ(options.searchSpec.rfind(cwd_, 0), 0u) << shown;
         }
+    }
+}
+
+// A target knows before any search whether it cannot be listed, and whether
+// it named a single entry that must be found.
+TEST_F(WorkingDirectory, TargetsTellWhatMustExist) {
+    const std::string host = temp_.Path().string();
+    struct Case {
+        std::string given;
+        bool hostPath;
+        std::string expected; // after the working directory
+        bool mustMatch;
+        int error;
+    } cases[] = {
+        {"", false, "*.*", false, 0},
+        {"WORK", false, "WORK\\*.*", false, 0},
+        {"*.TXT", false, "*.TXT", false, 0},
+        {"MISSING.TXT", false, "MISSING.TXT", true, 0},
+        {"README", false, "README.*", true, 0},
+        {"NODIR\\*.C", false, "NODIR\\*.C", false, ENOENT},
+        {host + "/WORK", true, "WORK\\*.*", false, 0},
+        {host + "/A.PAS", true, "A.PAS", true, 0},
+        {host + "/*.pas", true, "*.PAS", false, 0},
+        {host + "/NOSUCH.TXT", true, "NOSUCH.TXT", true, ENOENT},
+        {host + "/NODIR/*.pas", true, "", true, ENOENT},
+        {host + "/A.PAS/*.pas", true, "", true, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        const ListTarget target =
+            c.hostPath ? BuildHostSearchTarget(view_, c.given) : BuildSearchTarget(view_, c.given);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(target.location.DosPath(), cwd_ + c.expected) << c.given;
+        }
+        EXPECT_EQ(target.mustMatch, c.mustMatch) << c.given;
+        EXPECT_EQ(target.error, c.error) << c.given;
+        EXPECT_EQ(target.given, c.given);
     }
 }
 
