@@ -232,10 +232,14 @@ ListTarget BuildSearchTarget(const dos::HostView& view, std::string_view pathAnd
     // name must name something.
     const std::string_view last = where.LastComponent();
     if (!last.empty() && !HasWildcard(last)) {
-        if (std::optional<dos::Location> directory = view.AsDirectory(where))
+        if (std::optional<dos::Location> directory = view.AsDirectory(where)) {
             where = std::move(*directory);
-        else
+            target.directory = true;
+        } else {
             target.mustMatch = true;
+        }
+    } else if (last.empty()) {
+        target.directory = !pathAndMask.empty();
     }
     std::string mask = DosMaskOf(where.LastComponent());
     target.location = dos::HostView::WithMask(std::move(where), std::move(mask));
@@ -256,6 +260,7 @@ ListTarget BuildHostSearchTarget(const dos::HostView& view, std::string_view hos
     const sys::Result<struct stat> status = sys::Stat(path.c_str());
     if (status.Ok() && S_ISDIR(status.value.st_mode)) {
         target.location = dos::HostView::WithMask(view.LocateHostDirectory(hostPath), "*.*");
+        target.directory = true;
         // A directory that cannot be read is told now, by its own errno.
         const sys::Result<sys::FileDescriptor> opened =
             sys::Open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -288,6 +293,56 @@ dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_vie
     return BuildHostSearchTarget(view, hostPath).location;
 }
 
+std::vector<ListingPlan> PlanListings(const dos::HostView& view,
+                                      const std::vector<PathArgument>& paths) {
+    std::vector<ListTarget> targets;
+    for (const PathArgument& path : paths) {
+        targets.push_back(path.hostPath ? BuildHostSearchTarget(view, path.text)
+                                        : BuildSearchTarget(view, path.text));
+    }
+    if (targets.empty()) targets.push_back(BuildSearchTarget(view, ""));
+    std::vector<ListingPlan> plans;
+    const bool eachListed =
+        targets.size() == 1 || std::all_of(targets.begin(), targets.end(),
+                                           [](const ListTarget& t) { return t.directory; });
+    if (eachListed) {
+        for (ListTarget& target : targets) plans.push_back({std::move(target), {}, {}});
+        return plans;
+    }
+    for (std::size_t i = 0; i < targets.size(); ++i) {
+        ListTarget& target = targets[i];
+        const PathArgument& path = paths[i];
+        // The entry itself, a directory too, in the directory that holds it.
+        dos::Location entry = target.location;
+        if (target.error == 0 && !HasWildcard(path.text.substr(path.text.rfind('/') + 1)))
+            entry = path.hostPath ? view.LocateHostEntry(path.text) : view.Resolve(path.text);
+        const std::string name(entry.LastComponent());
+        if (target.error != 0 || name.empty()) {
+            plans.push_back({std::move(target), {}, {}}); // told, or listed, on its own
+            continue;
+        }
+        dos::Location directory = std::move(entry);
+        directory.components.pop_back();
+        directory.trailingBackslash = !directory.components.empty();
+        const std::string heading = directory.DosPath();
+        auto plan = std::find_if(plans.begin(), plans.end(), [&heading](const ListingPlan& p) {
+            return !p.keep.Empty() && p.target.location.DosPath() == heading;
+        });
+        if (plan == plans.end()) {
+            ListTarget whole;
+            whole.given = path.text;
+            // The heading names the directory alone: no mask that claims
+            // more than is listed.
+            whole.location = std::move(directory);
+            plans.push_back({std::move(whole), {}, {}});
+            plan = plans.end() - 1;
+        }
+        plan->keep.Add(name);
+        if (!HasWildcard(name)) plan->names.push_back({path.text, name});
+    }
+    return plans;
+}
+
 CommandLine ReadCommandLine(const HostViewSource& view, int argc, const char* const* argv,
                             std::string_view variable, SettingsBlock& block, RunOptions& options) {
     std::vector<std::string_view> arguments;
@@ -295,13 +350,8 @@ CommandLine ReadCommandLine(const HostViewSource& view, int argc, const char* co
     const std::vector<std::string_view> words = SplitVariable(variable);
     CommandLine line{ApplyArguments(arguments, block, options, HostEntryTypeOnThisHost, words), {}};
     if (line.parsed.action != CommandAction::list) return line;
-    const dos::HostView& host = view();
-    for (const PathArgument& path : line.parsed.paths) {
-        line.targets.push_back(path.hostPath ? BuildHostSearchTarget(host, path.text)
-                                             : BuildSearchTarget(host, path.text));
-    }
-    if (line.targets.empty()) line.targets.push_back(BuildSearchTarget(host, ""));
-    options.location = line.targets.front().location;
+    line.listings = PlanListings(view(), line.parsed.paths);
+    options.location = line.listings.front().target.location;
     options.searchSpec = options.location.DosPath();
     return line;
 }

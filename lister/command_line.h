@@ -10,6 +10,7 @@
 
 #include "common/settings_block.h"
 #include "lister/run_options.h"
+#include "lister/scan.h"
 
 namespace luma::lister {
 
@@ -80,6 +81,7 @@ struct ListTarget {
     // The errno that makes the target unlistable before any search (the
     // path or its directory is missing or cannot be read); 0 when none.
     int error = 0;
+    bool directory = false; // the argument names a directory
 };
 
 // The place to list, e.g. C:\WORK\*.*, from what the user gave: expanded
@@ -96,14 +98,36 @@ dos::Location BuildHostSearchLocation(const dos::HostView& view, std::string_vie
 // taking the view reads every directory above the working one.
 using HostViewSource = std::function<const dos::HostView&()>;
 
+// An entry named among several arguments that must be found.
+struct NamedName {
+    std::string given; // the argument
+    std::string name;  // its 8.3 name in the listing's directory
+};
+
+// One listing of the run: every match of target.location, or, when keep
+// is not empty, only the entries it keeps (of its directory, *.*).
+struct ListingPlan {
+    ListTarget target;
+    NamedEntries keep;
+    std::vector<NamedName> names; // of keep, those named without a mask
+};
+
+// The listings of several path arguments. When all name directories, or
+// when there is one, each is a listing of its own; otherwise each names
+// one entry (a directory among files is its own row), and the entries of
+// one directory make one listing, in the order that directory was first
+// named. An argument that cannot be listed keeps a listing of its own.
+std::vector<ListingPlan> PlanListings(const dos::HostView& view,
+                                      const std::vector<PathArgument>& paths);
+
 // The whole command line of a run.
 struct CommandLine {
     ParsedArguments parsed;
-    std::vector<ListTarget> targets; // for a listing: one at least
+    std::vector<ListingPlan> listings; // for a listing: one at least
 };
 
 // ApplyArguments over `variable` and argv[1..argc-1]; for a listing, the
-// targets are built, and options.location and searchSpec are the first's.
+// listings are planned, and options.location and searchSpec are the first's.
 CommandLine ReadCommandLine(const HostViewSource& view, int argc, const char* const* argv,
                             std::string_view variable, SettingsBlock& block, RunOptions& options);
 // The same without a variable, for its action alone.

@@ -112,7 +112,7 @@ int main(int argc, char** argv) {
         return *host;
     };
     const char* variable = std::getenv("LUMALST");
-    const CommandLine line = ReadCommandLine(
+    CommandLine line = ReadCommandLine(
         takeHostView, argc, argv, variable == nullptr ? "" : variable, run.settings, run.options);
     // no-color.org: set and not empty means no colour sequences, unless the
     // command line asks for them.
@@ -143,46 +143,55 @@ int main(int argc, char** argv) {
     RunOptions& options = run.options;
     const SettingsBlock& settings = run.settings;
     std::vector<std::string> unlisted; // the error lines, told once the screen is left
-    Outcome listed = Outcome::empty;
-    bool redirected = false;
-    for (std::size_t i = 0; i < line.targets.size(); ++i) {
-        const ListTarget& target = line.targets[i];
+    std::vector<ListingPlan> plans = std::move(line.listings);
+    bool shown = false;  // a listing was written
+    bool listed = false; // one with entries, for review mode
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ListingPlan& plan = plans[i];
+        const ListTarget& target = plan.target;
         options.location = target.location;
         options.searchSpec = options.location.DosPath();
+        const bool named = !plan.keep.Empty();
         // A path that cannot be listed is searched all the same: its
-        // drive's label heads the "No Files" footer.
-        {
-            const bool arranged =
-                ScanDirectory(takeHostView(), options.location, settings.On(showHidden), listing,
-                              DatesNeeded(options)) == ScanResult::ok &&
-                (options.noSort ||
-                 SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
-                (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
-            if (!arranged) return RuntimeErrorEnd(console, console::RuntimeError::outOfMemory);
-        }
+        // drive's label heads the "No Files" footer. Named entries are
+        // shown hidden or not: the user named them.
+        const bool arranged =
+            ScanDirectory(takeHostView(),
+                          named ? dos::HostView::WithMask(target.location, "*.*") : target.location,
+                          named || settings.On(showHidden), listing, DatesNeeded(options),
+                          named ? &plan.keep : nullptr) == ScanResult::ok &&
+            (options.noSort ||
+             SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
+            (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
+        if (!arranged) return RuntimeErrorEnd(console, console::RuntimeError::outOfMemory);
         const bool found = listing.table.entryCount > 0;
-        if (target.error != 0 || (target.mustMatch && !found)) {
-            unlisted.push_back("cannot access '" + target.given +
-                               "': " + std::strerror(target.error != 0 ? target.error : ENOENT));
-            // No "No Files" block of its own among others; with /R nothing
-            // at all, so that a typo never creates the file.
-            const bool lastChance = i + 1 == line.targets.size() && !redirected &&
-                                    listed == Outcome::empty && unlisted.size() == i + 1;
-            if (options.redirect || !lastChance) continue;
+        const std::size_t toldBefore = unlisted.size();
+        const auto cannotAccess = [&unlisted](const std::string& given, int error) {
+            unlisted.push_back("cannot access '" + given + "': " + std::strerror(error));
+        };
+        if (target.error != 0 || (target.mustMatch && !found))
+            cannotAccess(target.given, target.error != 0 ? target.error : ENOENT);
+        for (const NamedName& name : plan.names)
+            if (!plan.keep.Found(name.name)) cannotAccess(name.given, ENOENT);
+        if (unlisted.size() > toldBefore && !found) {
+            // No "No Files" block of its own among others, unless nothing
+            // is listed at all; with /R nothing, so that a typo never
+            // creates the file.
+            if (options.redirect || shown || i + 1 < plans.size()) continue;
         }
         // After the scan, so that a new LUMALST.OUT is not listed itself.
-        if (options.redirect && !redirected) {
+        if (options.redirect && !console.BoundToFile()) {
             if (const DosError error = OpenRedirectFile(takeHostView(), console);
                 error != DosError::none)
                 return RuntimeErrorEnd(console, console::RuntimeErrorOf(error));
-            redirected = true;
         }
         const Outcome outcome = WriteListing(run, listing);
         if (outcome == Outcome::quit || outcome == Outcome::writeFailed)
             return Finish(run, outcome);
-        if (outcome == Outcome::done) listed = Outcome::done;
+        shown = true;
+        listed = listed || outcome == Outcome::done;
     }
-    const int ended = listed == Outcome::done ? FinishRun(run) : Finish(run, listed);
+    const int ended = listed ? FinishRun(run) : Finish(run, Outcome::empty);
     for (const std::string& text : unlisted) ReportLine(text);
     if (ended != 0 || unlisted.empty()) return ended;
     return TROUBLE_STATUS;
