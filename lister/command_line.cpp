@@ -159,6 +159,17 @@ struct Reader {
     }
 };
 
+// The entry one of several relative arguments names. The shell's glob gives
+// host names ("Long name.md", ".profile"), which are found as such; any
+// other is taken as DOS would.
+dos::Location EntryNamed(const dos::HostView& view, std::string_view text) {
+    if (text.find_first_of("\\:") == std::string_view::npos && !view.WorkingHostPath().empty()) {
+        const std::string onHost = view.WorkingHostPath() + "/" + std::string(text);
+        if (sys::Stat(onHost.c_str()).Ok()) return view.LocateHostEntry(onHost);
+    }
+    return view.Resolve(text);
+}
+
 } // namespace
 
 HostEntryType HostEntryTypeOnThisHost(std::string_view path) {
@@ -315,7 +326,7 @@ std::vector<ListingPlan> PlanListings(const dos::HostView& view,
         // The entry itself, a directory too, in the directory that holds it.
         dos::Location entry = target.location;
         if (target.error == 0 && !HasWildcard(path.text.substr(path.text.rfind('/') + 1)))
-            entry = path.hostPath ? view.LocateHostEntry(path.text) : view.Resolve(path.text);
+            entry = path.hostPath ? view.LocateHostEntry(path.text) : EntryNamed(view, path.text);
         const std::string name(entry.LastComponent());
         if (target.error != 0 || name.empty()) {
             plans.push_back({std::move(target), {}, {}}); // told, or listed, on its own

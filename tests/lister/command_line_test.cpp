@@ -560,6 +560,63 @@ TEST_F(WorkingDirectory, TargetsTellWhatMustExist) {
     }
 }
 
+// Several paths, as the shell expands a glob: directories alone are a
+// listing each; otherwise the named entries of one directory make one
+// listing of exactly those, in the order the directory was first named.
+TEST_F(WorkingDirectory, SeveralPathsArePlannedAsTheShellMeansThem) {
+    std::filesystem::create_directory(temp_.Path() / "ZED");
+    for (const char* name : {"B.DAT", "C.DAT", ".HIDDEN", "WORK/X.C", "WORK/Y.C", "Long name.md"})
+        std::ofstream(temp_.Path() / name) << "x";
+    const std::string host = temp_.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        // Each listing: its heading (after the working directory), then the
+        // names it lists in sorted order.
+        std::vector<std::vector<std::string>> listings;
+        std::vector<std::string> missing; // the arguments named that were not found
+    } cases[] = {
+        {{"WORK", "ZED"}, {{"WORK\\*.*", ".", "..", "X.C", "Y.C"}, {"ZED\\*.*", ".", ".."}}, {}},
+        {{"B.DAT", "C.DAT"}, {{"", "B.DAT", "C.DAT"}}, {}},
+        {{"C.DAT", "WORK", "B.DAT"}, {{"", "B.DAT", "C.DAT", "WORK"}}, {}},
+        {{"B.DAT", "WORK/Y.C", "C.DAT"}, {{"", "B.DAT", "C.DAT"}, {"WORK\\", "Y.C"}}, {}},
+        {{"WORK/X.C", "B.DAT"}, {{"WORK\\", "X.C"}, {"", "B.DAT"}}, {}},
+        {{"B.DAT", "NOSUCH.DAT", ".HIDDEN"}, {{"", "B.DAT", "HIDDEN~1"}}, {"NOSUCH.DAT"}},
+        {{"Long name.md", "b.dat"}, {{"", "B.DAT", "LONGNA~1.MD"}}, {}},
+        {{host + "/Long name.md", host + "/B.DAT"}, {{"", "B.DAT", "LONGNA~1.MD"}}, {}},
+        {{"README", "NODIR/A.C"}, {{"", "README"}, {"NODIR\\A.C"}}, {"NODIR/A.C"}},
+        {{"*.DAT", "README"}, {{"", "B.DAT", "C.DAT", "README"}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PathArgument> paths;
+        for (const std::string& a : c.args) paths.push_back({a, a.front() == '/'});
+        std::vector<ListingPlan> plans = PlanListings(view_, paths);
+        std::vector<std::vector<std::string>> listings;
+        std::vector<std::string> missing;
+        for (ListingPlan& plan : plans) {
+            const bool named = !plan.keep.Empty();
+            std::vector<std::string> listed = {plan.target.location.DosPath().substr(cwd_.size())};
+            DirectoryListing listing;
+            ASSERT_EQ(ScanDirectory(view_,
+                                    named ? dos::HostView::WithMask(plan.target.location, "*.*")
+                                          : plan.target.location,
+                                    true, listing, ScanDates::converted,
+                                    named ? &plan.keep : nullptr),
+                      ScanResult::ok);
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < listing.table.entryCount; ++i)
+                names.emplace_back(listing.table[i].Name());
+            std::sort(names.begin(), names.end());
+            listed.insert(listed.end(), names.begin(), names.end());
+            listings.push_back(listed);
+            if (plan.target.error != 0) missing.push_back(plan.target.given);
+            for (const NamedName& name : plan.names)
+                if (!plan.keep.Found(name.name)) missing.push_back(name.given);
+        }
+        EXPECT_EQ(listings, c.listings) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(missing, c.missing) << c.args[0] << " " << c.args[1];
+    }
+}
+
 TEST(SearchSpec, DirectoriesAreWholeNamesAndExtensionsCut) {
     // A drive that does not exist keeps the path as given, upper-cased, and
     // whole however long.
