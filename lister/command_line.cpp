@@ -297,6 +297,11 @@ ListTarget BuildHostSearchTarget(const dos::HostView& view, std::string_view hos
     // only names without one.
     target.location = view.LocateHostEntry(hostPath);
     target.mustMatch = true;
+    // A missing path's heading is taken from its text; where its directory
+    // is missing too, the location has none, as for its DOS names.
+    if (target.error != 0 && slash > 0 &&
+        HostEntryTypeOnThisHost(hostPath.substr(0, slash)) != HostEntryType::directory)
+        target.location.hostDirectory.reset();
     return target;
 }
 

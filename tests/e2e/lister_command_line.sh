@@ -76,4 +76,17 @@ _tmux kill-server
 err=$(cd "$WORK/src" && LUMALST='/6 elsewhere' "$L" 2>&1 >/dev/null)
 check "a path in LUMALST: a note, ignored" grep -q "LUMALST holds the path 'elsewhere', ignored" <<<"$err"
 
+# --- /R never writes where DOS would refuse, root included: a read-only
+# LUMALST.OUT and a hard link to another file are run-time error 5, untouched
+mkdir "$WORK/refuse"
+echo keep >"$WORK/refuse/LUMALST.OUT" && chmod 0444 "$WORK/refuse/LUMALST.OUT"
+(cd "$WORK/refuse" && "$L" /R >/dev/null 2>"$WORK/err.txt"; echo $? >"$WORK/code")
+check "/R to a read-only file: run-time error 5" [ "$(cat "$WORK/code")" = 5 ]
+check "/R to a read-only file: kept as it was" [ "$(cat "$WORK/refuse/LUMALST.OUT")" = keep ]
+rm -f "$WORK/refuse/LUMALST.OUT"
+echo keep >"$WORK/refuse/OTHER" && ln "$WORK/refuse/OTHER" "$WORK/refuse/LUMALST.OUT"
+(cd "$WORK/refuse" && "$L" /R >/dev/null 2>&1; echo $? >"$WORK/code")
+check "/R to a hard link: run-time error 5, the other name kept" bash -c \
+    "[ \"\$(cat '$WORK/code')\" = 5 ] && [ \"\$(cat '$WORK/refuse/OTHER')\" = keep ]"
+
 finish

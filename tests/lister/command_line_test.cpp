@@ -558,6 +558,10 @@ TEST_F(WorkingDirectory, TargetsTellWhatMustExist) {
         EXPECT_EQ(target.error, c.error) << c.given;
         EXPECT_EQ(target.given, c.given);
     }
+    // A missing path in a missing directory has no host directory, as its
+    // DOS names resolve to none; one in an existing directory keeps it.
+    EXPECT_FALSE(BuildHostSearchTarget(view_, host + "/NODIR/X.TXT").location.hostDirectory);
+    EXPECT_EQ(BuildHostSearchTarget(view_, host + "/X.TXT").location.hostDirectory, host);
 }
 
 // Several paths, as the shell expands a glob: directories alone are a
