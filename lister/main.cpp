@@ -190,6 +190,9 @@ int main(int argc, char** argv) {
             return Finish(run, outcome);
         shown = true;
         listed = listed || outcome == Outcome::done;
+        // The screen is cleared once, before the first listing: the others
+        // follow it.
+        run.settings[clearScreen] = 1;
     }
     const int ended = listed ? FinishRun(run) : Finish(run, Outcome::empty);
     for (const std::string& text : unlisted) ReportLine(text);
