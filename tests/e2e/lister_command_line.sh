@@ -25,6 +25,25 @@ check "/usr/shar: nothing created" [ ! -e "$WORK/scratch/LUMALST.OUT" ]
 (cd "$WORK/scratch" && "$L" /usr/shar /R 2>err.txt; echo $? >code)
 check "/usr/shar /R: status 2, the stderr line, no file" bash -c "[ \"\$(cat '$WORK/scratch/code')\" = 2 ] &&
     grep -q \"cannot access '/usr/shar'\" '$WORK/scratch/err.txt' && [ ! -e '$WORK/scratch/LUMALST.OUT' ]"
+# On the terminal the line comes once the terminal is itself again: at the
+# left of a row of its own, under the listing.
+term_start 80 25 "cd scratch && '$L' /usr/shar"
+code=$(term_wait_exit 5)
+check "terminal: status 2" [ "$code" = 2 ]
+screen=$(term_text)
+check "terminal: the line at the left of its row" \
+    grep -qx "lumalst: cannot access '/usr/shar': No such file or directory" <<<"$screen"
+check "terminal: under the listing" [ "$(grep -n '^lumalst: ' <<<"$screen" | cut -d: -f1)" -gt \
+    "$(grep -n 'Label = ' <<<"$screen" | cut -d: -f1)" ]
+# A note on LUMALST, too, at the left of its row after the listing.
+term_start 80 25 "cd src && LUMALST='/6 elsewhere' '$L'"
+code=$(term_wait_exit 5)
+screen=$(term_text)
+check "terminal: LUMALST's note at the left of its row" \
+    grep -q "^lumalst: LUMALST holds the path 'elsewhere', ignored" <<<"$screen"
+check "terminal: LUMALST's note under the listing" [ "$(grep -n '^lumalst: ' <<<"$screen" | cut -d: -f1)" -gt \
+    "$(grep -n 'Label = ' <<<"$screen" | cut -d: -f1)" ]
+_tmux kill-server
 (cd "$WORK/globs" && "$L" nosuch.txt >/dev/null 2>&1; echo $? >"$WORK/code")
 check "a name that matches nothing: status 2" [ "$(cat "$WORK/code")" = 2 ]
 (cd "$WORK/globs" && "$L" '*.zip' >"$WORK/out.txt" 2>"$WORK/err.txt"; echo $? >"$WORK/code")
