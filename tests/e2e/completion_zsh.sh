@@ -33,4 +33,14 @@ term_keys Tab
 term_wait_for "/S  --"
 check "lumalst: /s<Tab> offers /S" grep -q "^/S  -- sort by file size" <<<"$(term_text)"
 check "lumalst: and the host paths beside" grep -q "srv/\|sys/" <<<"$(term_text)"
+term_keys C-u
+term_type "clear"
+term_keys Enter
+sleep 0.3
+term_type "lumalst --color="
+term_keys Tab
+term_wait_for "never"
+screen=$(term_text)
+check "lumalst: --color= offers its words" bash -c \
+    "grep -q 'always' <<<'$screen' && grep -q 'auto' <<<'$screen' && grep -q 'never' <<<'$screen'"
 finish
