@@ -68,6 +68,15 @@ Outcome Apply(std::vector<std::string> args, SettingsBlock block = ShippedSettin
     return out;
 }
 
+// What a host path names, with `base` standing for the root.
+HostEntryTypeOf TypesBelow(const std::string& base) {
+    return [base](std::string_view path) {
+        const std::filesystem::path at = base + std::string(path);
+        if (!std::filesystem::exists(at)) return HostEntryType::missing;
+        return std::filesystem::is_directory(at) ? HostEntryType::directory : HostEntryType::other;
+    };
+}
+
 SettingsBlock With(std::initializer_list<std::pair<DefaultsByte, std::uint8_t>> bytes) {
     SettingsBlock block = ShippedSettings();
     for (auto [field, value] : bytes) block[field] = value;
@@ -214,11 +223,7 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
     std::filesystem::create_directories(root.Path() / "etc");
     std::ofstream(root.Path() / "etc/passwd") << "x";
     const std::string base = root.Path().string();
-    const HostEntryTypeOf inFixture = [&base](std::string_view path) {
-        const std::filesystem::path at = base + std::string(path);
-        if (!std::filesystem::exists(at)) return HostEntryType::missing;
-        return std::filesystem::is_directory(at) ? HostEntryType::directory : HostEntryType::other;
-    };
+    const HostEntryTypeOf inFixture = TypesBelow(base);
     struct Case {
         std::vector<std::string> args;
         std::string path;
@@ -269,12 +274,10 @@ TEST(CommandLine, TheArgumentRule) {
     std::ofstream(root.Path() / "etc/passwd") << "x";
     std::ofstream(root.Path() / "?") << "x"; // "/?" is the help all the same
     const std::string base = root.Path().string();
-    const HostEntryTypeOf inFixture = [&base](std::string_view path) {
-        const std::filesystem::path at = base + std::string(path);
-        if (!std::filesystem::exists(at)) return HostEntryType::missing;
-        return std::filesystem::is_directory(at) ? HostEntryType::directory : HostEntryType::other;
-    };
+    const HostEntryTypeOf inFixture = TypesBelow(base);
     using P = PathArgument;
+    using enum CommandAction;
+    using enum ColorChoice;
     struct Case {
         std::vector<std::string> args;
         std::vector<std::string> variable;
@@ -284,108 +287,36 @@ TEST(CommandLine, TheArgumentRule) {
         ColorChoice color;
         std::size_t messages;
     } cases[] = {
-        {{"/DH"}, {}, CommandAction::list, {}, "N4-DH", ColorChoice::automatic, 0},
-        {{"/dh"}, {}, CommandAction::list, {}, "N4-DH", ColorChoice::automatic, 0},
-        {{"/d/h"}, {}, CommandAction::list, {}, "N4-DH", ColorChoice::automatic, 0},
-        {{"/2"}, {}, CommandAction::list, {}, "N2---", ColorChoice::automatic, 0},
-        {{"/X"}, {}, CommandAction::list, {}, "N4---", ColorChoice::automatic, 0},
-        {{"/s/R"}, {}, CommandAction::list, {}, "S4R--", ColorChoice::automatic, 0},
-        {{"/?"}, {}, CommandAction::help, {}, "N4---", ColorChoice::automatic, 0},
-        {{"/usr/share"},
-         {},
-         CommandAction::list,
-         {P{"/usr/share", true}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/etc"}, {}, CommandAction::list, {P{"/etc", true}}, "N4---", ColorChoice::automatic, 0},
-        {{"/usr/shar"},
-         {},
-         CommandAction::list,
-         {P{"/usr/shar", true}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/usr/shore"},
-         {},
-         CommandAction::list,
-         {P{"/usr/shore", true}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/etc/rc"},
-         {},
-         CommandAction::list,
-         {P{"/etc/rc", true}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/etc/*.conf"},
-         {},
-         CommandAction::list,
-         {P{"/etc/*.conf", true}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/nonexistent"},
-         {},
-         CommandAction::list,
-         {P{"/nonexistent", true}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/"}, {}, CommandAction::list, {P{"/", true}}, "N4---", ColorChoice::automatic, 0},
-        {{"-"}, {}, CommandAction::list, {P{"-", false}}, "N4---", ColorChoice::automatic, 0},
-        {{"--", "-notes.txt", "/S"},
-         {},
-         CommandAction::list,
-         {P{"-notes.txt", false}},
-         "S4---",
-         ColorChoice::automatic,
-         0},
-        {{"--", "--"},
-         {},
-         CommandAction::list,
-         {P{"--", false}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"-l"}, {}, CommandAction::badOption, {}, "N4---", ColorChoice::automatic, 1},
-        {{"a.txt", "--all", "/S"},
-         {},
-         CommandAction::badOption,
-         {P{"a.txt", false}},
-         "N4---",
-         ColorChoice::automatic,
-         1},
-        {{"--color=never"}, {}, CommandAction::list, {}, "N4---", ColorChoice::never, 0},
-        {{"--color=always", "--color=auto"},
-         {},
-         CommandAction::list,
-         {},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"--color"}, {}, CommandAction::list, {}, "N4---", ColorChoice::always, 0},
-        {{"--color=blue"}, {}, CommandAction::badOption, {}, "N4---", ColorChoice::automatic, 1},
-        {{"*.PAS", "src"},
-         {},
-         CommandAction::list,
-         {P{"*.PAS", false}, P{"src", false}},
-         "N4---",
-         ColorChoice::automatic,
-         0},
+        {{"/DH"}, {}, list, {}, "N4-DH", automatic, 0},
+        {{"/dh"}, {}, list, {}, "N4-DH", automatic, 0},
+        {{"/d/h"}, {}, list, {}, "N4-DH", automatic, 0},
+        {{"/2"}, {}, list, {}, "N2---", automatic, 0},
+        {{"/X"}, {}, list, {}, "N4---", automatic, 0},
+        {{"/s/R"}, {}, list, {}, "S4R--", automatic, 0},
+        {{"/?"}, {}, help, {}, "N4---", automatic, 0},
+        {{"/usr/share"}, {}, list, {P{"/usr/share", true}}, "N4---", automatic, 0},
+        {{"/etc"}, {}, list, {P{"/etc", true}}, "N4---", automatic, 0},
+        {{"/usr/shar"}, {}, list, {P{"/usr/shar", true}}, "N4---", automatic, 0},
+        {{"/usr/shore"}, {}, list, {P{"/usr/shore", true}}, "N4---", automatic, 0},
+        {{"/etc/rc"}, {}, list, {P{"/etc/rc", true}}, "N4---", automatic, 0},
+        {{"/etc/*.conf"}, {}, list, {P{"/etc/*.conf", true}}, "N4---", automatic, 0},
+        {{"/nonexistent"}, {}, list, {P{"/nonexistent", true}}, "N4---", automatic, 0},
+        {{"/"}, {}, list, {P{"/", true}}, "N4---", automatic, 0},
+        {{"-"}, {}, list, {P{"-", false}}, "N4---", automatic, 0},
+        {{"--", "-notes.txt", "/S"}, {}, list, {P{"-notes.txt", false}}, "S4---", automatic, 0},
+        {{"--", "--"}, {}, list, {P{"--", false}}, "N4---", automatic, 0},
+        {{"-l"}, {}, badOption, {}, "N4---", automatic, 1},
+        {{"a.txt", "--all", "/S"}, {}, badOption, {P{"a.txt", false}}, "N4---", automatic, 1},
+        {{"--color=never"}, {}, list, {}, "N4---", never, 0},
+        {{"--color=always", "--color=auto"}, {}, list, {}, "N4---", automatic, 0},
+        {{"--color"}, {}, list, {}, "N4---", always, 0},
+        {{"--color=blue"}, {}, badOption, {}, "N4---", automatic, 1},
+        {{"*.PAS", "src"}, {}, list, {P{"*.PAS", false}, P{"src", false}}, "N4---", automatic, 0},
         // The variable comes first; the command line toggles again.
-        {{}, {"/D", "/6"}, CommandAction::list, {}, "N6-D-", ColorChoice::automatic, 0},
-        {{"/D"}, {"/D"}, CommandAction::list, {}, "N4---", ColorChoice::automatic, 0},
-        {{"--color=auto"},
-         {"--color=always"},
-         CommandAction::list,
-         {},
-         "N4---",
-         ColorChoice::automatic,
-         0},
-        {{"/S"}, {"src", "-l", "/T"}, CommandAction::list, {}, "S2---", ColorChoice::automatic, 2},
+        {{}, {"/D", "/6"}, list, {}, "N6-D-", automatic, 0},
+        {{"/D"}, {"/D"}, list, {}, "N4---", automatic, 0},
+        {{"--color=auto"}, {"--color=always"}, list, {}, "N4---", automatic, 0},
+        {{"/S"}, {"src", "-l", "/T"}, list, {}, "S2---", automatic, 2},
     };
     for (const Case& c : cases) {
         SettingsBlock block = With({{directoriesFirst, 0}, {showHidden, 0}});
