@@ -278,11 +278,14 @@ ListTarget BuildHostSearchTarget(const dos::HostView& view, std::string_view hos
         if (!opened.Ok()) target.error = opened.error;
         return target;
     }
-    const std::size_t slash = hostPath.rfind('/');
-    const std::string_view last = hostPath.substr(slash + 1);
+    // The last component and its directory, trailing slashes aside.
+    std::string_view named = hostPath;
+    while (named.size() > 1 && named.back() == '/') named.remove_suffix(1);
+    const std::size_t slash = named.rfind('/');
+    const std::string_view last = named.substr(slash + 1);
     if (!status.Ok() && HasWildcard(last)) {
         // A mask in its directory ('/usr/include/*.h'): what matches.
-        const std::string directory(slash == 0 ? std::string_view("/") : hostPath.substr(0, slash));
+        const std::string directory(slash == 0 ? std::string_view("/") : named.substr(0, slash));
         const sys::Result<struct stat> parent = sys::Stat(directory.c_str());
         if (parent.Ok() && S_ISDIR(parent.value.st_mode)) {
             target.location = dos::HostView::WithMask(view.LocateHostDirectory(directory),
@@ -299,8 +302,8 @@ ListTarget BuildHostSearchTarget(const dos::HostView& view, std::string_view hos
     target.mustMatch = true;
     // A missing path's heading is taken from its text; where its directory
     // is missing too, the location has none, as for its DOS names.
-    if (target.error != 0 && slash > 0 &&
-        HostEntryTypeOnThisHost(hostPath.substr(0, slash)) != HostEntryType::directory)
+    if (target.error != 0 && target.location.hostDirectory &&
+        HostEntryTypeOnThisHost(*target.location.hostDirectory) != HostEntryType::directory)
         target.location.hostDirectory.reset();
     return target;
 }

@@ -493,6 +493,8 @@ TEST_F(WorkingDirectory, TargetsTellWhatMustExist) {
     // DOS names resolve to none; one in an existing directory keeps it.
     EXPECT_FALSE(BuildHostSearchTarget(view_, host + "/NODIR/X.TXT").location.hostDirectory);
     EXPECT_EQ(BuildHostSearchTarget(view_, host + "/X.TXT").location.hostDirectory, host);
+    EXPECT_EQ(BuildHostSearchTarget(view_, host + "/X.TXT//").location.hostDirectory, host);
+    EXPECT_EQ(BuildHostSearchTarget(view_, host + "/NODIR/X.TXT/..").location.hostDirectory, host);
 }
 
 // Several paths, as the shell expands a glob: directories alone are a
