@@ -409,6 +409,10 @@ Result<std::string> RealPath(const char* path) {
     return result;
 }
 
+uid_t EffectiveUserId() {
+    return ::geteuid();
+}
+
 bool IsTerminal(int fd) {
     return ::isatty(fd) == 1;
 }

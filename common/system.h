@@ -149,6 +149,9 @@ Result<std::uint64_t> MountIdOf(const char* path);
 Result<struct stat> Stat(const char* path);
 // statvfs(2): the figures of the file system that holds `path`.
 Result<struct statvfs> StatVfs(const char* path);
+// The effective user of the process (geteuid(2), which cannot fail).
+uid_t EffectiveUserId();
+
 // The working directory (getcwd(3), however long it is). A directory that
 // was removed has none (ENOENT).
 Result<std::string> WorkingDirectory();

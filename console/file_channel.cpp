@@ -24,6 +24,12 @@ DosError FileChannel::Open(const std::string& path) {
     // closed again untouched.
     const sys::Result<struct stat> status = sys::FStat(opened.value.Get());
     if (!status.Ok() || !S_ISREG(status.value.st_mode)) return DosError::accessDenied;
+    // Where DOS would refuse, root's power to write anyway is not used: a
+    // file its owner may not write is read-only; one with other names, or
+    // of another owner, is not this user's listing to append to.
+    const struct stat& file = status.value;
+    if ((file.st_mode & S_IWUSR) == 0 || file.st_nlink > 1 || file.st_uid != sys::EffectiveUserId())
+        return DosError::accessDenied;
     file_ = std::move(opened.value);
     failure_ = {};
     buffer_.clear();

@@ -23,7 +23,8 @@ class FileChannel {
     // without a word: close it before (Close) to know how it went. Returns none, or the DOS error
     // of the failure: pathNotFound when the directory is missing, tooManyOpenFiles, accessDenied
     // when access is denied or `path` is anything but a regular file (a link, a FIFO, a socket, a
-    // device, a directory).
+    // device, a directory), or a regular file that is read-only to its owner, has more than one
+    // link or belongs to another user (root included: DOS would refuse it).
     DosError Open(const std::string& path);
     bool IsOpen() const { return file_.IsOpen(); }
 

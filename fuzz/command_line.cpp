@@ -42,9 +42,30 @@ bool NamesHostEntry(const std::string& argument) {
     return ::stat(argument.c_str(), &st) == 0;
 }
 
+bool NamesHostDirectory(const std::string& argument) {
+    struct stat st {};
+    return ::stat(argument.c_str(), &st) == 0 && S_ISDIR(st.st_mode);
+}
+
+// An argument beginning with "/" read plainly: "/?" is the help; a path when
+// it names an entry, holds a character no switch group holds, or has a
+// second "/" with an existing directory before the last.
+bool IsPathArgument(const std::string& argument) {
+    if (argument == "/?") return false;
+    if (NamesHostEntry(argument)) return true;
+    for (char c : argument) {
+        c = static_cast<char>(c >= 'a' && c <= 'z' ? c - 32 : c);
+        if (std::string_view("/CDHIPRNFESTX2346?").find(c) == std::string_view::npos) return true;
+    }
+    const std::size_t last = argument.rfind('/');
+    return last > 0 && NamesHostDirectory(argument.substr(0, last));
+}
+
 // The switch rules read plainly: the block's defaults, then each argument that
-// begins with "/" (and names no host file or directory) letter by letter, up
-// to /I or /?; --help, -h and --version end the reading too.
+// begins with "/" (and is no path) letter by letter, up to /I or /?;
+// --help, -h and --version end the reading, and so does any other argument
+// beginning with "-" but --color with its words, "-" and "--"; after "--" no
+// argument is an option.
 Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBlock block) {
     Reading r;
     const int sort = block[luma::DefaultsByte::defaultSort];
@@ -52,13 +73,26 @@ Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBloc
     if (sort >= 2 && sort <= 4) r.sortKey = static_cast<SortKey>(sort - 1);
     const int columns = block[luma::DefaultsByte::defaultColumns];
     if (columns >= 1 && columns <= 3) r.columns = "\0\2\3\6"[columns];
+    bool optionsEnded = false;
     for (const std::string& argument : arguments) {
-        if (argument == "--help" || argument == "-h" || argument == "--version") {
-            r.action = argument == "--version" ? CommandAction::version : CommandAction::help;
+        if (!optionsEnded && argument.size() >= 2 && argument[0] == '-') {
+            if (argument == "--") {
+                optionsEnded = true;
+                continue;
+            }
+            const std::string_view colors[] = {"always", "yes",  "force", "never", "no",
+                                               "none",   "auto", "tty",   "if-tty"};
+            bool color = argument == "--color";
+            for (const std::string_view word : colors)
+                color = color || argument == "--color=" + std::string(word);
+            if (color) continue;
+            r.action = argument == "--version"                    ? CommandAction::version
+                       : argument == "--help" || argument == "-h" ? CommandAction::help
+                                                                  : CommandAction::badOption;
             r.block = block;
             return r;
         }
-        if (argument.empty() || argument[0] != '/' || NamesHostEntry(argument)) continue;
+        if (argument.empty() || argument[0] != '/' || IsPathArgument(argument)) continue;
         for (char letter : argument.substr(1, luma::lister::ARGUMENT_MAX - 1)) {
             letter = static_cast<char>(letter >= 'a' && letter <= 'z' ? letter - 32 : letter);
             const std::string_view toggles = "CDHP";
@@ -146,7 +180,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     };
     bool hostPathArgument = false;
     for (const std::string& a : arguments)
-        hostPathArgument = hostPathArgument || (!a.empty() && a[0] == '/' && NamesHostEntry(a));
+        hostPathArgument = hostPathArgument || (!a.empty() && a[0] == '/' && IsPathArgument(a));
     Require(got == wanted,
             hostPathArgument ? "command-line-host-path-arguments" : "command-line-switches", [&] {
                 return shownArguments() + "\ngave   " + Describe(got) + "\nwanted " +

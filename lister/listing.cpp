@@ -141,14 +141,16 @@ DosError OpenRedirectFile(const dos::HostView& view, console::Console& out) {
     return out.BindToFile(name.value);
 }
 
-void WriteFooter(console::Console& out, const DirectoryListing& listing,
-                 const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree) {
+int WriteFooter(console::Console& out, const DirectoryListing& listing,
+                const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree) {
     const std::size_t count = listing.table.entryCount;
+    int lines = 0;
     if (settings.On(showTotals)) {
         SetColor(out, settings[highText2Color]);
         if (count == 0) {
             Write(out, "No Files");
             LineEnd(out);
+            ++lines;
         }
         WriteTotal(out, settings, GroupThousands(static_cast<std::int64_t>(count)), " Files    ");
         WriteTotal(out, settings, GroupThousandsWide(totalSize), " Bytes    ");
@@ -157,6 +159,7 @@ void WriteFooter(console::Console& out, const DirectoryListing& listing,
                    " Bytes Free");
         SetColor(out, 0x07);
         LineEnd(out);
+        ++lines;
     }
     if (settings.On(showVolumeLabel)) {
         SetColor(out, settings[highText2Color]);
@@ -168,7 +171,9 @@ void WriteFooter(console::Console& out, const DirectoryListing& listing,
         Blanks(out, 6);
         SetColor(out, 0x07);
         LineEnd(out);
+        ++lines;
     }
+    return lines;
 }
 
 Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFunction diskFree) {
@@ -176,7 +181,19 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     const RunOptions& options = run.options;
     const SettingsBlock& settings = run.settings;
     int& lineCount = run.pager.lineCount;
-    if (!options.redirect && settings.On(clearScreen)) out.ClearScreen();
+    if (!options.redirect && settings.On(clearScreen)) {
+        out.ClearScreen();
+        lineCount = 0;
+    }
+    // A listing after another goes on counting the same screen: where its
+    // heading and rule would not fit, that screen ends first, so that the
+    // last one's end is not scrolled away unseen.
+    if (lineCount > 0 && lineCount + 2 > options.screenRows - 1) {
+        if (settings.On(pauseEachScreen) && PausePrompt(run, true) == PromptDecision::quit)
+            return out.Failed() ? Outcome::writeFailed : Outcome::quit;
+        lineCount = 0;
+        CapturePage(run);
+    }
 
     WriteHeading(out, options, settings);
     ByteTotal totalSize = 0;
@@ -185,14 +202,14 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     const dos::DriveInfo* drive = options.location.drive;
 
     if (table.entryCount == 0) {
-        WriteFooter(out, listing, settings, totalSize, diskFree(drive));
+        lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(drive));
         return out.Failed() ? Outcome::writeFailed : Outcome::empty;
     }
 
     SetColor(out, settings[boxBorderColor]);
     Write(out, RuleLine(options.columns, TOP_JOINT));
     LineEnd(out);
-    lineCount = 2;
+    lineCount += 2;
     int column = 1;
 
     const ExtensionColorTable extensionColors(settings);
@@ -233,7 +250,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     SetColor(out, settings[boxBorderColor]);
     Write(out, RuleLine(options.columns, BOTTOM_JOINT));
     LineEnd(out);
-    WriteFooter(out, listing, settings, totalSize, diskFree(drive));
+    lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(drive));
     FinalCapture(run);
     return out.Failed() ? Outcome::writeFailed : Outcome::done;
 }

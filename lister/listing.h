@@ -34,9 +34,10 @@ DosError OpenRedirectFile(const dos::HostView& view, console::Console& out);
 Outcome WriteListing(ListerRun& run, const DirectoryListing& listing,
                      DiskFreeFunction diskFree = DriveFree);
 
-// The footer lines: totals and volume label as the settings ask.
-void WriteFooter(console::Console& out, const DirectoryListing& listing,
-                 const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree);
+// The footer lines: totals and volume label as the settings ask. Returns
+// how many lines it wrote.
+int WriteFooter(console::Console& out, const DirectoryListing& listing,
+                const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree);
 
 // The colour of an entry's name (by kind, then by the extension table)
 // becomes the current colour.

@@ -1,12 +1,17 @@
 // lumalst: the colour directory lister. The run is put together here, and
 // only here does it end: every step returns how it went, and main turns that
-// into the exit code (0, 101, 2-5, 203; 255 comes from Ctrl-C).
+// into the exit code (0; 2 for a path that cannot be listed or a bad option;
+// 101, 2-5, 203; 255 comes from Ctrl-C).
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <malloc.h>
 #include <new>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <unistd.h>
+#include <vector>
 
 #include "common/system.h"
 #include "console/console.h"
@@ -53,10 +58,80 @@ void OnOutOfMemory() {
     sys::ExitNow(console::RuntimeErrorNumber(console::RuntimeError::outOfMemory));
 }
 
+// A path that cannot be listed, or a bad option: ls's status.
+constexpr int TROUBLE_STATUS = 2;
+
+// One line on standard error, after the program's name, as the shell's
+// tools write them.
+void ReportLine(std::string_view text, bool named = true) {
+    std::string line = named ? "lumalst: " : "";
+    line += text;
+    line += '\n';
+    (void)sys::WriteAll(STDERR_FILENO, line.data(), line.size()); // nowhere else to tell
+}
+
 int Finish(ListerRun& run, Outcome outcome) {
     if (outcome == Outcome::writeFailed)
         return RuntimeErrorEnd(run.out, console::RuntimeError::diskWrite);
     return EndRun(run.out);
+}
+
+// Each planned listing in turn; the arguments that cannot be listed go
+// into `unlisted`, as their error lines. Returns the run's end.
+int ListEach(ListerRun& run, std::vector<ListingPlan>& plans, const HostViewSource& view,
+             std::vector<std::string>& unlisted) {
+    RunOptions& options = run.options;
+    const SettingsBlock& settings = run.settings;
+    bool shown = false;  // a listing was written
+    bool listed = false; // one with entries, for review mode
+    for (std::size_t i = 0; i < plans.size(); ++i) {
+        ListingPlan& plan = plans[i];
+        const ListTarget& target = plan.target;
+        options.location = target.location;
+        options.searchSpec = options.location.DosPath();
+        const bool named = !plan.keep.Empty();
+        // A path that cannot be listed is searched all the same: its
+        // drive's label heads the "No Files" footer. Named entries are
+        // shown hidden or not: the user named them.
+        const bool arranged =
+            ScanDirectory(view(),
+                          named ? dos::HostView::WithMask(target.location, "*.*") : target.location,
+                          named || settings.On(showHidden), listing, DatesNeeded(options),
+                          named ? &plan.keep : nullptr) == ScanResult::ok &&
+            (options.noSort ||
+             SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
+            (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
+        if (!arranged) return RuntimeErrorEnd(run.out, console::RuntimeError::outOfMemory);
+        const bool found = listing.table.entryCount > 0;
+        const std::size_t toldBefore = unlisted.size();
+        const auto cannotAccess = [&unlisted](const std::string& given, int error) {
+            unlisted.push_back("cannot access '" + given + "': " + std::strerror(error));
+        };
+        if (target.error != 0 || (target.mustMatch && !found))
+            cannotAccess(target.given, target.error != 0 ? target.error : ENOENT);
+        for (const NamedName& name : plan.names)
+            if (!plan.keep.Found(name.name)) cannotAccess(name.given, ENOENT);
+        if (unlisted.size() > toldBefore && !found) {
+            // No "No Files" block of its own among others, unless nothing
+            // is listed at all; with /R nothing, so that a typo never
+            // creates the file.
+            if (options.redirect || shown || i + 1 < plans.size()) continue;
+        }
+        // After the scan, so that a new LUMALST.OUT is not listed itself.
+        if (options.redirect && !run.out.BoundToFile()) {
+            if (const DosError error = OpenRedirectFile(view(), run.out); error != DosError::none)
+                return RuntimeErrorEnd(run.out, console::RuntimeErrorOf(error));
+        }
+        const Outcome outcome = WriteListing(run, listing);
+        if (outcome == Outcome::quit || outcome == Outcome::writeFailed)
+            return Finish(run, outcome);
+        shown = true;
+        listed = listed || outcome == Outcome::done;
+        // The screen is cleared once, before the first listing: the others
+        // follow it.
+        run.settings[clearScreen] = 1;
+    }
+    return listed ? FinishRun(run) : Finish(run, Outcome::empty);
 }
 
 } // namespace
@@ -82,9 +157,6 @@ int main(int argc, char** argv) {
         console.Start();
     else
         console.StartPlain();
-    // no-color.org: set and not empty means no colour sequences.
-    const char* noColor = std::getenv("NO_COLOR");
-    console.UseColors(noColor == nullptr || *noColor == '\0');
     ListerRun run(console);
     run.options.screenRows = ScreenRowCount(console);
     console.HideCursor();
@@ -97,34 +169,44 @@ int main(int argc, char** argv) {
         if (!host) host.emplace(dos::HostView::FromHost());
         return *host;
     };
-    switch (ParseCommandLine(takeHostView, argc, argv, run.settings, run.options)) {
-    case CommandAction::help: WriteHelpScreen(console); return Finish(run, Outcome::done);
-    case CommandAction::version: WriteVersionLine(console); return Finish(run, Outcome::done);
+    const char* variable = std::getenv("LUMALST");
+    CommandLine line = ReadCommandLine(
+        takeHostView, argc, argv, variable == nullptr ? "" : variable, run.settings, run.options);
+    // no-color.org: set and not empty means no colour sequences, unless the
+    // command line asks for them.
+    const char* noColor = std::getenv("NO_COLOR");
+    switch (line.parsed.color) {
+    case ColorChoice::automatic: console.UseColors(noColor == nullptr || *noColor == '\0'); break;
+    case ColorChoice::always: console.UseColors(true); break;
+    case ColorChoice::never: console.UseColors(false); break;
+    }
+    std::vector<std::string> unlisted;
+    int ended = 0;
+    switch (line.parsed.action) {
+    case CommandAction::badOption: ended = EndRun(console); break;
+    case CommandAction::help:
+        WriteHelpScreen(console);
+        ended = Finish(run, Outcome::done);
+        break;
+    case CommandAction::version:
+        WriteVersionLine(console);
+        ended = Finish(run, Outcome::done);
+        break;
     case CommandAction::driveReport: {
         // The report asks the drive table alone; the working directory's
         // place is never taken.
         const dos::HostDrives drives;
-        return Finish(run, WriteDriveReport(run, HostDriveQueries(drives)));
+        ended = Finish(run, WriteDriveReport(run, HostDriveQueries(drives)));
+        break;
     }
-    case CommandAction::list: break;
+    case CommandAction::list: ended = ListEach(run, line.listings, takeHostView, unlisted); break;
     }
-
-    const RunOptions& options = run.options;
-    const SettingsBlock& settings = run.settings;
-    const bool arranged =
-        ScanDirectory(takeHostView(), options.location, settings.On(showHidden), listing,
-                      DatesNeeded(options)) == ScanResult::ok &&
-        (options.noSort ||
-         SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
-        (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
-    if (!arranged) return RuntimeErrorEnd(console, console::RuntimeError::outOfMemory);
-    // After the scan, so that a new LUMALST.OUT is not listed itself.
-    if (options.redirect) {
-        if (const DosError error = OpenRedirectFile(takeHostView(), console);
-            error != DosError::none)
-            return RuntimeErrorEnd(console, console::RuntimeErrorOf(error));
-    }
-    const Outcome listed = WriteListing(run, listing);
-    if (listed == Outcome::done) return FinishRun(run);
-    return Finish(run, listed);
+    // Told once the terminal is as it was: in raw mode the lines would not
+    // begin at the left.
+    for (const std::string& message : line.parsed.messages) ReportLine(message);
+    if (line.parsed.action == CommandAction::badOption)
+        ReportLine("Try 'lumalst --help' for more information.", false);
+    for (const std::string& text : unlisted) ReportLine(text);
+    if (ended != 0) return ended;
+    return line.parsed.action == CommandAction::badOption || !unlisted.empty() ? TROUBLE_STATUS : 0;
 }

@@ -31,6 +31,24 @@ std::uint32_t ZeroSeconds(std::uint32_t dateTime) {
     return dateTime & ~std::uint32_t{0x1F};
 }
 
+void NamedEntries::Add(std::string_view nameOrMask) {
+    if (nameOrMask.find_first_of("*?") != std::string_view::npos)
+        masks_.emplace_back(nameOrMask);
+    else
+        names_.emplace(nameOrMask);
+}
+
+bool NamedEntries::Keeps(std::string_view name) {
+    const std::string key(name);
+    if (names_.contains(key)) {
+        found_.insert(key);
+        return true;
+    }
+    for (const dos::WildcardMask& mask : masks_)
+        if (mask.Matches(name)) return true;
+    return false;
+}
+
 ScanDates DatesNeeded(const RunOptions& options) {
     const bool sortedOnDates = !options.noSort && options.sortKey == SortKey::dateTime;
     if (options.columns == 2 || sortedOnDates) return ScanDates::converted;
@@ -38,7 +56,7 @@ ScanDates DatesNeeded(const RunOptions& options) {
 }
 
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
-                         DirectoryListing& listing, ScanDates dates) {
+                         DirectoryListing& listing, ScanDates dates, NamedEntries* named) {
     listing.table.entryCount = 0;
     dos::DirectorySearch search(view);
 
@@ -57,6 +75,10 @@ ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, 
         search.FindFirst(where, showHidden ? SCAN_WITH_HIDDEN : SCAN_WITHOUT_HIDDEN, detail);
     while (status == DosError::none) {
         const dos::SearchRecord& found = search.Found();
+        if (named != nullptr && !named->Keeps(found.name)) {
+            status = search.FindNext();
+            continue;
+        }
         const EntryRecord* record = listing.arena.Create(
             found.attribute, ZeroSeconds(found.dateTime), found.size, found.name);
         if (record == nullptr || !listing.table.Add(record)) return ScanResult::outOfMemory;

@@ -4,8 +4,11 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_set>
+#include <vector>
 
 #include "dos/host_view.h"
+#include "dos/wildcard.h"
 #include "lister/entries.h"
 #include "lister/run_options.h"
 
@@ -49,13 +52,33 @@ std::string RemoveInOnePass(char ch, std::string_view text);
 // The packed date and time with its seconds set to 0.
 std::uint32_t ZeroSeconds(std::uint32_t dateTime);
 
+// The entries a listing of named entries keeps (the shell's expansion of a
+// glob): these 8.3 names, each looked up at once, and what these masks match.
+class NamedEntries {
+  public:
+    // An 8.3 name or, with "*" or "?", a mask.
+    void Add(std::string_view nameOrMask);
+    bool Empty() const { return names_.empty() && masks_.empty(); }
+    // Whether the listing keeps `name`; a kept name is found.
+    bool Keeps(std::string_view name);
+    // Whether the name (as added) was met by the scan.
+    bool Found(std::string_view name) const { return found_.contains(std::string(name)); }
+
+  private:
+    std::unordered_set<std::string> names_;
+    std::unordered_set<std::string> found_;
+    std::vector<dos::WildcardMask> masks_;
+};
+
 // Fills listing with every match of `where` (resolved in `view`) in search
 // order (hidden entries only when showHidden) and the drive's label; dates
 // are converted in the view's zone, and with dates skipped every record's
 // date is 0 (and the zone is not read); with directories skipped too, no
 // directory's record is read-only. Errors of the search end it
 // quietly; outOfMemory when a record or the table cannot grow.
+// With `named`, only the entries it keeps are listed.
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
-                         DirectoryListing& listing, ScanDates dates = ScanDates::converted);
+                         DirectoryListing& listing, ScanDates dates = ScanDates::converted,
+                         NamedEntries* named = nullptr);
 
 } // namespace luma::lister

@@ -7,21 +7,29 @@ _lumaset_settings() {
     lumaset --show "$lister" 2>/dev/null | sed 's/=.*/=/'
 }
 _lumaset_listers() {
-    # Programs and other files; lumaset itself refuses what is no lister.
+    # Programs and other files, one a line; lumaset itself refuses what is
+    # no lister.
     compgen -f -- "$1"
     [[ $1 != */* ]] && compgen -c -- "$1" | grep -x 'lumalst.*'
+}
+# Adds the listers for $1 to COMPREPLY, a name with blanks as one word.
+_lumaset_add_listers() {
+    local name
+    while IFS= read -r name; do
+        COMPREPLY+=("$name")
+    done < <(_lumaset_listers "$1")
 }
 _lumaset() {
     local cur=${COMP_WORDS[COMP_CWORD]}
     local first=${COMP_WORDS[1]}
     COMPREPLY=()
     if [[ $COMP_CWORD -eq 1 ]]; then
-        COMPREPLY=($(compgen -W "--show --set --help --version" -- "$cur"))
-        [[ $cur != -* ]] && COMPREPLY+=($(_lumaset_listers "$cur"))
+        COMPREPLY=($(compgen -W "--show --set --user --system --help --version" -- "$cur"))
+        [[ $cur != -* ]] && _lumaset_add_listers "$cur"
         return
     fi
     case $first in
-    --show) [[ $COMP_CWORD -eq 2 ]] && COMPREPLY=($(_lumaset_listers "$cur")) ;;
+    --show) [[ $COMP_CWORD -eq 2 ]] && _lumaset_add_listers "$cur" ;;
     --set)
         if [[ $cur == *=* ]]; then
             return
@@ -30,7 +38,7 @@ _lumaset() {
         if [[ ${#COMPREPLY[@]} -gt 0 ]]; then
             compopt -o nospace 2>/dev/null
         else
-            COMPREPLY=($(_lumaset_listers "$cur"))
+            _lumaset_add_listers "$cur"
         fi
         ;;
     esac

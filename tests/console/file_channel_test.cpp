@@ -150,6 +150,48 @@ TEST_F(FileChannelTest, AnythingButARegularFileIsAccessDenied) {
     EXPECT_EQ(::access(target.c_str(), F_OK), -1);
 }
 
+// A regular file that DOS would not write to is refused whoever runs the
+// lister, root too: a read-only one, a hard link, another user's. What
+// was there stays as it was.
+TEST_F(FileChannelTest, WhatDosWouldRefuseIsAccessDeniedForEveryone) {
+    const std::string other = dir_ + "/OTHER";
+    struct Case {
+        const char* what;
+        bool asRootOnly; // only root can give a file away
+        std::function<bool()> make;
+    } cases[] = {
+        {"read-only to its owner", false,
+         [&] {
+             std::ofstream(path_) << "keep";
+             return ::chmod(path_.c_str(), 0444) == 0;
+         }},
+        {"a hard link", false,
+         [&] {
+             std::ofstream(other) << "keep";
+             return ::link(other.c_str(), path_.c_str()) == 0;
+         }},
+        {"another user's", true,
+         [&] {
+             std::ofstream(path_) << "keep";
+             return ::chown(path_.c_str(), 65534, 65534) == 0;
+         }},
+    };
+    for (const Case& c : cases) {
+        if (c.asRootOnly && ::geteuid() != 0) continue;
+        ASSERT_TRUE(c.make()) << c.what;
+        FileChannel f;
+        EXPECT_EQ(f.Open(path_), luma::DosError::accessDenied) << c.what;
+        EXPECT_FALSE(f.IsOpen()) << c.what;
+        EXPECT_EQ(Contents(), "keep") << c.what;
+        ::unlink(path_.c_str());
+        ::unlink(other.c_str());
+    }
+    // The user's own writable file is appended to, as ever.
+    std::ofstream(path_) << "keep";
+    FileChannel f;
+    EXPECT_EQ(f.Open(path_), luma::DosError::none);
+}
+
 TEST(RuntimeErrorText, NamesNumberAndReason) {
     EXPECT_EQ(RuntimeErrorMessage(RuntimeError::diskWrite), "Runtime error 101: disk write error");
     EXPECT_EQ(RuntimeErrorMessage(RuntimeError::outOfMemory), "Runtime error 203: out of memory");

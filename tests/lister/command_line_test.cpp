@@ -27,8 +27,9 @@ struct Outcome {
     CommandAction action;
     RunOptions options;
     SettingsBlock block;
-    std::string path;
-    bool hostPath = false;
+    std::string path;       // the last path argument
+    bool hostPath = false;  // whether it was a host path
+    ParsedArguments parsed; // all of it
 };
 
 // The search path of user text (or of a host path) in a view of the host.
@@ -43,23 +44,37 @@ dos::HostView ViewFrom(const std::filesystem::path& path, bool removed = false) 
     return dos::HostView(dos::HostDriveTable(), path.string(), removed);
 }
 
-// No host path exists: every argument beginning with "/" is switches.
-bool NothingExists(std::string_view) {
-    return false;
+// No host path exists: an argument beginning with "/" is switches unless it
+// holds a character that is none.
+HostEntryType NothingExists(std::string_view) {
+    return HostEntryType::missing;
 }
 
 Outcome Apply(std::vector<std::string> args, SettingsBlock block = ShippedSettings(),
-              const HostEntryExists& exists = NothingExists) {
+              const HostEntryTypeOf& exists = NothingExists,
+              std::vector<std::string> variable = {}) {
     std::vector<std::string_view> views(args.begin(), args.end());
+    std::vector<std::string_view> words(variable.begin(), variable.end());
     Outcome out{CommandAction::list, {}, block, {}};
     out.options.searchSpec = "stale";
     out.options.columns = 3;
     out.options.redirect = true;
-    const ParsedArguments parsed = ApplyArguments(views, out.block, out.options, exists);
-    out.action = parsed.action;
-    out.path = parsed.pathAndMask;
-    out.hostPath = parsed.hostPath;
+    out.parsed = ApplyArguments(views, out.block, out.options, exists, words);
+    out.action = out.parsed.action;
+    if (!out.parsed.paths.empty()) {
+        out.path = out.parsed.paths.back().text;
+        out.hostPath = out.parsed.paths.back().hostPath;
+    }
     return out;
+}
+
+// What a host path names, with `base` standing for the root.
+HostEntryTypeOf TypesBelow(const std::string& base) {
+    return [base](std::string_view path) {
+        const std::filesystem::path at = base + std::string(path);
+        if (!std::filesystem::exists(at)) return HostEntryType::missing;
+        return std::filesystem::is_directory(at) ? HostEntryType::directory : HostEntryType::other;
+    };
 }
 
 SettingsBlock With(std::initializer_list<std::pair<DefaultsByte, std::uint8_t>> bytes) {
@@ -173,7 +188,7 @@ TEST(CommandLine, DriveReportAndHelpEndTheReading) {
         {{"/R", "--help", "/I"}, CommandAction::help, true, 0, ""},
         {{"-h"}, CommandAction::help, false, 0, ""},
         {{"/D", "--version", "/?"}, CommandAction::version, false, 1, ""},
-        {{"--versions"}, CommandAction::list, false, 0, "--versions"},
+        {{"--versions"}, CommandAction::badOption, false, 0, ""},
     };
     for (const auto& c : cases) {
         const Outcome out = Apply(c.args);
@@ -208,9 +223,7 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
     std::filesystem::create_directories(root.Path() / "etc");
     std::ofstream(root.Path() / "etc/passwd") << "x";
     const std::string base = root.Path().string();
-    const HostEntryExists inFixture = [&base](std::string_view path) {
-        return std::filesystem::exists(base + std::string(path));
-    };
+    const HostEntryTypeOf inFixture = TypesBelow(base);
     struct Case {
         std::vector<std::string> args;
         std::string path;
@@ -223,15 +236,18 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
         {{"/etc"}, "/etc", true, false, SortKey::name},
         {{"/etc/passwd"}, "/etc/passwd", true, false, SortKey::name},
         {{"/"}, "/", true, false, SortKey::name},
-        // Missing host paths stay switches: /usr/shore has S, R and last E.
-        {{"/usr/shore"}, "", false, true, SortKey::extension},
-        {{"/srv"}, "", false, true, SortKey::size},
+        // Typos are paths: a letter that is no switch, or switch letters
+        // in an existing directory.
+        {{"/usr/shore"}, "/usr/shore", true, false, SortKey::name},
+        {{"/srv"}, "/srv", true, false, SortKey::name},
+        {{"/etc/rc"}, "/etc/rc", true, false, SortKey::name},
+        {{"/DH/S"}, "", false, false, SortKey::size},
         {{"/S", "/R"}, "", false, true, SortKey::size},
         {{"/DH"}, "", false, false, SortKey::name},
         // A path after switches, and switches after a path.
         {{"/E", "/usr/share"}, "/usr/share", true, false, SortKey::extension},
         {{"/etc", "/S"}, "/etc", true, false, SortKey::size},
-        // The last path wins, host path or not.
+        // Every path is kept, host path or not.
         {{"/etc", "*.PAS"}, "*.PAS", false, false, SortKey::name},
         {{"*.PAS", "/etc"}, "/etc", true, false, SortKey::name},
     };
@@ -244,8 +260,81 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
         EXPECT_EQ(out.options.sortKey, c.sortKey) << c.args[0];
     }
     // On this host "/" always exists.
-    EXPECT_TRUE(HostEntryExistsOnThisHost("/"));
-    EXPECT_FALSE(HostEntryExistsOnThisHost("/no such directory here"));
+    EXPECT_EQ(HostEntryTypeOnThisHost("/"), HostEntryType::directory);
+    EXPECT_EQ(HostEntryTypeOnThisHost("/no such directory here"), HostEntryType::missing);
+}
+
+// The whole argument rule, one case a form: switch groups in both cases,
+// host paths that exist and typos that do not, "/" alone, "-", "--",
+// options, names beginning with "-" after "--", and the LUMALST variable.
+TEST(CommandLine, TheArgumentRule) {
+    luma::lister::testing::TempDirectory root;
+    std::filesystem::create_directories(root.Path() / "usr/share");
+    std::filesystem::create_directories(root.Path() / "etc");
+    std::ofstream(root.Path() / "etc/passwd") << "x";
+    std::ofstream(root.Path() / "?") << "x"; // "/?" is the help all the same
+    const std::string base = root.Path().string();
+    const HostEntryTypeOf inFixture = TypesBelow(base);
+    using P = PathArgument;
+    using enum CommandAction;
+    using enum ColorChoice;
+    struct Case {
+        std::vector<std::string> args;
+        std::vector<std::string> variable;
+        CommandAction action;
+        std::vector<PathArgument> paths;
+        std::string options; // sort key letter, columns, R, D, H; "-" where not set
+        ColorChoice color;
+        std::size_t messages;
+    } cases[] = {
+        {{"/DH"}, {}, list, {}, "N4-DH", automatic, 0},
+        {{"/dh"}, {}, list, {}, "N4-DH", automatic, 0},
+        {{"/d/h"}, {}, list, {}, "N4-DH", automatic, 0},
+        {{"/2"}, {}, list, {}, "N2---", automatic, 0},
+        {{"/X"}, {}, list, {}, "N4---", automatic, 0},
+        {{"/s/R"}, {}, list, {}, "S4R--", automatic, 0},
+        {{"/?"}, {}, help, {}, "N4---", automatic, 0},
+        {{"/usr/share"}, {}, list, {P{"/usr/share", true}}, "N4---", automatic, 0},
+        {{"/etc"}, {}, list, {P{"/etc", true}}, "N4---", automatic, 0},
+        {{"/usr/shar"}, {}, list, {P{"/usr/shar", true}}, "N4---", automatic, 0},
+        {{"/usr/shore"}, {}, list, {P{"/usr/shore", true}}, "N4---", automatic, 0},
+        {{"/etc/rc"}, {}, list, {P{"/etc/rc", true}}, "N4---", automatic, 0},
+        {{"/etc/*.conf"}, {}, list, {P{"/etc/*.conf", true}}, "N4---", automatic, 0},
+        {{"/nonexistent"}, {}, list, {P{"/nonexistent", true}}, "N4---", automatic, 0},
+        {{"/"}, {}, list, {P{"/", true}}, "N4---", automatic, 0},
+        {{"-"}, {}, list, {P{"-", false}}, "N4---", automatic, 0},
+        {{"--", "-notes.txt", "/S"}, {}, list, {P{"-notes.txt", false}}, "S4---", automatic, 0},
+        {{"--", "--"}, {}, list, {P{"--", false}}, "N4---", automatic, 0},
+        {{"-l"}, {}, badOption, {}, "N4---", automatic, 1},
+        {{"a.txt", "--all", "/S"}, {}, badOption, {P{"a.txt", false}}, "N4---", automatic, 1},
+        {{"--color=never"}, {}, list, {}, "N4---", never, 0},
+        {{"--color=always", "--color=auto"}, {}, list, {}, "N4---", automatic, 0},
+        {{"--color"}, {}, list, {}, "N4---", always, 0},
+        {{"--color=blue"}, {}, badOption, {}, "N4---", automatic, 1},
+        {{"*.PAS", "src"}, {}, list, {P{"*.PAS", false}, P{"src", false}}, "N4---", automatic, 0},
+        // The variable comes first; the command line toggles again.
+        {{}, {"/D", "/6"}, list, {}, "N6-D-", automatic, 0},
+        {{"/D"}, {"/D"}, list, {}, "N4---", automatic, 0},
+        {{"--color=auto"}, {"--color=always"}, list, {}, "N4---", automatic, 0},
+        {{"/S"}, {"src", "-l", "/T"}, list, {}, "S2---", automatic, 2},
+    };
+    for (const Case& c : cases) {
+        SettingsBlock block = With({{directoriesFirst, 0}, {showHidden, 0}});
+        const Outcome out = Apply(c.args, block, inFixture, c.variable);
+        const RunOptions& o = out.options;
+        std::string options = o.noSort ? "U" : std::string(1, "NESD"[int(o.sortKey)]);
+        options += std::to_string(o.columns);
+        options += o.redirect ? "R" : "-";
+        options += out.block[directoriesFirst] ? "D" : "-";
+        options += out.block[showHidden] ? "H" : "-";
+        std::string shown;
+        for (const std::string& a : c.args) shown += a + " ";
+        EXPECT_EQ(out.action, c.action) << shown;
+        EXPECT_EQ(out.parsed.paths, c.paths) << shown;
+        EXPECT_EQ(options, c.options) << shown;
+        EXPECT_EQ(out.parsed.color, c.color) << shown;
+        EXPECT_EQ(out.parsed.messages.size(), c.messages) << shown;
+    }
 }
 
 // The host's own check stats the argument through the system seam. A stat
@@ -253,10 +342,10 @@ TEST(CommandLine, ExistingHostPathsArePathsOtherSlashesAreSwitches) {
 // is then a group of no switches, and the working directory is listed.
 TEST(CommandLine, AnArgumentWhoseStatFailsIsSwitches) {
     const std::vector<std::string> root = {"/"};
-    ASSERT_TRUE(Apply(root, ShippedSettings(), HostEntryExistsOnThisHost).hostPath);
+    ASSERT_TRUE(Apply(root, ShippedSettings(), HostEntryTypeOnThisHost).hostPath);
     for (const int error : {ENOENT, EACCES, EIO}) {
         sys::FaultScope faults({{sys::Call::stat, 0, error, 0, 1}});
-        const Outcome out = Apply(root, ShippedSettings(), HostEntryExistsOnThisHost);
+        const Outcome out = Apply(root, ShippedSettings(), HostEntryTypeOnThisHost);
         EXPECT_EQ(out.action, CommandAction::list) << error;
         EXPECT_FALSE(out.hostPath) << error;
         EXPECT_EQ(out.path, "") << error;
@@ -363,6 +452,105 @@ TEST_F(WorkingDirectory, OnlyAListingTakesTheHostView) {
         if (c.action == CommandAction::list) {
             EXPECT_EQ(options.searchSpec.rfind(cwd_, 0), 0u) << shown;
         }
+    }
+}
+
+// A target knows before any search whether it cannot be listed, and whether
+// it named a single entry that must be found.
+TEST_F(WorkingDirectory, TargetsTellWhatMustExist) {
+    const std::string host = temp_.Path().string();
+    struct Case {
+        std::string given;
+        bool hostPath;
+        std::string expected; // after the working directory
+        bool mustMatch;
+        int error;
+    } cases[] = {
+        {"", false, "*.*", false, 0},
+        {"WORK", false, "WORK\\*.*", false, 0},
+        {"*.TXT", false, "*.TXT", false, 0},
+        {"MISSING.TXT", false, "MISSING.TXT", true, 0},
+        {"README", false, "README.*", true, 0},
+        {"NODIR\\*.C", false, "NODIR\\*.C", false, ENOENT},
+        {host + "/WORK", true, "WORK\\*.*", false, 0},
+        {host + "/A.PAS", true, "A.PAS", true, 0},
+        {host + "/*.pas", true, "*.PAS", false, 0},
+        {host + "/NOSUCH.TXT", true, "NOSUCH.TXT", true, ENOENT},
+        {host + "/NODIR/*.pas", true, "", true, ENOENT},
+        {host + "/A.PAS/*.pas", true, "", true, ENOTDIR},
+    };
+    for (const Case& c : cases) {
+        const ListTarget target =
+            c.hostPath ? BuildHostSearchTarget(view_, c.given) : BuildSearchTarget(view_, c.given);
+        if (!c.expected.empty()) {
+            EXPECT_EQ(target.location.DosPath(), cwd_ + c.expected) << c.given;
+        }
+        EXPECT_EQ(target.mustMatch, c.mustMatch) << c.given;
+        EXPECT_EQ(target.error, c.error) << c.given;
+        EXPECT_EQ(target.given, c.given);
+    }
+    // A missing path in a missing directory has no host directory, as its
+    // DOS names resolve to none; one in an existing directory keeps it.
+    EXPECT_FALSE(BuildHostSearchTarget(view_, host + "/NODIR/X.TXT").location.hostDirectory);
+    EXPECT_EQ(BuildHostSearchTarget(view_, host + "/X.TXT").location.hostDirectory, host);
+    EXPECT_EQ(BuildHostSearchTarget(view_, host + "/X.TXT//").location.hostDirectory, host);
+    EXPECT_EQ(BuildHostSearchTarget(view_, host + "/NODIR/X.TXT/..").location.hostDirectory, host);
+}
+
+// Several paths, as the shell expands a glob: directories alone are a
+// listing each; otherwise the named entries of one directory make one
+// listing of exactly those, in the order the directory was first named.
+TEST_F(WorkingDirectory, SeveralPathsArePlannedAsTheShellMeansThem) {
+    std::filesystem::create_directory(temp_.Path() / "ZED");
+    for (const char* name : {"B.DAT", "C.DAT", ".HIDDEN", "WORK/X.C", "WORK/Y.C", "Long name.md"})
+        std::ofstream(temp_.Path() / name) << "x";
+    const std::string host = temp_.Path().string();
+    struct Case {
+        std::vector<std::string> args;
+        // Each listing: its heading (after the working directory), then the
+        // names it lists in sorted order.
+        std::vector<std::vector<std::string>> listings;
+        std::vector<std::string> missing; // the arguments named that were not found
+    } cases[] = {
+        {{"WORK", "ZED"}, {{"WORK\\*.*", ".", "..", "X.C", "Y.C"}, {"ZED\\*.*", ".", ".."}}, {}},
+        {{"B.DAT", "C.DAT"}, {{"", "B.DAT", "C.DAT"}}, {}},
+        {{"C.DAT", "WORK", "B.DAT"}, {{"", "B.DAT", "C.DAT", "WORK"}}, {}},
+        {{"B.DAT", "WORK/Y.C", "C.DAT"}, {{"", "B.DAT", "C.DAT"}, {"WORK\\", "Y.C"}}, {}},
+        {{"WORK/X.C", "B.DAT"}, {{"WORK\\", "X.C"}, {"", "B.DAT"}}, {}},
+        {{"B.DAT", "NOSUCH.DAT", ".HIDDEN"}, {{"", "B.DAT", "HIDDEN~1"}}, {"NOSUCH.DAT"}},
+        {{"Long name.md", "b.dat"}, {{"", "B.DAT", "LONGNA~1.MD"}}, {}},
+        {{host + "/Long name.md", host + "/B.DAT"}, {{"", "B.DAT", "LONGNA~1.MD"}}, {}},
+        {{"README", "NODIR/A.C"}, {{"", "README"}, {"NODIR\\A.C"}}, {"NODIR/A.C"}},
+        {{"*.DAT", "README"}, {{"", "B.DAT", "C.DAT", "README"}}, {}},
+    };
+    for (const Case& c : cases) {
+        std::vector<PathArgument> paths;
+        for (const std::string& a : c.args) paths.push_back({a, a.front() == '/'});
+        std::vector<ListingPlan> plans = PlanListings(view_, paths);
+        std::vector<std::vector<std::string>> listings;
+        std::vector<std::string> missing;
+        for (ListingPlan& plan : plans) {
+            const bool named = !plan.keep.Empty();
+            std::vector<std::string> listed = {plan.target.location.DosPath().substr(cwd_.size())};
+            DirectoryListing listing;
+            ASSERT_EQ(ScanDirectory(view_,
+                                    named ? dos::HostView::WithMask(plan.target.location, "*.*")
+                                          : plan.target.location,
+                                    true, listing, ScanDates::converted,
+                                    named ? &plan.keep : nullptr),
+                      ScanResult::ok);
+            std::vector<std::string> names;
+            for (std::size_t i = 0; i < listing.table.entryCount; ++i)
+                names.emplace_back(listing.table[i].Name());
+            std::sort(names.begin(), names.end());
+            listed.insert(listed.end(), names.begin(), names.end());
+            listings.push_back(listed);
+            if (plan.target.error != 0) missing.push_back(plan.target.given);
+            for (const NamedName& name : plan.names)
+                if (!plan.keep.Found(name.name)) missing.push_back(name.given);
+        }
+        EXPECT_EQ(listings, c.listings) << c.args[0] << " " << c.args[1];
+        EXPECT_EQ(missing, c.missing) << c.args[0] << " " << c.args[1];
     }
 }
 

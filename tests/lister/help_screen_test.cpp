@@ -9,7 +9,7 @@ using namespace luma;
 using namespace luma::lister;
 using namespace luma::lister::testing;
 
-TEST(HelpScreen, NineteenLinesInTheirColours) {
+TEST(HelpScreen, TwentyLinesInTheirColours) {
     console::Console out;
     out.StartHeadless(25, 1, false);
     WriteHelpScreen(out);
@@ -39,12 +39,13 @@ TEST(HelpScreen, NineteenLinesInTheirColours) {
         const std::string text = options[i];
         ExpectRow(out, 4 + i, {{"    " + text.substr(0, 2), 0x0C}, {text.substr(2), 0x0F}}, 0x0F);
     }
-    ExpectRow(out, 19, {}, 0x0F);
-    ExpectBlankRowsFrom(out, 20);
-    EXPECT_EQ(out.CursorRow(), 20);
+    ExpectRow(out, 19, {{"    --help  --version  --color=WHEN  --", 0x0F}}, 0x0F);
+    ExpectRow(out, 20, {}, 0x0F);
+    ExpectBlankRowsFrom(out, 21);
+    EXPECT_EQ(out.CursorRow(), 21);
 }
 
 TEST(HelpScreen, NoticeFitsOnOneLine) {
     EXPECT_LT(std::string_view(MAKER_NOTICE).size(), 80u);
-    EXPECT_EQ(HelpLines().size(), 19u);
+    EXPECT_EQ(HelpLines().size(), 20u);
 }

@@ -657,3 +657,28 @@ TEST_F(RedirectTest, ARemovedWorkingDirectoryIsError3) {
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
     EXPECT_FALSE(std::filesystem::exists("/LUMALST.OUT"));
 }
+
+// Several listings in one run share the screen's count: the second goes on
+// where the first ended, so the page ends while the first is still in
+// sight, instead of scrolling its end away unseen.
+TEST_F(ListingTest, AListingAfterAnotherCountsOnTheSameScreen) {
+    out.StartHeadless(25, 1, true);
+    settings[pauseEachScreen] = 0; // on
+    settings[reviewMode] = 1;      // off: nothing kept
+    std::vector<std::string> topRows;
+    out.Keys().onScriptedRead = [&] { topRows.push_back(out.Model().RowText(0)); };
+    out.ScriptKeys({'x', 'x'});
+    std::vector<std::string> names;
+    for (int i = 0; i < 60; ++i) names.push_back("F" + std::to_string(i) + ".TXT");
+    std::vector<EntrySpec> specs;
+    for (const std::string& name : names) specs.push_back({name.c_str()});
+    Entries(specs); // 15 lines: the first listing takes 20 rows
+    ASSERT_EQ(Outcome::done, List());
+    EXPECT_EQ(run.pager.lineCount, 20);
+    EXPECT_TRUE(topRows.empty());
+    options.searchSpec = "C:\\TWO\\*.*"; // 3 lines: the page ends after its second
+    listing.table.entryCount = 12;
+    ASSERT_EQ(Outcome::done, List());
+    ASSERT_EQ(topRows.size(), 1u);
+    EXPECT_TRUE(topRows[0].starts_with("Path = C:\\FIX\\*.*")) << topRows[0];
+}
