@@ -188,13 +188,26 @@ std::optional<std::string> EntryNamed(const std::string& dir, std::string_view c
 ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
     Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
     if (own.lossless && IsValidShortName(own.text)) {
+        // Its valid name is its own unless another entry folds to it too
+        // (a twin, or a missing name's other case) or a program claims it.
         const NameScan scan = ScanNames(parent, own.text);
-        if (!scan.read.Ok() || (scan.matches <= 1 && !scan.program))
-            return {std::move(own.text), scan.read};
+        const bool alone = scan.matches == 0 || (scan.matches == 1 && scan.match == name);
+        if (!scan.read.Ok() || (alone && !scan.program)) return {std::move(own.text), scan.read};
     }
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return {std::string(e.shortName.View()), {}};
+    }
+    // A name the directory does not hold gets the 8.3 name it would be
+    // given now, beside entries that keep theirs: the first of its names
+    // that none of them has, so that its DOS path never leads to another
+    // entry.
+    const std::vector<ShortNameRequest> copies(dir.entries.size() + 1, {name, false});
+    for (std::string& candidate : AssignShortNames(copies)) {
+        const bool taken =
+            std::any_of(dir.entries.begin(), dir.entries.end(),
+                        [&](const HostEntry& e) { return e.shortName == candidate; });
+        if (!taken) return {std::move(candidate), dir.failure};
     }
     return {AssignShortNames({{name, false}}).front(), dir.failure};
 }

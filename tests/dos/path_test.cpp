@@ -350,15 +350,14 @@ TEST_F(HostPathTest, AHostPathIsPlacedWhereItsDosPathLeads) {
     tmp.File("elsewhere/x.txt");
     const HostView view = ViewIn(tmp / "work");
     const std::string paths[] = {
-        tmp / "work",
-        tmp / "work/A Long Directory Name",
-        tmp / "work/Data",
-        tmp / "work/DATA/",
-        tmp / "work/Data/readme",
-        tmp / "work//Data/./Long File Name.text",
-        tmp / "work/Data/../../elsewhere/x.txt",
-        tmp / "elsewhere",
-        "/",
+        tmp / "work", tmp / "work/A Long Directory Name", tmp / "work/Data", tmp / "work/DATA/",
+        tmp / "work/Data/readme", tmp / "work//Data/./Long File Name.text",
+        tmp / "work/Data/../../elsewhere/x.txt", tmp / "elsewhere", "/",
+        // Missing names whose alias alone would be an existing entry's.
+        tmp / "work/A Long Directory Nam", tmp / "work/A Long Directory Nam/readme",
+        tmp / "work/Data/Long File Nam.text",
+        tmp / "work/data/readme", // DATA's and Data's other case
+        tmp / "work/Data/README", // readme's other case
     };
     for (const std::string& path : paths) {
         for (const bool directory : {false, true}) {
