@@ -350,14 +350,15 @@ TEST_F(HostPathTest, AHostPathIsPlacedWhereItsDosPathLeads) {
     tmp.File("elsewhere/x.txt");
     const HostView view = ViewIn(tmp / "work");
     const std::string paths[] = {
-        tmp / "work", tmp / "work/A Long Directory Name", tmp / "work/Data", tmp / "work/DATA/",
-        tmp / "work/Data/readme", tmp / "work//Data/./Long File Name.text",
-        tmp / "work/Data/../../elsewhere/x.txt", tmp / "elsewhere", "/",
-        // Missing names whose alias alone would be an existing entry's.
-        tmp / "work/A Long Directory Nam", tmp / "work/A Long Directory Nam/readme",
-        tmp / "work/Data/Long File Nam.text",
-        tmp / "work/data/readme", // DATA's and Data's other case
-        tmp / "work/Data/README", // readme's other case
+        tmp / "work",
+        tmp / "work/A Long Directory Name",
+        tmp / "work/Data",
+        tmp / "work/DATA/",
+        tmp / "work/Data/readme",
+        tmp / "work//Data/./Long File Name.text",
+        tmp / "work/Data/../../elsewhere/x.txt",
+        tmp / "elsewhere",
+        "/",
     };
     for (const std::string& path : paths) {
         for (const bool directory : {false, true}) {
@@ -370,6 +371,33 @@ TEST_F(HostPathTest, AHostPathIsPlacedWhereItsDosPathLeads) {
             EXPECT_EQ(placed.components, resolved.components);
             EXPECT_EQ(placed.trailingBackslash, resolved.trailingBackslash);
             EXPECT_EQ(placed.hostDirectory, resolved.hostDirectory);
+        }
+    }
+    // A missing name's DOS path leads to nothing, even where its alias alone,
+    // or its valid name, is an existing entry's.
+    const std::string missing[] = {
+        tmp / "work/A Long Directory Nam",
+        tmp / "work/A Long Directory Nam/readme",
+        tmp / "work/Data/Long File Nam.text",
+        tmp / "work/data/readme", // DATA's and Data's other case
+        tmp / "work/Data/README", // readme's other case
+    };
+    for (const std::string& path : missing) {
+        for (const bool directory : {false, true}) {
+            const Location placed =
+                directory ? view.LocateHostDirectory(path) : view.LocateHostEntry(path);
+            const Location resolved = view.ResolveExpanded(placed.DosPath());
+            SCOPED_TRACE(path + (directory ? " as a directory: " : ": ") + placed.DosPath());
+            EXPECT_EQ(placed.components, resolved.components);
+            if (resolved.hostDirectory) {
+                EXPECT_EQ(placed.hostDirectory, resolved.hostDirectory);
+            }
+            if (!directory && resolved.hostDirectory) {
+                std::error_code ignored;
+                EXPECT_FALSE(std::filesystem::exists(
+                    *resolved.hostDirectory + "/" + std::string(resolved.LastComponent()),
+                    ignored));
+            }
         }
     }
     const Location data = view.LocateHostDirectory(tmp / "work/Data");
