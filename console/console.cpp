@@ -1,5 +1,6 @@
 #include "console/console.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "common/system.h"
@@ -8,7 +9,9 @@
 namespace luma::console {
 
 void Console::Start() {
-    if (terminal_.Open().Ok() && StartOnTerminal(terminal_.Fd()).Ok()) return;
+    if (terminal_.Open().Ok() &&
+        StartOnTerminal(terminal_.Fd(), TerminalKindOf(std::getenv("TERM"))).Ok())
+        return;
     StartPlain();
 }
 
@@ -24,18 +27,18 @@ void Console::StartPlain() {
     screen_.StartPlain(STDOUT_FILENO);
 }
 
-sys::Status Console::StartOnTerminal(int fd) {
+sys::Status Console::StartOnTerminal(int fd, TerminalKind kind) {
     if (terminal_.Fd() != fd) {
         if (const sys::Status adopted = terminal_.Adopt(fd); !adopted.Ok()) return adopted;
     }
-    if (const sys::Status raw = terminal_.EnterRawMode(); !raw.Ok()) return raw;
+    if (const sys::Status raw = terminal_.EnterRawMode(kind); !raw.Ok()) return raw;
     mode_ = ConsoleMode::terminal;
     interactive_ = true;
     ended_ = false;
     keyboard_ = Keyboard(fd);
     // Back from Ctrl-Z and fg: the screen as it was, the prompt included.
     keyboard_.onResume = [this] { screen_.Repaint(); };
-    screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_);
+    screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_, kind == TerminalKind::dumb);
     return {};
 }
 
@@ -75,7 +78,10 @@ bool Console::CloseFile() {
 int Console::ReadKey() {
     screen_.ResolveRow();
     Flush();
-    return keyboard_.ReadKey();
+    terminal_.NoteKeyWait(true);
+    const int key = keyboard_.ReadKey();
+    terminal_.NoteKeyWait(false);
+    return key;
 }
 
 bool Console::KeyWaiting() {
@@ -86,7 +92,10 @@ bool Console::KeyWaiting() {
 bool Console::WaitForKey(int milliseconds) {
     screen_.ResolveRow();
     Flush();
-    return keyboard_.WaitForKey(milliseconds);
+    terminal_.NoteKeyWait(true);
+    const bool waiting = keyboard_.WaitForKey(milliseconds);
+    terminal_.NoteKeyWait(false);
+    return waiting;
 }
 
 bool Console::Flush() {

@@ -51,7 +51,7 @@ class Console {
     void UseColors(bool colors) { screen_.UseColors(colors); }
     // On an open terminal descriptor (tests drive a pseudo-terminal). The
     // failed call's error when it cannot be (ENOTTY: not a terminal).
-    sys::Status StartOnTerminal(int fd);
+    sys::Status StartOnTerminal(int fd, TerminalKind kind = TerminalKind::addressable);
     // No terminal: `rows` rows, the cursor on `startRow` (1-based, 0 for the
     // last row), keys from the script. `interactive` says whether the lister
     // may prompt and review.
@@ -61,6 +61,8 @@ class Console {
     // True when prompts and review mode are possible (a terminal, or a
     // headless console started interactive).
     bool Interactive() const { return interactive_; }
+    // False on a dumb terminal: paging prompts still, review mode never.
+    bool CursorAddressing() const { return screen_.CursorAddressing(); }
     int Rows() const { return screen_.Rows(); }
 
     // --- the output ------------------------------------------------------

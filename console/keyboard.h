@@ -27,7 +27,8 @@ class Keyboard {
     int ReadKey();
     // True when a key can be read without waiting.
     bool KeyWaiting();
-    // Waits up to `milliseconds` for a key; true when one is waiting. A
+    // Waits up to `milliseconds` for a key; true when one is waiting, and
+    // without a wait when the terminal is gone (the key is then Escape). A
     // script never waits, and after a long run of polls on an empty script it
     // delivers Escape, so that a waiting loop ends.
     bool WaitForKey(int milliseconds);

@@ -23,8 +23,11 @@ class Screen {
     Screen& operator=(const Screen&) = delete;
 
     // A terminal on fd: `rows` rows, its cursor row asked of `reports` (its
-    // keyboard) the first time it matters.
-    void StartOnTerminal(int fd, int rows, Keyboard& reports);
+    // keyboard) the first time it matters. A dumb one is sent text and
+    // CR, LF, BS and BEL only; its cursor row is never asked.
+    void StartOnTerminal(int fd, int rows, Keyboard& reports, bool dumb = false);
+    // False on a dumb terminal: no cursor motion, so no review either.
+    bool CursorAddressing() const { return writer_.Kind() != SinkKind::dumb; }
     // Plain text on fd: glyphs and line feeds only, 25 rows.
     void StartPlain(int fd);
     // No output at all: `rows` rows, the cursor on `startRow` (1-based, 0 for
@@ -83,7 +86,8 @@ class Screen {
     // Writes out what is buffered; false once a write has failed.
     bool Flush() { return writer_.Flush(); }
     bool Failed() const { return writer_.Failed(); }
-    // The sequences that give the terminal back its colours and its cursor.
+    // The sequences that give the terminal back its colours and its cursor,
+    // and the row under the output its own background.
     void QueueRestore();
     // Raw bytes for the terminal only (a run-time error report).
     void Control(std::string_view bytes) { writer_.Control(bytes); }
@@ -93,6 +97,8 @@ class Screen {
 
   private:
     void Control(std::uint8_t ch);
+    // Nothing but blanks from the cursor to the end of its row.
+    bool RowBlankFromCursor() const;
     // The wrap after column 80, done when the next character comes; the
     // row entered is blank in the current attribute, as after a scroll.
     void WrapNow();

@@ -77,7 +77,7 @@ bool PageBreakCheck(ListerRun& run) {
 
 bool PagesMayBeReviewed(const ListerRun& run) {
     return run.settings.On(reviewMode) && run.options.screenRows < 26 && !run.options.redirect &&
-           run.out.Interactive();
+           run.out.Interactive() && run.out.CursorAddressing();
 }
 
 void CapturePage(ListerRun& run) {

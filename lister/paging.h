@@ -74,7 +74,7 @@ void BlankPromptLine(console::Console& out);
 bool PageBreakCheck(ListerRun& run);
 // Whether review mode could show kept screens at the end of this run: it is
 // on, the screen has at most 25 rows, and the listing goes to an interactive
-// terminal, not the redirect file.
+// terminal that can move its cursor (not a dumb one), not the redirect file.
 bool PagesMayBeReviewed(const ListerRun& run);
 // Keeps the top 24 rows of the screen in the next slot (see PageStore), when
 // they may be reviewed; nothing is kept for a run that cannot review them.
