@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include "common/system.h"
+#include "console/key_decoder.h"
 #include "console/runtime_error.h"
 
 namespace luma::console {
@@ -51,8 +52,23 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
         keyboard_ = Keyboard();
     else
         keyboard_.ClearScript();
+    scriptedRows_.clear();
     screen_.StartHeadless(rows, startRow);
     (void)file_.Close(); // a new start: what an old file did is forgotten
+}
+
+void Console::FollowResize() {
+    if (mode_ == ConsoleMode::terminal) {
+        screen_.Resize(terminal_.Rows());
+    } else if (!scriptedRows_.empty()) {
+        screen_.Resize(scriptedRows_.front());
+        scriptedRows_.pop_front();
+    }
+}
+
+void Console::ScriptResize(int rows) {
+    scriptedRows_.push_back(rows);
+    keyboard_.Script({KEY_RESIZED});
 }
 
 void Console::PutRepeated(std::uint8_t ch, int count) {

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -119,6 +120,19 @@ class Console {
         screen_.WriteRows(first, count, in);
     }
 
+    // True once after the terminal's window changed its size; a headless
+    // console's comes where the script has it (see ScriptResize).
+    bool TakeResized() {
+        if (mode_ == ConsoleMode::terminal) return TerminalGuard::TakeResized();
+        return keyboard_.TakeScriptedResize();
+    }
+    // The screen follows the window's new size (after TakeResized): its
+    // rows, and where the cursor now is.
+    void FollowResize();
+    // Headless: after the keys scripted so far, the window changes to `rows`
+    // rows.
+    void ScriptResize(int rows);
+
     // --- the keyboard (output flushed before every wait) -----------------
     Keyboard& Keys() { return keyboard_; }
     int ReadKey();
@@ -150,6 +164,7 @@ class Console {
 
     ConsoleMode mode_ = ConsoleMode::headless;
     bool interactive_ = true;
+    std::deque<int> scriptedRows_; // a headless console's rows after its resizes
     bool ended_ = false;
     bool fileFailed_ = false; // a bound file failed before it was closed
     TerminalSession terminal_;

@@ -145,6 +145,12 @@ void Keyboard::Script(std::initializer_list<int> codes) {
     keys_.insert(keys_.end(), codes.begin(), codes.end());
 }
 
+bool Keyboard::TakeScriptedResize() {
+    if (terminal_ || keys_.empty() || keys_.front() != KEY_RESIZED) return false;
+    keys_.pop_front();
+    return true;
+}
+
 void Keyboard::ClearScript() {
     rawInput_.clear();
     keys_.clear();

@@ -41,6 +41,9 @@ class Keyboard {
     // code), or raw terminal bytes run through the key decoder.
     void Script(std::initializer_list<int> codes);
     void ScriptBytes(std::string_view bytes);
+    // True, and taken from the script, when the script's next key is
+    // KEY_RESIZED: a scripted window-size change comes between keys.
+    bool TakeScriptedResize();
     // Forgets the keys of the script not read yet.
     void ClearScript();
     // Scripted keyboards only: called each time ReadKey is asked for a key,

@@ -190,6 +190,21 @@ void Screen::ResolveRow() {
     }
 }
 
+void Screen::Resize(int rows) {
+    int cursorRow = std::min(model_.Row(), rows - 1);
+    if (keyboard_ != nullptr && CursorAddressing()) {
+        // The terminal keeps the cursor's row in view, at a place of its
+        // own choosing: it says where.
+        writer_.Control("\x1b[6n");
+        if (writer_.Flush()) {
+            if (const std::optional<int> reported = keyboard_->AwaitCursorReport(REPORT_WAIT_MS))
+                cursorRow = *reported - 1;
+        }
+    }
+    model_.Resize(rows, cursorRow);
+    rowKnown_ = true;
+}
+
 void Screen::Repaint() {
     // A dumb terminal's text stays where it scrolled to; it cannot be drawn
     // again in place.

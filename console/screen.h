@@ -77,6 +77,9 @@ class Screen {
     // the current attribute stay as they were.
     void WriteRows(int first, int count, std::span<const Cell> in);
 
+    // The terminal's window now has `rows` rows: the model follows, the
+    // cursor's row asked of the terminal (or kept, as far as it fits).
+    void Resize(int rows);
     // Draws every row of the model again, the colours and the cursor
     // included (the terminal was used by others meanwhile: a stopped job).
     void Repaint();

@@ -65,6 +65,9 @@ enum class [[nodiscard]] PromptDecision{
 // keyboard, and quit when the output has failed. lineScroll follows the
 // decision; reset sets lineCount to 0 first.
 PromptDecision PausePrompt(ListerRun& run, bool reset);
+// The run follows a new window size: the console's rows and the rows of the
+// pages still to come.
+void FollowResize(ListerRun& run);
 // Blanks the current line (79 blanks in 0x07), cursor back at its start.
 void BlankPromptLine(console::Console& out);
 // After each entry of the listing: a page end when lineCount reaches

@@ -50,12 +50,27 @@ ReviewEnd ReviewMode(ListerRun& run) {
     int current = pages.Count();
 
     WriteMarked(out, ReviewPromptText(), norm, high, false);
-    const int row = out.CursorRow();
+    int row = out.CursorRow();
     std::uint32_t start = run.clock();
     bool showCountdown = settings.On(autoReviewTimeout);
     int shown = -1; // the countdown now on screen
 
     for (;;) {
+        if (out.TakeResized()) {
+            // The page drawn again, cut or padded to the new size, and the
+            // prompt on the new last row.
+            FollowResize(run);
+            pages.Restore(out, current);
+            row = out.Rows();
+            out.MoveCursor(1, row);
+            WriteMarked(out, ReviewPromptText(), norm, high, false);
+            shown = -1;
+            if (!showCountdown) {
+                out.MoveCursor(NUMBER_COLUMN, row);
+                WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm,
+                            false);
+            }
+        }
         std::uint32_t elapsed = ElapsedSeconds(start, run.clock());
         if (showCountdown) {
             int remaining = elapsed >= static_cast<std::uint32_t>(timeout)

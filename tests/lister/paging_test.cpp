@@ -279,6 +279,38 @@ TEST_F(PagingTest, ScrollOneLineModePromptsUnderEachNewLine) {
     EXPECT_EQ(Trimmed(waits[4].row24), "LINE 46 second");
 }
 
+// A window that changes its size at the prompt (the terminal keeps the
+// prompt's row in view): the pages after it hold 14 lines, their prompt on
+// the last of 15 rows.
+TEST_F(PagingTest, AResizeAtThePromptSetsTheRowsOfThePagesToCome) {
+    struct Shown {
+        int rows;
+        int row;
+        std::string prompt;
+        std::string above;
+    };
+    std::vector<Shown> shown;
+    out.Keys().onScriptedRead = [&shown] {
+        const console::ScreenModel& m = out.Model();
+        const int row = out.CursorRow();
+        shown.push_back({out.Rows(), row, m.RowText(row - 1), Trimmed(m.RowText(row - 2))});
+    };
+    out.ScriptKeys({'x'});
+    out.ScriptResize(15);
+    out.ScriptKeys({'y', 'z'});
+    List(22 + 14 + 14);
+    ASSERT_EQ(shown.size(), 3u);
+    const int rows[] = {25, 15, 15};
+    const char* above[] = {"LINE 22 second", "LINE 36 second", "LINE 50 second"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].rows, rows[i]) << i;
+        EXPECT_EQ(shown[i].row, rows[i]) << i;
+        EXPECT_TRUE(shown[i].prompt.starts_with(" Down Arrow = Scroll Line")) << i;
+        EXPECT_EQ(shown[i].above, above[i]) << i;
+    }
+    EXPECT_EQ(run.options.screenRows, 15);
+}
+
 TEST_F(PagingTest, TallScreensBreakEveryRowsLessOneLines) {
     out.StartHeadless(43);
     options.screenRows = 43;
