@@ -97,6 +97,7 @@ int Console::ReadKey() {
     terminal_.NoteKeyWait(true);
     const int key = keyboard_.ReadKey();
     terminal_.NoteKeyWait(false);
+    NoteTerminalGone();
     return key;
 }
 
@@ -111,7 +112,14 @@ bool Console::WaitForKey(int milliseconds) {
     terminal_.NoteKeyWait(true);
     const bool waiting = keyboard_.WaitForKey(milliseconds);
     terminal_.NoteKeyWait(false);
+    NoteTerminalGone();
     return waiting;
+}
+
+// A terminal gone takes no more output: the run ends as Escape ends it,
+// not with the write errors of a screen nobody sees.
+void Console::NoteTerminalGone() {
+    if (mode_ == ConsoleMode::terminal && keyboard_.TerminalGone()) screen_.Detach();
 }
 
 bool Console::Flush() {

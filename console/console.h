@@ -161,6 +161,7 @@ class Console {
 
   private:
     void RestoreTerminal();
+    void NoteTerminalGone();
 
     ConsoleMode mode_ = ConsoleMode::headless;
     bool interactive_ = true;

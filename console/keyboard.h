@@ -20,6 +20,9 @@ class Keyboard {
     explicit Keyboard(int terminalFd) : fd_(terminalFd) {}
 
     bool OnTerminal() const { return terminal_; }
+    // True once the terminal is gone (hung up, at end of input, or its
+    // wait failed): no key comes from it again.
+    bool TerminalGone() const { return terminal_ && fd_ < 0; }
 
     // Waits for a key. An extended key comes as 0, then its scan code on the
     // next call. Without keys left (a terminal gone, a script run dry) it

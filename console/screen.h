@@ -34,6 +34,13 @@ class Screen {
     // the last row). The terminal bytes are built all the same, for tests to
     // read before a flush.
     void StartHeadless(int rows, int startRow);
+    // The terminal is gone: nothing more is written to it, what is buffered
+    // is dropped.
+    void Detach() {
+        writer_.DiscardPending();
+        writer_.Bind(-1, SinkKind::none);
+        keyboard_ = nullptr;
+    }
 
     int Rows() const { return model_.Rows(); }
     // False: no colour sequences reach the terminal (see TerminalWriter).

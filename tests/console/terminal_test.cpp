@@ -196,7 +196,8 @@ TEST_F(PseudoTerminal, AWaitThatFailsEndsTheKeys) {
 // A terminal that goes away without a hang-up signal (its other side
 // closed, the keyboard at end of input) ends a wait with a time-out as it
 // ends a wait without one: Escape, at once and every time after, so that
-// review mode's loop of short waits ends instead of spinning.
+// review mode's loop of short waits ends instead of spinning; the run then
+// ends as after Escape, not with the errors of writes to nobody.
 TEST_F(PseudoTerminal, ATerminalGoneEndsTimedWaits) {
     int status = RunChild(
         [](int fd) {
@@ -212,7 +213,11 @@ TEST_F(PseudoTerminal, ATerminalGoneEndsTimedWaits) {
             while (!out.WaitForKey(50))
                 if (++waits > 200) std::_Exit(2);
             if (out.ReadKey() != 27) std::_Exit(3);
-            std::_Exit(out.WaitForKey(1000) && out.ReadKey() == 27 ? 0 : 4);
+            if (!out.WaitForKey(1000) || out.ReadKey() != 27) std::_Exit(4);
+            // What the run writes after it is dropped: no write error.
+            out.Write("Files");
+            out.LineEnd();
+            std::_Exit(out.End() == RuntimeError::none ? 0 : 5);
         },
         {{"\x1b[6n", [this](pid_t) { Type("\x1b[25;1R"); }}, {"waiting", [this](pid_t) {
                                                                   ::close(master_);
