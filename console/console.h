@@ -101,6 +101,10 @@ class Console {
         return fileFailed_ || (file_.IsOpen() && file_.Failed()) || screen_.Failed();
     }
 
+    // The screen rows that lines took beyond their first since the last
+    // call: a line wider than the screen is as many lines as it has rows.
+    int TakeWrappedRows() { return file_.IsOpen() ? 0 : screen_.TakeWrappedRows(); }
+
     // --- the screen ------------------------------------------------------
     Screen& TheScreen() { return screen_; }
     void ClearScreen() { screen_.ClearScreen(); }

@@ -80,6 +80,7 @@ void Screen::PutRepeated(std::uint8_t ch, int count) {
 }
 
 void Screen::WrapNow() {
+    ++wrappedRows_;
     model_.WrapIfPending();
     model_.EraseToEndOfRow();
     writer_.Wrap(model_.CurrentAttribute());

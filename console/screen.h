@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "console/cell.h"
 #include "console/keyboard.h"
@@ -102,6 +103,10 @@ class Screen {
     // Raw bytes for the terminal only (a run-time error report).
     void Control(std::string_view bytes) { writer_.Control(bytes); }
 
+    // The rows that lines took beyond their first (wraps after column 80)
+    // since the last call.
+    int TakeWrappedRows() { return std::exchange(wrappedRows_, 0); }
+
     // The terminal bytes not yet written (tests of the writer).
     std::string_view PendingTerminalBytes() const { return writer_.Pending(); }
 
@@ -118,6 +123,7 @@ class Screen {
     Keyboard* keyboard_ = nullptr; // the terminal's, for cursor reports
     bool rowKnown_ = true;
     bool cursorHidden_ = false;
+    int wrappedRows_ = 0;
 };
 
 } // namespace luma::console

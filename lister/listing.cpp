@@ -178,6 +178,8 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     int& lineCount = run.pager.lineCount;
     if (!options.redirect && settings.On(clearScreen)) out.ClearScreen();
 
+    // The rows a long heading wraps onto count at the first page break check.
+    (void)out.TakeWrappedRows();
     WriteHeading(out, options, settings);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;

@@ -83,6 +83,8 @@ bool PageBreakCheck(ListerRun& run) {
     const bool pausing = run.settings.On(pauseEachScreen);
     Pager& pager = run.pager;
     if (run.out.TakeResized()) FollowResize(run);
+    // Lines that wrapped take the rows they show on.
+    pager.lineCount += run.out.TakeWrappedRows();
     // At or past it: a smaller window may have come mid-page.
     if (pager.lineCount >= run.options.screenRows - 1) {
         if (pausing && PausePrompt(run, true) == PromptDecision::quit) return false;

@@ -70,10 +70,10 @@ PromptDecision PausePrompt(ListerRun& run, bool reset);
 void FollowResize(ListerRun& run);
 // Blanks the current line (79 blanks in 0x07), cursor back at its start.
 void BlankPromptLine(console::Console& out);
-// After each entry of the listing: a page end when lineCount reaches
-// screenRows - 1 (prompt when pausing, lineCount 0, the screen kept), else
-// the prompt under each new line in scroll-one-line mode. False when the run
-// is to end here (quit at the prompt, or a failed write).
+// After each entry of the listing: the rows that lines wrapped onto are
+// counted as lines; a page end when lineCount reaches screenRows - 1 (prompt when pausing,
+// lineCount 0, the screen kept), else the prompt under each new line in scroll-one-line mode. False
+// when the run is to end here (quit at the prompt, or a failed write).
 bool PageBreakCheck(ListerRun& run);
 // Whether review mode could show kept screens at the end of this run: it is
 // on, the screen has at most 25 rows, and the listing goes to an interactive

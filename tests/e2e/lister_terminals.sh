@@ -35,4 +35,20 @@ row=$(term_cursor_row)
 check "a listing without pauses ends with 0" [ "$code" = 0 ]
 check "the row under the listing has no colour of its own" \
     [ -z "$(_tmux capture-pane -p -e | sed -n "$((row + 1))p" | tr -d ' ')" ]
+# --- a heading that wraps: a 30-level-deep working directory
+deep="$WORK/deep"
+for i in $(seq -w 1 30); do deep="$deep/LEVEL$i"; done
+mkdir -p "$deep"
+for i in $(seq -w 1 100); do : >"$deep/FILE$i.TXT"; done
+term_start 80 25 "cd '$deep' && '$WORK/lumalst'"
+wait_for "Scroll Page"
+heading=$(term_text | grep -c "LEVEL")
+check "the heading wraps over several rows ($heading)" [ "$heading" -ge 3 ]
+check "the heading's first row still on top at the first prompt" grep -q "^Path = " <<<"$(term_line 0)"
+check "the rule right under the heading" grep -q "^─" <<<"$(term_line "$heading")"
+check "the prompt on the last row" grep -q "Scroll Page" <<<"$(term_line 24)"
+check "the rows between hold entries, none scrolled away" \
+    [ "$(term_text | sed -n "$((heading + 2)),24p" | grep -c FILE)" = $((23 - heading)) ]
+term_keys Escape
+check "the deep listing ends with 0 after Escape" [ "$(term_wait_exit)" = 0 ]
 finish

@@ -62,8 +62,9 @@ class PagingTest : public ::testing::Test {
 
     // The listing's rhythm: heading and rule, then two entries a line, the
     // page break check after every entry.
-    void List(int lines) {
-        out.Write("HEADING");
+    void List(int lines, const std::string& heading = "HEADING") {
+        (void)out.TakeWrappedRows();
+        out.Write(heading);
         out.LineEnd();
         out.Write("RULE");
         out.LineEnd();
@@ -309,6 +310,18 @@ TEST_F(PagingTest, AResizeAtThePromptSetsTheRowsOfThePagesToCome) {
         EXPECT_EQ(shown[i].above, above[i]) << i;
     }
     EXPECT_EQ(run.options.screenRows, 15);
+}
+
+// A heading that wraps onto four rows counts as four lines: the first page
+// holds 19 entry lines, and the heading's first row is still on top.
+TEST_F(PagingTest, AWrappedHeadingCountsTheRowsItTakes) {
+    out.ScriptKeys({'x', 'y'});
+    List(19 + 24, "Path = C:\\" + std::string(250, 'D'));
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0].row, 25);
+    EXPECT_TRUE(waits[0].topRow.starts_with("Path = C:\\DDD")) << waits[0].topRow;
+    EXPECT_EQ(Trimmed(waits[0].row24), "LINE 19 second");
+    EXPECT_EQ(Trimmed(waits[1].row24), "LINE 43 second");
 }
 
 TEST_F(PagingTest, TallScreensBreakEveryRowsLessOneLines) {
