@@ -10,10 +10,17 @@
 namespace luma::console {
 
 void Console::Start() {
-    if (terminal_.Open().Ok() &&
-        StartOnTerminal(terminal_.Fd(), TerminalKindOf(std::getenv("TERM"))).Ok())
+    if (!terminal_.Open().Ok() ||
+        !StartOnTerminal(terminal_.Fd(), TerminalKindOf(std::getenv("TERM"))).Ok()) {
+        StartPlain();
         return;
-    StartPlain();
+    }
+    // The listing goes to the terminal on standard output, whichever it is;
+    // the keys still come from the controlling terminal.
+    if (sys::IsTerminal(STDOUT_FILENO) && !SameTerminal(STDOUT_FILENO, terminal_.Fd())) {
+        outputFd_ = STDOUT_FILENO;
+        screen_.MoveOutput(outputFd_, TerminalRows(outputFd_));
+    }
 }
 
 void Console::StartPlain() {
@@ -36,6 +43,7 @@ sys::Status Console::StartOnTerminal(int fd, TerminalKind kind) {
     mode_ = ConsoleMode::terminal;
     interactive_ = true;
     ended_ = false;
+    outputFd_ = fd;
     keyboard_ = Keyboard(fd);
     // Back from Ctrl-Z and fg: the screen as it was, the prompt included.
     keyboard_.onResume = [this] { screen_.Repaint(); };
@@ -59,7 +67,7 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
 
 void Console::FollowResize() {
     if (mode_ == ConsoleMode::terminal) {
-        screen_.Resize(terminal_.Rows());
+        screen_.Resize(TerminalRows(outputFd_));
     } else if (!scriptedRows_.empty()) {
         screen_.Resize(scriptedRows_.front());
         scriptedRows_.pop_front();

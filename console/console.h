@@ -170,6 +170,7 @@ class Console {
     ConsoleMode mode_ = ConsoleMode::headless;
     bool interactive_ = true;
     std::deque<int> scriptedRows_; // a headless console's rows after its resizes
+    int outputFd_ = -1;            // the terminal the output goes to
     bool ended_ = false;
     bool fileFailed_ = false; // a bound file failed before it was closed
     TerminalSession terminal_;

@@ -35,6 +35,15 @@ class Screen {
     // the last row). The terminal bytes are built all the same, for tests to
     // read before a flush.
     void StartHeadless(int rows, int startRow);
+    // The output goes to another terminal, of `rows` rows, than the one the
+    // keys come from: its cursor is never asked for (the reply would reach
+    // a keyboard nobody reads), the cursor taken to be on its last row.
+    void MoveOutput(int fd, int rows) {
+        model_.Renew(rows);
+        writer_.Bind(fd, writer_.Kind());
+        keyboard_ = nullptr;
+        rowKnown_ = true;
+    }
     // The terminal is gone: nothing more is written to it, what is buffered
     // is dropped.
     void Detach() {

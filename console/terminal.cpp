@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 namespace luma::console {
@@ -61,11 +62,20 @@ sys::Status TerminalSession::EnterRawMode(TerminalKind kind) {
     return sys::SetTerminalMode(Fd(), raw);
 }
 
-int TerminalSession::Rows() const {
-    if (!IsOpen()) return 25;
-    const sys::Result<winsize> size = sys::WindowSize(Fd());
+int TerminalRows(int fd) {
+    const sys::Result<winsize> size = sys::WindowSize(fd);
     if (!size.Ok() || size.value.ws_row == 0) return 25;
     return std::min<int>(size.value.ws_row, 255);
+}
+
+bool SameTerminal(int a, int b) {
+    const sys::Result<struct stat> first = sys::FStat(a);
+    const sys::Result<struct stat> second = sys::FStat(b);
+    return first.Ok() && second.Ok() && first.value.st_rdev == second.value.st_rdev;
+}
+
+int TerminalSession::Rows() const {
+    return IsOpen() ? TerminalRows(Fd()) : 25;
 }
 
 void TerminalSession::NoteCursorHidden(bool hidden) {

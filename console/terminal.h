@@ -20,6 +20,11 @@ enum class TerminalKind : std::uint8_t {
 // unset or empty, as editors' shells and CI logs have it.
 TerminalKind TerminalKindOf(const char* term);
 
+// The rows of terminal `fd`, 25 when it does not say (at most 255).
+int TerminalRows(int fd);
+// True when `a` and `b` are open on the same terminal device.
+bool SameTerminal(int a, int b);
+
 class TerminalSession {
   public:
     TerminalSession() = default;

@@ -321,6 +321,62 @@ TEST_F(PseudoTerminal, ASignalAtAPromptLeavesAFreshLine) {
     }
 }
 
+// Standard output another terminal than the controlling one: the listing
+// goes to standard output's terminal, the keys come from the controlling
+// one, and nothing is written there (no cursor request either: its reply
+// would reach the other keyboard).
+TEST_F(PseudoTerminal, TheOutputGoesToTheTerminalOnStandardOutput) {
+    const int otherMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(otherMaster, 0);
+    ASSERT_EQ(::grantpt(otherMaster), 0);
+    ASSERT_EQ(::unlockpt(otherMaster), 0);
+    const std::string otherName = ::ptsname(otherMaster);
+    const std::string controllingName = ::ptsname(master_);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(5);
+        ::setsid();
+        const int controlling = ::open(controllingName.c_str(), O_RDWR); // now the controlling one
+        const int other = ::open(otherName.c_str(), O_RDWR | O_NOCTTY);
+        if (controlling < 0 || other < 0 || ::dup2(other, STDOUT_FILENO) < 0) std::_Exit(1);
+        Console out;
+        out.Start();
+        if (out.Mode() != ConsoleMode::terminal) std::_Exit(2);
+        out.Write("listing");
+        out.LineEnd();
+        (void)out.CursorRow();
+        out.Write("More?");
+        const int key = out.ReadKey();
+        out.Write("done");
+        EndAndExit(out, key == 'k' ? 0 : 3);
+    }
+    auto readAll = [](int fd, std::string& into, int ms) {
+        char buffer[4096];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, ms) > 0) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            into.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    std::string onOther;
+    for (int i = 0; i < 100 && onOther.find("More?") == std::string::npos; ++i)
+        readAll(otherMaster, onOther, 20);
+    Type("k");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    readAll(otherMaster, onOther, 50);
+    readAll(master_, output_, 50);
+    ::close(otherMaster);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(onOther.find("listing"), std::string::npos) << onOther;
+    EXPECT_NE(onOther.find("done"), std::string::npos) << onOther;
+    EXPECT_EQ(onOther.find("\x1b[6n"), std::string::npos) << onOther;
+    EXPECT_EQ(output_.find("listing"), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("\x1b[6n"), std::string::npos) << output_;
+}
+
 } // namespace
 } // namespace luma::console
 
