@@ -47,6 +47,7 @@ class Screen {
     // The terminal is gone: nothing more is written to it, what is buffered
     // is dropped.
     void Detach() {
+        writer_.ForgetHangUpFailure();
         writer_.DiscardPending();
         writer_.Bind(-1, SinkKind::none);
         keyboard_ = nullptr;

@@ -4,6 +4,7 @@
 // write() calls as possible.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -132,6 +133,12 @@ class TerminalWriter {
     bool Failed() const { return !failure_.Ok(); }
     // The first failed write, or success.
     sys::Status Failure() const { return failure_; }
+    // The terminal hung up: a write that failed with EIO on it (a repaint
+    // after the continue that a hang-up brings, say) is no failure of the
+    // output, which nobody sees any more.
+    void ForgetHangUpFailure() {
+        if (failure_.error == EIO) failure_ = {};
+    }
     std::string_view Pending() const { return {data_.get(), size_}; }
     void DiscardPending() { size_ = 0; }
 
