@@ -54,6 +54,10 @@ ReviewEnd ReviewMode(ListerRun& run) {
     std::uint32_t start = run.clock();
     bool showCountdown = settings.On(autoReviewTimeout);
     int shown = -1; // the countdown now on screen
+    const auto writeScreenNumber = [&] {
+        out.MoveCursor(NUMBER_COLUMN, row);
+        WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm, false);
+    };
 
     for (;;) {
         if (out.TakeResized()) {
@@ -65,11 +69,7 @@ ReviewEnd ReviewMode(ListerRun& run) {
             out.MoveCursor(1, row);
             WriteMarked(out, ReviewPromptText(), norm, high, false);
             shown = -1;
-            if (!showCountdown) {
-                out.MoveCursor(NUMBER_COLUMN, row);
-                WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm,
-                            false);
-            }
+            if (!showCountdown) writeScreenNumber();
         }
         std::uint32_t elapsed = ElapsedSeconds(start, run.clock());
         if (showCountdown) {
@@ -101,9 +101,7 @@ ReviewEnd ReviewMode(ListerRun& run) {
                 if (up) settings[autoReviewTimeout] = 1; // off for the rest of the run
                 current += up ? -1 : 1;
                 pages.Restore(out, current);
-                out.MoveCursor(NUMBER_COLUMN, row);
-                WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm,
-                            false);
+                writeScreenNumber();
                 showCountdown = false;
             }
             continue;
