@@ -6,13 +6,16 @@
 # ended it) with 0, or 255 after Ctrl-C, and leave the terminal as it found
 # it: its mode, the cursor shown last, no alternate screen or mouse mode.
 # Then a terminal that goes away without SIGHUP (SIGHUP ignored, the other
-# side closed) in review mode: the run ends within a second.
+# side closed): the lister in review mode and the setup program at its menu
+# end within a second.
 source "$(dirname "$0")/lib.sh"
 
 mkdir "$WORK/d300"
 for i in $(seq -w 1 298); do : >"$WORK/d300/FILE$i.TXT"; done
 lister_copy "$WORK/lumalst"
 lister_copy "$WORK/lumalst-review" pauseEachScreen=1
+cp "$BIN/lumalst" "$WORK/LUMALST.EXE"
+cp "$BIN/lumaset" "$WORK/lumaset"
 
 python3 - "$WORK" "${LUMA_PROPERTY_RUNS:-40}" <<'PY' || FAILURES=$((FAILURES + 1))
 import errno, fcntl, os, pty, random, select, signal, struct, sys, termios, time
@@ -38,13 +41,14 @@ def read_some(fd, out, timeout):
     return False
 
 
-def start(program, ignore_hup=False, cols=80, rows=25):
+def start(program, ignore_hup=False, cols=80, rows=25, argument="d300", term="xterm"):
     pid, fd = pty.fork()
     if pid == 0:
         if ignore_hup:
             signal.signal(signal.SIGHUP, signal.SIG_IGN)
         os.chdir(work)
-        os.execve(program, [program, "d300"], {"TERM": "xterm", "PATH": "/usr/bin:/bin"})
+        os.execve(program, [program, argument],
+                  {"TERM": term, "PATH": "/usr/bin:/bin", "LANG": "C.UTF-8"})
     set_size(fd, cols, rows)
     return pid, fd
 
@@ -115,37 +119,49 @@ for seed in range(runs):
         fail("an alternate screen or mouse mode", seed, out)
 print(f"{'ok  ' if failures == 0 else 'FAIL'} - {runs} random runs on a pseudo-terminal")
 
-# A hang-up without SIGHUP in review mode.
-pid, fd = start(os.path.join(work, "lumalst-review"), ignore_hup=True)
-out = bytearray()
-end = time.monotonic() + 5
-while b"Review" not in out and time.monotonic() < end:
-    read_some(fd, out, 0.05)
-    if b"\x1b[6n" in out and b"asked" not in out:
-        os.write(fd, b"\x1b[25;1R")
-        out += b"asked"
-os.write(fd, b"\x1b[A")  # Up: no time-out from here on
-time.sleep(0.2)
-os.close(fd)
-gone = time.monotonic()
-status = None
-while time.monotonic() < gone + 1:
-    done, st = os.waitpid(pid, os.WNOHANG)
-    if done == pid:
-        status = st
-        break
-    time.sleep(0.02)
-if status is None:
-    os.kill(pid, signal.SIGKILL)
-    os.waitpid(pid, 0)
-    failures += 1
-    print("FAIL - review mode still running a second after its terminal went away")
-else:
-    code = os.waitstatus_to_exitcode(status)
-    if code != 0:
+# A hang-up without SIGHUP (SIGHUP ignored, the other side closed) while the
+# program waits: the lister in review mode ends as Escape does (0), the
+# setup program as for a lost terminal (1); each within a second.
+def hang_up(what, program, argument, term, wait_for, keys, expected):
+    global failures
+    pid, fd = start(program, ignore_hup=True, argument=argument, term=term)
+    out = bytearray()
+    end = time.monotonic() + 5
+    answered = 0
+    while wait_for not in out and time.monotonic() < end:
+        read_some(fd, out, 0.05)
+        while out.count(b"\x1b[6n") > answered:
+            answered += 1
+            os.write(fd, b"\x1b[25;1R")
+    os.write(fd, keys)
+    time.sleep(0.2)
+    os.close(fd)
+    gone = time.monotonic()
+    status = None
+    while time.monotonic() < gone + 1:
+        done, st = os.waitpid(pid, os.WNOHANG)
+        if done == pid:
+            status = st
+            break
+        time.sleep(0.02)
+    if status is None:
+        os.kill(pid, signal.SIGKILL)
+        os.waitpid(pid, 0)
         failures += 1
-    print(f"{'ok  ' if code == 0 else 'FAIL'} - review mode ended "
-          f"{time.monotonic() - gone:.2f} s after its terminal went away, status {code} (as Escape)")
+        print(f"FAIL - {what}: still running a second after its terminal went away")
+        return
+    code = os.waitstatus_to_exitcode(status)
+    if code != expected:
+        failures += 1
+    print(f"{'ok  ' if code == expected else 'FAIL'} - {what}: ended "
+          f"{time.monotonic() - gone:.2f} s after its terminal went away, status {code}")
+
+
+hang_up("the lister in review mode", os.path.join(work, "lumalst-review"), "d300", "xterm",
+        b"Review", b"\x1b[A", 0)
+hang_up("the setup program at its menu", os.path.join(work, "lumaset"), "LUMALST.EXE",
+        "xterm-256color", b"Setup Menu", b"\x1b[B", 1)
 sys.exit(1 if failures else 0)
 PY
-finish
+# No tmux here: the failures are counted without its screen.
+[ "$FAILURES" = 0 ] || { echo "$FAILURES check(s) failed"; exit 1; }
