@@ -1,15 +1,26 @@
 #include "console/console.h"
 
+#include <cstdlib>
 #include <unistd.h>
 
 #include "common/system.h"
+#include "console/key_decoder.h"
 #include "console/runtime_error.h"
 
 namespace luma::console {
 
 void Console::Start() {
-    if (terminal_.Open().Ok() && StartOnTerminal(terminal_.Fd()).Ok()) return;
-    StartPlain();
+    if (!terminal_.Open().Ok() ||
+        !StartOnTerminal(terminal_.Fd(), TerminalKindOf(std::getenv("TERM"))).Ok()) {
+        StartPlain();
+        return;
+    }
+    // The listing goes to the terminal on standard output, whichever it is;
+    // the keys still come from the controlling terminal.
+    if (sys::IsTerminal(STDOUT_FILENO) && !SameTerminal(STDOUT_FILENO, terminal_.Fd())) {
+        outputFd_ = STDOUT_FILENO;
+        screen_.MoveOutput(outputFd_, TerminalRows(outputFd_));
+    }
 }
 
 void Console::StartPlain() {
@@ -24,18 +35,19 @@ void Console::StartPlain() {
     screen_.StartPlain(STDOUT_FILENO);
 }
 
-sys::Status Console::StartOnTerminal(int fd) {
+sys::Status Console::StartOnTerminal(int fd, TerminalKind kind) {
     if (terminal_.Fd() != fd) {
         if (const sys::Status adopted = terminal_.Adopt(fd); !adopted.Ok()) return adopted;
     }
-    if (const sys::Status raw = terminal_.EnterRawMode(); !raw.Ok()) return raw;
+    if (const sys::Status raw = terminal_.EnterRawMode(kind); !raw.Ok()) return raw;
     mode_ = ConsoleMode::terminal;
     interactive_ = true;
     ended_ = false;
+    outputFd_ = fd;
     keyboard_ = Keyboard(fd);
     // Back from Ctrl-Z and fg: the screen as it was, the prompt included.
     keyboard_.onResume = [this] { screen_.Repaint(); };
-    screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_);
+    screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_, kind == TerminalKind::dumb);
     return {};
 }
 
@@ -48,8 +60,23 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
         keyboard_ = Keyboard();
     else
         keyboard_.ClearScript();
+    scriptedRows_.clear();
     screen_.StartHeadless(rows, startRow);
     (void)file_.Close(); // a new start: what an old file did is forgotten
+}
+
+void Console::FollowResize() {
+    if (mode_ == ConsoleMode::terminal) {
+        screen_.Resize(TerminalRows(outputFd_));
+    } else if (!scriptedRows_.empty()) {
+        screen_.Resize(scriptedRows_.front());
+        scriptedRows_.pop_front();
+    }
+}
+
+void Console::ScriptResize(int rows) {
+    scriptedRows_.push_back(rows);
+    keyboard_.Script({KEY_RESIZED});
 }
 
 void Console::PutRepeated(std::uint8_t ch, int count) {
@@ -75,7 +102,11 @@ bool Console::CloseFile() {
 int Console::ReadKey() {
     screen_.ResolveRow();
     Flush();
-    return keyboard_.ReadKey();
+    terminal_.NoteKeyWait(true);
+    const int key = keyboard_.ReadKey();
+    terminal_.NoteKeyWait(false);
+    NoteTerminalGone();
+    return key;
 }
 
 bool Console::KeyWaiting() {
@@ -86,7 +117,17 @@ bool Console::KeyWaiting() {
 bool Console::WaitForKey(int milliseconds) {
     screen_.ResolveRow();
     Flush();
-    return keyboard_.WaitForKey(milliseconds);
+    terminal_.NoteKeyWait(true);
+    const bool waiting = keyboard_.WaitForKey(milliseconds);
+    terminal_.NoteKeyWait(false);
+    NoteTerminalGone();
+    return waiting;
+}
+
+// A terminal gone takes no more output: the run ends as Escape ends it,
+// not with the write errors of a screen nobody sees.
+void Console::NoteTerminalGone() {
+    if (mode_ == ConsoleMode::terminal && keyboard_.TerminalGone()) screen_.Detach();
 }
 
 bool Console::Flush() {

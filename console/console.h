@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <deque>
 #include <initializer_list>
 #include <span>
 #include <string>
@@ -51,7 +52,7 @@ class Console {
     void UseColors(bool colors) { screen_.UseColors(colors); }
     // On an open terminal descriptor (tests drive a pseudo-terminal). The
     // failed call's error when it cannot be (ENOTTY: not a terminal).
-    sys::Status StartOnTerminal(int fd);
+    sys::Status StartOnTerminal(int fd, TerminalKind kind = TerminalKind::addressable);
     // No terminal: `rows` rows, the cursor on `startRow` (1-based, 0 for the
     // last row), keys from the script. `interactive` says whether the lister
     // may prompt and review.
@@ -61,6 +62,8 @@ class Console {
     // True when prompts and review mode are possible (a terminal, or a
     // headless console started interactive).
     bool Interactive() const { return interactive_; }
+    // False on a dumb terminal: paging prompts still, review mode never.
+    bool CursorAddressing() const { return screen_.CursorAddressing(); }
     int Rows() const { return screen_.Rows(); }
 
     // --- the output ------------------------------------------------------
@@ -98,6 +101,10 @@ class Console {
         return fileFailed_ || (file_.IsOpen() && file_.Failed()) || screen_.Failed();
     }
 
+    // The screen rows that lines took beyond their first since the last
+    // call: a line wider than the screen is as many lines as it has rows.
+    int TakeWrappedRows() { return file_.IsOpen() ? 0 : screen_.TakeWrappedRows(); }
+
     // --- the screen ------------------------------------------------------
     Screen& TheScreen() { return screen_; }
     void ClearScreen() { screen_.ClearScreen(); }
@@ -116,6 +123,19 @@ class Console {
     void WriteRows(int first, int count, std::span<const Cell> in) {
         screen_.WriteRows(first, count, in);
     }
+
+    // True once after the terminal's window changed its size; a headless
+    // console's comes where the script has it (see ScriptResize).
+    bool TakeResized() {
+        if (mode_ == ConsoleMode::terminal) return TerminalGuard::TakeResized();
+        return keyboard_.TakeScriptedResize();
+    }
+    // The screen follows the window's new size (after TakeResized): its
+    // rows, and where the cursor now is.
+    void FollowResize();
+    // Headless: after the keys scripted so far, the window changes to `rows`
+    // rows.
+    void ScriptResize(int rows);
 
     // --- the keyboard (output flushed before every wait) -----------------
     Keyboard& Keys() { return keyboard_; }
@@ -145,9 +165,12 @@ class Console {
 
   private:
     void RestoreTerminal();
+    void NoteTerminalGone();
 
     ConsoleMode mode_ = ConsoleMode::headless;
     bool interactive_ = true;
+    std::deque<int> scriptedRows_; // a headless console's rows after its resizes
+    int outputFd_ = -1;            // the terminal the output goes to
     bool ended_ = false;
     bool fileFailed_ = false; // a bound file failed before it was closed
     TerminalSession terminal_;

@@ -9,6 +9,9 @@
 namespace luma::console {
 
 inline constexpr int KEY_ESCAPE = 27;
+// No key: in a script, where the window changes its size (see
+// Keyboard::TakeScriptedResize).
+inline constexpr int KEY_RESIZED = -2;
 inline constexpr int KEY_ENTER = 13;
 inline constexpr int KEY_EXTENDED = 0;
 inline constexpr int SCAN_UP = 0x48;

@@ -39,7 +39,12 @@ bool Keyboard::FillInput(int timeoutMs) {
         fd_ = -1; // a wait that cannot be made: no more keys
         return false;
     }
-    if (polled.value == 0 || (ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
+    if (polled.value == 0) return false;
+    if ((ready.revents & POLLNVAL) != 0) {
+        fd_ = -1; // a descriptor closed under the keyboard: no more keys
+        return false;
+    }
+    if ((ready.revents & (POLLIN | POLLHUP | POLLERR)) == 0) return false;
     std::uint8_t bytes[256];
     const sys::Result<std::size_t> got = sys::Read(fd_, bytes, sizeof bytes);
     if (!got.Ok() || got.value == 0) {
@@ -123,7 +128,9 @@ bool Keyboard::KeyWaiting() {
 bool Keyboard::WaitForKey(int milliseconds) {
     if (terminal_) {
         if (keys_.empty() && rawInput_.empty()) FillInput(milliseconds);
-        return KeyWaiting();
+        // A terminal gone has its Escape waiting (see ReadKey): a loop that
+        // waits for keys ends instead of asking again and again at once.
+        return KeyWaiting() || fd_ < 0;
     }
     if (KeyWaiting()) {
         idlePolls_ = 0;
@@ -136,6 +143,12 @@ bool Keyboard::WaitForKey(int milliseconds) {
 
 void Keyboard::Script(std::initializer_list<int> codes) {
     keys_.insert(keys_.end(), codes.begin(), codes.end());
+}
+
+bool Keyboard::TakeScriptedResize() {
+    if (terminal_ || keys_.empty() || keys_.front() != KEY_RESIZED) return false;
+    keys_.pop_front();
+    return true;
 }
 
 void Keyboard::ClearScript() {

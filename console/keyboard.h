@@ -20,6 +20,9 @@ class Keyboard {
     explicit Keyboard(int terminalFd) : fd_(terminalFd) {}
 
     bool OnTerminal() const { return terminal_; }
+    // True once the terminal is gone (hung up, at end of input, or its
+    // wait failed): no key comes from it again.
+    bool TerminalGone() const { return terminal_ && fd_ < 0; }
 
     // Waits for a key. An extended key comes as 0, then its scan code on the
     // next call. Without keys left (a terminal gone, a script run dry) it
@@ -27,7 +30,8 @@ class Keyboard {
     int ReadKey();
     // True when a key can be read without waiting.
     bool KeyWaiting();
-    // Waits up to `milliseconds` for a key; true when one is waiting. A
+    // Waits up to `milliseconds` for a key; true when one is waiting, and
+    // without a wait when the terminal is gone (the key is then Escape). A
     // script never waits, and after a long run of polls on an empty script it
     // delivers Escape, so that a waiting loop ends.
     bool WaitForKey(int milliseconds);
@@ -40,6 +44,9 @@ class Keyboard {
     // code), or raw terminal bytes run through the key decoder.
     void Script(std::initializer_list<int> codes);
     void ScriptBytes(std::string_view bytes);
+    // True, and taken from the script, when the script's next key is
+    // KEY_RESIZED: a scripted window-size change comes between keys.
+    bool TakeScriptedResize();
     // Forgets the keys of the script not read yet.
     void ClearScript();
     // Scripted keyboards only: called each time ReadKey is asked for a key,

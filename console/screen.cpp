@@ -12,11 +12,11 @@ namespace {
 constexpr int REPORT_WAIT_MS = 200;
 } // namespace
 
-void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports) {
+void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports, bool dumb) {
     model_.Renew(rows);
-    writer_.Bind(fd, SinkKind::terminal);
+    writer_.Bind(fd, dumb ? SinkKind::dumb : SinkKind::terminal);
     keyboard_ = &reports;
-    rowKnown_ = false; // asked of the terminal when it first matters
+    rowKnown_ = dumb; // otherwise asked of the terminal when it first matters
     cursorHidden_ = false;
 }
 
@@ -80,6 +80,7 @@ void Screen::PutRepeated(std::uint8_t ch, int count) {
 }
 
 void Screen::WrapNow() {
+    ++wrappedRows_;
     model_.WrapIfPending();
     model_.EraseToEndOfRow();
     writer_.Wrap(model_.CurrentAttribute());
@@ -137,13 +138,13 @@ void Screen::MoveCursor(int column, int row) {
 void Screen::HideCursor() {
     writer_.CursorVisible(false);
     cursorHidden_ = true;
-    TerminalSession::NoteCursorHidden(true);
+    if (CursorAddressing()) TerminalSession::NoteCursorHidden(true);
 }
 
 void Screen::ShowCursor() {
     writer_.CursorVisible(true);
     cursorHidden_ = false;
-    TerminalSession::NoteCursorHidden(false);
+    if (CursorAddressing()) TerminalSession::NoteCursorHidden(false);
 }
 
 void Screen::RestoreStartupAttribute() {
@@ -158,6 +159,7 @@ void Screen::ReadRows(int first, int count, std::span<Cell> out) const {
 void Screen::WriteRows(int first, int count, std::span<const Cell> in) {
     ResolveRow();
     model_.WriteRows(first - 1, count, in);
+    if (!CursorAddressing()) return;
     for (int r = first - 1; r < first - 1 + count && r < model_.Rows(); ++r) {
         if (r < 0) continue;
         writer_.MoveTo(0, r);
@@ -189,7 +191,25 @@ void Screen::ResolveRow() {
     }
 }
 
+void Screen::Resize(int rows) {
+    int cursorRow = std::min(model_.Row(), rows - 1);
+    if (keyboard_ != nullptr && CursorAddressing()) {
+        // The terminal keeps the cursor's row in view, at a place of its
+        // own choosing: it says where.
+        writer_.Control("\x1b[6n");
+        if (writer_.Flush()) {
+            if (const std::optional<int> reported = keyboard_->AwaitCursorReport(REPORT_WAIT_MS))
+                cursorRow = *reported - 1;
+        }
+    }
+    model_.Resize(rows, cursorRow);
+    rowKnown_ = true;
+}
+
 void Screen::Repaint() {
+    // A dumb terminal's text stays where it scrolled to; it cannot be drawn
+    // again in place.
+    if (!CursorAddressing()) return;
     std::vector<Cell> cells(static_cast<std::size_t>(model_.Rows()) * SCREEN_COLUMNS);
     model_.ReadRows(0, model_.Rows(), cells);
     writer_.ForgetColors();
@@ -200,7 +220,17 @@ void Screen::Repaint() {
 
 void Screen::QueueRestore() {
     writer_.ResetColors();
+    // The row the shell's prompt comes to, blank so far in the listing's
+    // colours, is erased again in the terminal's own: a light terminal
+    // keeps its background under the listing.
+    if (model_.Column() == 0 && RowBlankFromCursor()) writer_.Control("\x1b[K");
     writer_.CursorVisible(true);
+}
+
+bool Screen::RowBlankFromCursor() const {
+    for (int c = model_.Column(); c < SCREEN_COLUMNS; ++c)
+        if (model_.At(c, model_.Row()).ch != ' ') return false;
+    return true;
 }
 
 } // namespace luma::console

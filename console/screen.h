@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <span>
 #include <string_view>
+#include <utility>
 
 #include "console/cell.h"
 #include "console/keyboard.h"
@@ -23,14 +24,34 @@ class Screen {
     Screen& operator=(const Screen&) = delete;
 
     // A terminal on fd: `rows` rows, its cursor row asked of `reports` (its
-    // keyboard) the first time it matters.
-    void StartOnTerminal(int fd, int rows, Keyboard& reports);
+    // keyboard) the first time it matters. A dumb one is sent text and
+    // CR, LF, BS and BEL only; its cursor row is never asked.
+    void StartOnTerminal(int fd, int rows, Keyboard& reports, bool dumb = false);
+    // False on a dumb terminal: no cursor motion, so no review either.
+    bool CursorAddressing() const { return writer_.Kind() != SinkKind::dumb; }
     // Plain text on fd: glyphs and line feeds only, 25 rows.
     void StartPlain(int fd);
     // No output at all: `rows` rows, the cursor on `startRow` (1-based, 0 for
     // the last row). The terminal bytes are built all the same, for tests to
     // read before a flush.
     void StartHeadless(int rows, int startRow);
+    // The output goes to another terminal, of `rows` rows, than the one the
+    // keys come from: its cursor is never asked for (the reply would reach
+    // a keyboard nobody reads), the cursor taken to be on its last row.
+    void MoveOutput(int fd, int rows) {
+        model_.Renew(rows);
+        writer_.Bind(fd, writer_.Kind());
+        keyboard_ = nullptr;
+        rowKnown_ = true;
+    }
+    // The terminal is gone: nothing more is written to it, what is buffered
+    // is dropped.
+    void Detach() {
+        writer_.ForgetHangUpFailure();
+        writer_.DiscardPending();
+        writer_.Bind(-1, SinkKind::none);
+        keyboard_ = nullptr;
+    }
 
     int Rows() const { return model_.Rows(); }
     // False: no colour sequences reach the terminal (see TerminalWriter).
@@ -74,6 +95,9 @@ class Screen {
     // the current attribute stay as they were.
     void WriteRows(int first, int count, std::span<const Cell> in);
 
+    // The terminal's window now has `rows` rows: the model follows, the
+    // cursor's row asked of the terminal (or kept, as far as it fits).
+    void Resize(int rows);
     // Draws every row of the model again, the colours and the cursor
     // included (the terminal was used by others meanwhile: a stopped job).
     void Repaint();
@@ -83,16 +107,23 @@ class Screen {
     // Writes out what is buffered; false once a write has failed.
     bool Flush() { return writer_.Flush(); }
     bool Failed() const { return writer_.Failed(); }
-    // The sequences that give the terminal back its colours and its cursor.
+    // The sequences that give the terminal back its colours and its cursor,
+    // and the row under the output its own background.
     void QueueRestore();
     // Raw bytes for the terminal only (a run-time error report).
     void Control(std::string_view bytes) { writer_.Control(bytes); }
+
+    // The rows that lines took beyond their first (wraps after column 80)
+    // since the last call.
+    int TakeWrappedRows() { return std::exchange(wrappedRows_, 0); }
 
     // The terminal bytes not yet written (tests of the writer).
     std::string_view PendingTerminalBytes() const { return writer_.Pending(); }
 
   private:
     void Control(std::uint8_t ch);
+    // Nothing but blanks from the cursor to the end of its row.
+    bool RowBlankFromCursor() const;
     // The wrap after column 80, done when the next character comes; the
     // row entered is blank in the current attribute, as after a scroll.
     void WrapNow();
@@ -102,6 +133,7 @@ class Screen {
     Keyboard* keyboard_ = nullptr; // the terminal's, for cursor reports
     bool rowKnown_ = true;
     bool cursorHidden_ = false;
+    int wrappedRows_ = 0;
 };
 
 } // namespace luma::console

@@ -59,6 +59,22 @@ void ScreenModel::Fill(Attribute a) {
     std::fill(cells_.begin(), cells_.end(), Cell{' ', a});
 }
 
+void ScreenModel::Resize(int rows, int cursorRow) {
+    rows = std::max(rows, 1);
+    cursorRow = std::clamp(cursorRow, 0, rows - 1);
+    ScreenModel resized(rows);
+    const int kept = std::min(cursorRow, row_);
+    for (int r = 0; r <= kept; ++r) {
+        const Cell* from = RowCells(row_ - kept + r);
+        std::copy(from, from + SCREEN_COLUMNS, resized.RowCells(cursorRow - kept + r));
+    }
+    resized.column_ = column_;
+    resized.row_ = cursorRow;
+    resized.attribute_ = attribute_;
+    resized.TrackCursorRow();
+    *this = std::move(resized);
+}
+
 void ScreenModel::ScrollUp(int lines, Attribute fill) {
     lines = std::clamp(lines, 0, rows_);
     top_ = static_cast<int>(Stored(lines));

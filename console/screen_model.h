@@ -84,6 +84,10 @@ class ScreenModel {
     void Clear();
     // Every cell blank in `a` (the start-up state; cursor kept).
     void Fill(Attribute a);
+    // The same screen in a window of `rows` rows whose cursor now stands on
+    // `cursorRow` (0-based): the rows from the cursor's up move with it, as
+    // many as fit above it, and the rest is blank in 0x07.
+    void Resize(int rows, int cursorRow);
     // Moves every row up by `lines`; the rows freed at the bottom are blank
     // in `fill`. The cursor stays.
     void ScrollUp(int lines, Attribute fill);

@@ -3,10 +3,27 @@
 // signals included (through the terminal guard).
 #pragma once
 
+#include <cstdint>
+
 #include "common/system.h"
 #include "console/terminal_guard.h"
 
 namespace luma::console {
+
+// What the terminal understands beyond text and CR, LF, BS and BEL.
+enum class TerminalKind : std::uint8_t {
+    addressable, // colours, cursor motion, erasing
+    dumb,        // nothing more: no escape sequence reaches it
+};
+
+// The kind that the terminal type names: dumb for "dumb", and when TERM is
+// unset or empty, as editors' shells and CI logs have it.
+TerminalKind TerminalKindOf(const char* term);
+
+// The rows of terminal `fd`, 25 when it does not say (at most 255).
+int TerminalRows(int fd);
+// True when `a` and `b` are open on the same terminal device.
+bool SameTerminal(int a, int b);
 
 class TerminalSession {
   public:
@@ -30,7 +47,9 @@ class TerminalSession {
     // with 255, every other ending signal ends the process by the signal,
     // Ctrl-Z gives the terminal back until the job continues. Fails when the
     // descriptor is not a terminal.
-    sys::Status EnterRawMode();
+    // A dumb terminal is given back its mode only, without escape
+    // sequences.
+    sys::Status EnterRawMode(TerminalKind kind = TerminalKind::addressable);
     // The terminal's rows, 25 when it does not say (at most 255).
     int Rows() const;
     // Whether the cursor is now hidden, so that restoration shows it and a
@@ -39,6 +58,10 @@ class TerminalSession {
     // True once after the job was stopped (Ctrl-Z) and continued: the screen
     // needs repainting.
     static bool TakeResumed() { return TerminalGuard::TakeResumed(); }
+    // While the program waits for a key at a prompt, an ending signal blanks
+    // the prompt's line as Escape would, so that the shell's next words
+    // start a line of their own.
+    void NoteKeyWait(bool waiting) const;
 
     // Back to the mode found at start, cursor shown, default colours (the
     // caller may have sent those two already: writeSequence false). Safe to
@@ -48,6 +71,7 @@ class TerminalSession {
   private:
     sys::FileDescriptor fd_; // opened here
     int adopted_ = -1;       // or taken over
+    TerminalKind kind_ = TerminalKind::addressable;
     TerminalGuard guard_;
 };
 

@@ -24,11 +24,11 @@ void TerminalWriter::MakeRoom(std::size_t n) {
 }
 
 void TerminalWriter::ColumnTo(int column) {
-    if (kind_ != SinkKind::terminal) return;
     if (column == 0) {
-        Append("\r");
+        Motion("\r");
         return;
     }
+    if (kind_ != SinkKind::terminal) return;
     Append("\x1b[" + std::to_string(column + 1) + "G");
 }
 

@@ -4,6 +4,7 @@
 // write() calls as possible.
 #pragma once
 
+#include <cerrno>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -22,6 +23,8 @@ enum class SinkKind {
     none,     // nothing is kept (headless)
     terminal, // glyphs, colours and cursor motion
     plain,    // glyphs and line feeds only: plain text for standard output
+    dumb,     // a terminal without escape sequences (TERM=dumb): glyphs and
+              // the control bytes CR, LF, BS and BEL only
 };
 
 class TerminalWriter {
@@ -77,6 +80,7 @@ class TerminalWriter {
     // The screen model wrapped the cursor to the next line after column 80:
     // the terminal is told explicitly, whatever its width or its own wrap.
     void Wrap(Attribute a) {
+        if (kind_ == SinkKind::dumb) Append("\r\n");
         if (kind_ != SinkKind::terminal) return;
         InBackgroundOf(a);
         Append("\r\n\x1b[K");
@@ -85,7 +89,7 @@ class TerminalWriter {
     // Down one row. On a terminal the row entered, scrolled in or not, is
     // blank from the cursor on in attribute a, as the screen model has it.
     void LineFeed(Attribute a) {
-        if (kind_ == SinkKind::plain) {
+        if (kind_ == SinkKind::plain || kind_ == SinkKind::dumb) {
             Append("\n");
             return;
         }
@@ -117,7 +121,8 @@ class TerminalWriter {
     // The terminal's colours are no longer known (it was reset meanwhile):
     // the next glyph sets its colour again.
     void ForgetColors() { emitted_ = UNKNOWN; }
-    // Raw control bytes for the terminal only (requests, restoration).
+    // Raw control bytes for the terminal only (requests, restoration); a
+    // dumb terminal gets those without an escape sequence.
     void Control(std::string_view bytes) { Motion(bytes); }
 
     // Writes out the buffer. False once a write has failed: the writer keeps
@@ -128,6 +133,12 @@ class TerminalWriter {
     bool Failed() const { return !failure_.Ok(); }
     // The first failed write, or success.
     sys::Status Failure() const { return failure_; }
+    // The terminal hung up: a write that failed with EIO on it (a repaint
+    // after the continue that a hang-up brings, say) is no failure of the
+    // output, which nobody sees any more.
+    void ForgetHangUpFailure() {
+        if (failure_.error == EIO) failure_ = {};
+    }
     std::string_view Pending() const { return {data_.get(), size_}; }
     void DiscardPending() { size_ = 0; }
 
@@ -142,7 +153,9 @@ class TerminalWriter {
     static constexpr int UNKNOWN = -1;
 
     void Motion(std::string_view bytes) {
-        if (kind_ == SinkKind::terminal) Append(bytes);
+        if (kind_ == SinkKind::terminal ||
+            (kind_ == SinkKind::dumb && bytes.find('\x1b') == std::string_view::npos))
+            Append(bytes);
     }
     void Append(std::string_view bytes) {
         Reserve(bytes.size());
@@ -176,7 +189,7 @@ class TerminalWriter {
     // changed against the terminal's known attribute, the whole attribute
     // from the terminal's reset when that is unknown.
     void AppendSgrFor(Attribute a) {
-        if (colors_) {
+        if (colors_ && kind_ == SinkKind::terminal) {
             char* out = data_.get() + size_;
             size_ += emitted_ == UNKNOWN
                          ? AppendSgr(out, a)

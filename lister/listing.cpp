@@ -195,6 +195,8 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         CapturePage(run);
     }
 
+    // The rows a long heading wraps onto count at the first page break check.
+    (void)out.TakeWrappedRows();
     WriteHeading(out, options, settings);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;

@@ -5,6 +5,7 @@
 #include "console/key_decoder.h"
 #include "lister/console_output.h"
 #include "lister/run.h"
+#include "lister/screen_rows.h"
 
 namespace luma::lister {
 
@@ -35,7 +36,20 @@ bool PageStore::Capture(const console::Console& out) {
 
 void PageStore::Restore(console::Console& out, int n) const {
     if (n < 1 || n > count_) return;
-    out.WriteRows(1, PageRowsOnScreen(out), Slot(n));
+    const int rows = PageRowsOnScreen(out);
+    out.WriteRows(1, rows, Slot(n));
+    // A window grown past 25 rows: the rows under the page blank, above the
+    // prompt's.
+    if (const int below = out.Rows() - 1 - rows; below > 0) {
+        const std::vector<console::Cell> blank(static_cast<std::size_t>(below) *
+                                               console::SCREEN_COLUMNS);
+        out.WriteRows(rows + 1, below, blank);
+    }
+}
+
+void FollowResize(ListerRun& run) {
+    run.out.FollowResize();
+    run.options.screenRows = ScreenRowCount(run.out);
 }
 
 // Blanks the current line in 0x07 and leaves the cursor at its start.
@@ -56,6 +70,9 @@ PromptDecision PausePrompt(ListerRun& run, bool reset) {
                 false);
     out.MoveCursor(1, out.CursorRow());
     const int key = out.ReadKey();
+    // A window that changed its size meanwhile kept the prompt's row in
+    // view: the pages still to come have its rows.
+    if (out.TakeResized()) FollowResize(run);
     BlankPromptLine(out);
     if (key == console::KEY_ESCAPE || out.Failed()) return PromptDecision::quit;
     run.pager.lineScroll = key == console::KEY_EXTENDED && out.ReadKey() == console::SCAN_DOWN;
@@ -65,7 +82,11 @@ PromptDecision PausePrompt(ListerRun& run, bool reset) {
 bool PageBreakCheck(ListerRun& run) {
     const bool pausing = run.settings.On(pauseEachScreen);
     Pager& pager = run.pager;
-    if (pager.lineCount == run.options.screenRows - 1) {
+    if (run.out.TakeResized()) FollowResize(run);
+    // Lines that wrapped take the rows they show on.
+    pager.lineCount += run.out.TakeWrappedRows();
+    // At or past it: a smaller window may have come mid-page.
+    if (pager.lineCount >= run.options.screenRows - 1) {
         if (pausing && PausePrompt(run, true) == PromptDecision::quit) return false;
         pager.lineCount = 0;
         CapturePage(run);
@@ -77,7 +98,7 @@ bool PageBreakCheck(ListerRun& run) {
 
 bool PagesMayBeReviewed(const ListerRun& run) {
     return run.settings.On(reviewMode) && run.options.screenRows < 26 && !run.options.redirect &&
-           run.out.Interactive();
+           run.out.Interactive() && run.out.CursorAddressing();
 }
 
 void CapturePage(ListerRun& run) {

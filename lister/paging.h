@@ -65,16 +65,19 @@ enum class [[nodiscard]] PromptDecision{
 // keyboard, and quit when the output has failed. lineScroll follows the
 // decision; reset sets lineCount to 0 first.
 PromptDecision PausePrompt(ListerRun& run, bool reset);
+// The run follows a new window size: the console's rows and the rows of the
+// pages still to come.
+void FollowResize(ListerRun& run);
 // Blanks the current line (79 blanks in 0x07), cursor back at its start.
 void BlankPromptLine(console::Console& out);
-// After each entry of the listing: a page end when lineCount reaches
-// screenRows - 1 (prompt when pausing, lineCount 0, the screen kept), else
-// the prompt under each new line in scroll-one-line mode. False when the run
-// is to end here (quit at the prompt, or a failed write).
+// After each entry of the listing: the rows that lines wrapped onto are
+// counted as lines; a page end when lineCount reaches screenRows - 1 (prompt when pausing,
+// lineCount 0, the screen kept), else the prompt under each new line in scroll-one-line mode. False
+// when the run is to end here (quit at the prompt, or a failed write).
 bool PageBreakCheck(ListerRun& run);
 // Whether review mode could show kept screens at the end of this run: it is
 // on, the screen has at most 25 rows, and the listing goes to an interactive
-// terminal, not the redirect file.
+// terminal that can move its cursor (not a dumb one), not the redirect file.
 bool PagesMayBeReviewed(const ListerRun& run);
 // Keeps the top 24 rows of the screen in the next slot (see PageStore), when
 // they may be reviewed; nothing is kept for a run that cannot review them.

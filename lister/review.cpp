@@ -50,12 +50,27 @@ ReviewEnd ReviewMode(ListerRun& run) {
     int current = pages.Count();
 
     WriteMarked(out, ReviewPromptText(), norm, high, false);
-    const int row = out.CursorRow();
+    int row = out.CursorRow();
     std::uint32_t start = run.clock();
     bool showCountdown = settings.On(autoReviewTimeout);
     int shown = -1; // the countdown now on screen
+    const auto writeScreenNumber = [&] {
+        out.MoveCursor(NUMBER_COLUMN, row);
+        WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm, false);
+    };
 
     for (;;) {
+        if (out.TakeResized()) {
+            // The page drawn again, cut or padded to the new size, and the
+            // prompt on the new last row.
+            FollowResize(run);
+            pages.Restore(out, current);
+            row = out.Rows();
+            out.MoveCursor(1, row);
+            WriteMarked(out, ReviewPromptText(), norm, high, false);
+            shown = -1;
+            if (!showCountdown) writeScreenNumber();
+        }
         std::uint32_t elapsed = ElapsedSeconds(start, run.clock());
         if (showCountdown) {
             int remaining = elapsed >= static_cast<std::uint32_t>(timeout)
@@ -86,9 +101,7 @@ ReviewEnd ReviewMode(ListerRun& run) {
                 if (up) settings[autoReviewTimeout] = 1; // off for the rest of the run
                 current += up ? -1 : 1;
                 pages.Restore(out, current);
-                out.MoveCursor(NUMBER_COLUMN, row);
-                WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm,
-                            false);
+                writeScreenNumber();
                 showCountdown = false;
             }
             continue;

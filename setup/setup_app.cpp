@@ -90,6 +90,12 @@ void SetupApp::handleEvent(ui::Event& ev) {
     }
 }
 
+void SetupApp::previewKey(ui::Event& ev) {
+    if (ev.keyCode != ui::KB_CTRL_C) return;
+    clearEvent(ev);
+    quit();
+}
+
 void SetupApp::showMenuIfNoEditor() {
     const bool editorOpen = extensions_ || colorsDialog_ || preview_ || optionsDialog_;
     if (menu_ && !editorOpen) menu_->show();

@@ -33,6 +33,9 @@ class SetupApp : public ui::Application {
     // instead of running.
     bool start(std::string_view argument);
     void handleEvent(ui::Event& ev) override;
+    // Ctrl+C, the key a terminal user tries first, is Exit wherever it is
+    // typed: nothing saved.
+    void previewKey(ui::Event& ev) override;
     // The title lines follow the screen's width.
     void resize(ui::Point size) override;
     // The settings every editor changes and Save Settings writes.

@@ -31,6 +31,7 @@ Application::~Application() {
 
 void Application::run() {
     inputGone_ = false;
+    quitting_ = false;
     execView(this);
 }
 
@@ -60,6 +61,7 @@ void Application::getEvent(Event& ev) {
             return;
         }
     }
+    if (ev.what == EV_KEY_DOWN) previewKey(ev);
     if (ev.what == EV_KEY_DOWN && statusLine_) {
         statusLine_->update(currentHelpCtx());
         statusLine_->translate(ev);
@@ -92,7 +94,7 @@ void Application::route(Event& ev) {
 }
 
 std::uint16_t Application::execView(View* view) {
-    if (!view || inputGone_) return CM_CANCEL;
+    if (!view || inputGone_ || quitting_) return CM_CANCEL;
     auto* dialog = dynamic_cast<Dialog*>(view);
     if (dialog) dialog->modal_ = true;
     modal_.push_back({view, CM_CANCEL, false});
@@ -100,7 +102,8 @@ std::uint16_t Application::execView(View* view) {
     const std::size_t retiredMark = retired_.size();
     mouseOwner_ = nullptr;
     // A modal view that is taken out of its owner (closed) ends its run as cancelled.
-    while (!modal_[depth - 1].ended && !inputGone_ && (view == this || view->owner())) {
+    while (!modal_[depth - 1].ended && !inputGone_ && !quitting_ &&
+           (view == this || view->owner())) {
         Event ev;
         getEvent(ev);
         if (ev.what != EV_NOTHING) route(ev);

@@ -44,6 +44,10 @@ class Application : public Group {
     void endModal(std::uint16_t command);
     // True once the driver said no more input can come.
     bool inputGone() const { return inputGone_; }
+    // Ends the program's event loop from wherever it is: every modal run
+    // ends at once, the inner ones as cancelled, and no new one starts.
+    void quit() { quitting_ = true; }
+    bool quitting() const { return quitting_; }
     View* modalView() const { return modal_.empty() ? nullptr : modal_.back().view; }
 
     // Sets the data record (when given), runs the dialog modally on the
@@ -61,6 +65,10 @@ class Application : public Group {
     std::uint16_t currentHelpCtx();
 
     void handleEvent(Event& ev) override;
+    // Sees every key before any view or the status line does (the
+    // program's own keys, whatever has the focus); clears the event when it
+    // takes the key.
+    virtual void previewKey(Event& ev) { (void)ev; }
     // Called before every wait for input: status line, pending broadcasts.
     virtual void idle();
     // Paints the whole screen and hands it to the driver.
@@ -101,6 +109,7 @@ class Application : public Group {
     std::bitset<65536> disabled_;
     bool commandSetChanged_ = false;
     bool inputGone_ = false;
+    bool quitting_ = false;
     View* mouseOwner_ = nullptr;
     Point minimumSize_{0, 0};
     std::string smallNotice_;

@@ -22,6 +22,7 @@ inline constexpr std::uint16_t KB_PGDN = 0x5100;
 inline constexpr std::uint16_t KB_INS = 0x5200;
 inline constexpr std::uint16_t KB_DEL = 0x5300;
 inline constexpr std::uint16_t KB_F1 = 0x3B00; // F1..F10 follow as 0x3C00..0x4400
+inline constexpr std::uint16_t KB_CTRL_C = 0x2E03;
 inline constexpr std::uint16_t KB_CTRL_S = 0x1F13;
 inline constexpr std::uint16_t KB_CTRL_D = 0x2004;
 inline constexpr std::uint16_t KB_CTRL_E = 0x1205;

@@ -67,10 +67,21 @@ void AppendUnpadded(std::string& out, const char* s) {
     }
 }
 
+// On a terminal without an alternate screen (linux, vt100) the desktop
+// would stay under the shell's prompt: the screen is cleared, the cursor
+// at its top left.
+std::string ClearWithoutAlternateScreen() {
+    std::string out;
+    if (!HasCapability("smcup")) AppendUnpadded(out, Capability("clear"));
+    return out;
+}
+
 // What endwin() would send to end the program's screen, prepared for the
 // terminal guard, whose handlers cannot call curses: mouse reports off,
 // default attributes and colours, the cursor shown on the last of `rows`
-// rows, the alternate screen left, the keypad back in local mode.
+// rows, the alternate screen left, the keypad back in local mode. A
+// terminal without an alternate screen is cleared instead (see
+// ClearWithoutAlternateScreen).
 std::string LeaveSequence(int rows, bool colors) {
     std::string out(DRAG_REPORTS_OFF);
     if (const char* xm = Capability("XM"))
@@ -83,6 +94,7 @@ std::string LeaveSequence(int rows, bool colors) {
     AppendUnpadded(out, Capability("cnorm"));
     AppendUnpadded(out, Capability("rmcup"));
     AppendUnpadded(out, Capability("rmkx"));
+    out += ClearWithoutAlternateScreen();
     return out;
 }
 
@@ -313,7 +325,9 @@ NcursesDriver::~NcursesDriver() {
     if (s.screen) {
         if (s.dragReports)
             (void)sys::WriteAll(s.fd, DRAG_REPORTS_OFF.data(), DRAG_REPORTS_OFF.size());
+        const std::string clear = ClearWithoutAlternateScreen();
         endwin();
+        (void)sys::WriteAll(s.fd, clear.data(), clear.size());
         delscreen(s.screen);
     }
     // endwin has set the mode back already; the guard only lets go.

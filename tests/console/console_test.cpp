@@ -46,6 +46,39 @@ TEST_F(HeadlessConsole, TerminalBytesCarryColourOnlyOnChange) {
     EXPECT_EQ(out.PendingTerminalBytes(), "\x1b[0;93;40mab\x1b[91mc\x1b[K\r\n\x1b[K");
 }
 
+// The end of a run erases the row the shell's prompt comes to in the
+// terminal's own colours, not in the black of 0x07, so that a light
+// terminal keeps its background there; a row that holds output (the cursor
+// after text) is left as it is.
+TEST(ScreenEnd, ErasesTheRowUnderTheOutputInTheTerminalsColours) {
+    struct Case {
+        const char* what;
+        const char* last; // written after the line in 0x1E
+        bool erased;
+    } cases[] = {
+        {"after a line end", "\r\n", true},
+        {"after a prompt line blanked", "\r\n\r                                        \r", true},
+        {"mid-row", "\r\nC:\\>", false},
+    };
+    for (const Case& c : cases) {
+        Screen screen;
+        screen.StartHeadless(25, 1);
+        screen.SetAttribute(0x1E);
+        screen.Write("Path = C:\\");
+        screen.SetAttribute(0x07);
+        screen.Write(c.last);
+        screen.RestoreStartupAttribute();
+        screen.QueueRestore(); // as the console's end on a terminal
+        const std::string_view bytes = screen.PendingTerminalBytes();
+        const std::size_t reset = bytes.rfind("\x1b[0m");
+        ASSERT_NE(reset, std::string_view::npos) << c.what;
+        EXPECT_EQ(bytes.substr(reset).starts_with("\x1b[0m\x1b[K"), c.erased)
+            << c.what << ": " << bytes.substr(reset);
+        // Nothing is erased after that in another colour.
+        EXPECT_EQ(bytes.find("m", reset + 4), std::string_view::npos) << c.what;
+    }
+}
+
 // NO_COLOR: the same cells, cursor motion and prompts, and not one colour
 // sequence, not even the reset at the end.
 TEST_F(HeadlessConsole, WithoutColoursNoColourSequenceIsWritten) {

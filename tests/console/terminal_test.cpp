@@ -193,6 +193,190 @@ TEST_F(PseudoTerminal, AWaitThatFailsEndsTheKeys) {
     ExpectModeRestored();
 }
 
+// A terminal that goes away without a hang-up signal (its other side
+// closed, the keyboard at end of input) ends a wait with a time-out as it
+// ends a wait without one: Escape, at once and every time after, so that
+// review mode's loop of short waits ends instead of spinning; the run then
+// ends as after Escape, not with the errors of writes to nobody.
+TEST_F(PseudoTerminal, ATerminalGoneEndsTimedWaits) {
+    int status = RunChild(
+        [](int fd) {
+            ::alarm(5);
+            Console out;
+            if (!out.StartOnTerminal(fd).Ok()) std::_Exit(1);
+            out.CursorRow();
+            out.Write("waiting");
+            out.Flush();
+            // Before the hang-up each wait takes its 50 ms; a wait that
+            // returns at once without a key is the spin.
+            int waits = 0;
+            while (!out.WaitForKey(50))
+                if (++waits > 200) std::_Exit(2);
+            if (out.ReadKey() != 27) std::_Exit(3);
+            if (!out.WaitForKey(1000) || out.ReadKey() != 27) std::_Exit(4);
+            // What the run writes after it is dropped: no write error.
+            out.Write("Files");
+            out.LineEnd();
+            std::_Exit(out.End() == RuntimeError::none ? 0 : 5);
+        },
+        {{"\x1b[6n", [this](pid_t) { Type("\x1b[25;1R"); }}, {"waiting", [this](pid_t) {
+                                                                  ::close(master_);
+                                                                  master_ = -1;
+                                                              }}});
+    ASSERT_TRUE(WIFEXITED(status)) << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+TEST(TerminalKindOf, DumbOnlyForDumbOrNoType) {
+    const struct {
+        const char* term;
+        TerminalKind kind;
+    } cases[] = {{nullptr, TerminalKind::dumb},
+                 {"", TerminalKind::dumb},
+                 {"dumb", TerminalKind::dumb},
+                 {"dumb-emacs", TerminalKind::addressable},
+                 {"xterm-256color", TerminalKind::addressable},
+                 {"linux", TerminalKind::addressable},
+                 {"vt100", TerminalKind::addressable}};
+    for (const auto& c : cases)
+        EXPECT_EQ(TerminalKindOf(c.term), c.kind) << (c.term ? c.term : "(unset)");
+}
+
+// A dumb terminal gets no escape sequence at all, whatever the run does:
+// colours, a wrap, cursor motion on the row and off it, a clear, the cursor
+// hidden, a stop and continue, the end. A prompt's line is blanked with
+// blanks, and keys are still read.
+TEST_F(PseudoTerminal, ADumbTerminalGetsNoEscapeSequence) {
+    int status = RunChild(
+        [](int fd) {
+            Console out;
+            if (!out.StartOnTerminal(fd, TerminalKind::dumb).Ok()) std::_Exit(1);
+            if (out.CursorAddressing() || !out.Interactive()) std::_Exit(2);
+            out.HideCursor();
+            out.ClearScreen();
+            out.SetAttribute(0x1E);
+            out.Write("Path = C:\\");
+            out.LineEnd();
+            out.SetAttribute(0x70);
+            out.PutRepeated(0xC4, 81);
+            out.LineEnd();
+            out.Write("prompt");
+            out.MoveCursor(1, out.CursorRow());
+            out.MoveCursor(58, 3);
+            out.Flush();
+            ::raise(SIGCONT); // the resume bytes, if any, and a repaint
+            const int key = out.ReadKey();
+            out.SetAttribute(0x07);
+            out.PutRepeated(' ', 79);
+            out.MoveCursor(1, out.CursorRow());
+            EndAndExit(out, key == 'x' ? 0 : 3);
+        },
+        {{"prompt", [this](pid_t) { Type("x"); }}});
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_EQ(output_.find('\x1b'), std::string::npos) << output_;
+    EXPECT_NE(output_.find("Path = C:\\\r\n"), std::string::npos) << output_;
+    EXPECT_NE(output_.find("prompt\r"), std::string::npos) << output_;
+    ExpectModeRestored();
+}
+
+// An ending signal while a prompt waits for its key leaves the cursor at the
+// start of a blank line, the prompt's text gone as after Escape: the shell's
+// "Terminated" and its prompt start there.
+TEST_F(PseudoTerminal, ASignalAtAPromptLeavesAFreshLine) {
+    struct Case {
+        const char* what;
+        TerminalKind kind;
+        std::string last; // what the terminal is sent last
+    } cases[] = {
+        {"an addressable terminal", TerminalKind::addressable, "\r\x1b[0m\x1b[K\x1b[?25h"},
+        {"a dumb terminal", TerminalKind::dumb, "\r" + std::string(79, ' ') + "\r"},
+    };
+    for (const Case& c : cases) {
+        output_.clear();
+        // A dumb terminal is never asked where its cursor is.
+        std::vector<Step> steps;
+        if (c.kind == TerminalKind::addressable)
+            steps.push_back({"\x1b[6n", [this](pid_t) { Type("\x1b[25;1R"); }});
+        steps.push_back({"Any Other Key", [](pid_t pid) { ::kill(pid, SIGTERM); }});
+        int status = RunChild(
+            [&c](int fd) {
+                Console out;
+                if (!out.StartOnTerminal(fd, c.kind).Ok()) std::_Exit(1);
+                out.CursorRow();
+                out.HideCursor();
+                out.Write("Any Other Key");
+                out.MoveCursor(1, out.CursorRow());
+                (void)out.ReadKey();
+                std::_Exit(2);
+            },
+            steps);
+        ASSERT_TRUE(WIFSIGNALED(status)) << c.what;
+        EXPECT_EQ(WTERMSIG(status), SIGTERM) << c.what;
+        const std::size_t prompt = output_.rfind("Any Other Key");
+        ASSERT_NE(prompt, std::string::npos) << c.what;
+        EXPECT_TRUE(output_.substr(prompt).ends_with("Any Other Key\r" + c.last))
+            << c.what << ": " << output_.substr(prompt);
+        ExpectModeRestored();
+    }
+}
+
+// Standard output another terminal than the controlling one: the listing
+// goes to standard output's terminal, the keys come from the controlling
+// one, and nothing is written there (no cursor request either: its reply
+// would reach the other keyboard).
+TEST_F(PseudoTerminal, TheOutputGoesToTheTerminalOnStandardOutput) {
+    const int otherMaster = ::posix_openpt(O_RDWR | O_NOCTTY);
+    ASSERT_GE(otherMaster, 0);
+    ASSERT_EQ(::grantpt(otherMaster), 0);
+    ASSERT_EQ(::unlockpt(otherMaster), 0);
+    const std::string otherName = ::ptsname(otherMaster);
+    const std::string controllingName = ::ptsname(master_);
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        ::alarm(5);
+        ::setsid();
+        const int controlling = ::open(controllingName.c_str(), O_RDWR); // now the controlling one
+        const int other = ::open(otherName.c_str(), O_RDWR | O_NOCTTY);
+        if (controlling < 0 || other < 0 || ::dup2(other, STDOUT_FILENO) < 0) std::_Exit(1);
+        Console out;
+        out.Start();
+        if (out.Mode() != ConsoleMode::terminal) std::_Exit(2);
+        out.Write("listing");
+        out.LineEnd();
+        (void)out.CursorRow();
+        out.Write("More?");
+        const int key = out.ReadKey();
+        out.Write("done");
+        EndAndExit(out, key == 'k' ? 0 : 3);
+    }
+    auto readAll = [](int fd, std::string& into, int ms) {
+        char buffer[4096];
+        pollfd p{fd, POLLIN, 0};
+        while (::poll(&p, 1, ms) > 0) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n <= 0) break;
+            into.append(buffer, static_cast<std::size_t>(n));
+        }
+    };
+    std::string onOther;
+    for (int i = 0; i < 100 && onOther.find("More?") == std::string::npos; ++i)
+        readAll(otherMaster, onOther, 20);
+    Type("k");
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    readAll(otherMaster, onOther, 50);
+    readAll(master_, output_, 50);
+    ::close(otherMaster);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+    EXPECT_NE(onOther.find("listing"), std::string::npos) << onOther;
+    EXPECT_NE(onOther.find("done"), std::string::npos) << onOther;
+    EXPECT_EQ(onOther.find("\x1b[6n"), std::string::npos) << onOther;
+    EXPECT_EQ(output_.find("listing"), std::string::npos) << output_;
+    EXPECT_EQ(output_.find("\x1b[6n"), std::string::npos) << output_;
+}
+
 } // namespace
 } // namespace luma::console
 

@@ -231,6 +231,29 @@ TEST(TerminalWriter, FlushWritesEverythingInOneGo) {
     ::unlink(path);
 }
 
+// A terminal that hung up fails its writes with EIO: that failure is
+// forgotten once the terminal is known to be gone, any other is kept.
+TEST(TerminalWriter, OnlyAHangUpsFailureIsForgotten) {
+    const struct {
+        int error;
+        bool kept;
+    } cases[] = {{EIO, false}, {ENOSPC, true}, {EBADF, true}};
+    for (const auto& c : cases) {
+        int fd = ::open("/dev/null", O_WRONLY);
+        ASSERT_GE(fd, 0);
+        TerminalWriter w;
+        w.Bind(fd, SinkKind::terminal);
+        {
+            const sys::FaultScope failing{{sys::Call::write, 0, c.error}};
+            w.Glyph('A', 0x07);
+            EXPECT_FALSE(w.Flush()) << c.error;
+        }
+        w.ForgetHangUpFailure();
+        EXPECT_EQ(w.Failed(), c.kept) << c.error;
+        ::close(fd);
+    }
+}
+
 TEST(TerminalWriter, AFailedWriteIsReported) {
     int fd = ::open("/dev/full", O_WRONLY);
     if (fd < 0) GTEST_SKIP() << "no /dev/full";

@@ -55,6 +55,26 @@ for term in xterm xterm-16color xterm-256color screen linux; do
 done
 check "the lister was not written" cmp -s "$WORK/original" "$WORK/lumalst"
 
+# Without an alternate screen (linux, vt100) the screen is cleared on exit,
+# the cursor at its top left; Ctrl+C ends as Exit does.
+for term in linux vt100; do
+    for how in Exit Ctrl+C; do
+        _tmux kill-server >/dev/null 2>&1
+        term_start 80 25 "TERM=$term LANG=C.UTF-8 '$BIN/lumaset' LUMALST.EXE"
+        wait_for "Setup Menu"
+        sleep 0.2
+        if [ "$how" = Exit ]; then term_keys Up Enter; else term_keys C-c; fi
+        code=$(term_wait_exit)
+        sleep 0.2
+        check "$term, $how: ends with 0" [ "$code" = 0 ]
+        check "$term, $how: the screen clear" [ -z "$(term_text | tr -d ' \n')" ]
+        check "$term, $how: the cursor at the top left" \
+            [ "$(term_cursor_row),$(_tmux display-message -p '#{cursor_x}')" = "0,0" ]
+        check "$term, $how: terminal restored" grep -qw icanon <(term_stty)
+    done
+done
+check "the lister was not written by Exit or Ctrl+C" cmp -s "$WORK/original" "$WORK/lumalst"
+
 # Refused at start: one line on standard error, a non-zero status.
 refused() {
     local what=$1 cols=$2 rows=$3 term=$4

@@ -35,6 +35,44 @@ term_keys Escape
 check "lister: Escape ends with 0" [ "$(term_wait_exit)" = 0 ]
 check "lister: the terminal restored" restored
 
+# --- the lister in review mode, through a smaller window and back
+_tmux kill-server >/dev/null 2>&1
+lister_copy "$WORK/lumalst-scroll" pauseEachScreen=1
+term_start 80 25 "./lumalst-scroll d100"
+wait_for "Review"
+term_keys Up
+wait_for "Screen #1"
+resize 80 15
+sleep 0.5
+check "review at 80x15: the prompt on the new last row" grep -q "Screen #1" <<<"$(term_line 14)"
+check "review at 80x15: the page drawn from its top" grep -q "^Path = C:" <<<"$(term_line 0)"
+check "review at 80x15: the row above the prompt is the page's 14th" \
+    bash -c "! grep -q 'Review' <<<'$(term_line 13)' && [ -n \"\$(tr -d ' ' <<<'$(term_line 13)')\" ]"
+term_keys Down
+sleep 0.3
+check "review at 80x15: Down shows the last page" grep -q "Screen #2" <<<"$(term_line 14)"
+resize 80 25
+sleep 0.5
+check "review at 80x25 again: the prompt on the last row" grep -q "Screen #2" <<<"$(term_line 24)"
+check "review at 80x25 again: the last page whole, its footer too" grep -q "Label = " <<<"$(term_text)"
+term_keys Up
+sleep 0.3
+check "review at 80x25 again: Up shows the first page" \
+    bash -c "grep -q 'Screen #1' <<<'$(term_line 24)' && grep -q '^Path = C:' <<<'$(term_line 0)'"
+check "review: every row of the screen shown once" [ "$(term_text | grep -c 'Review')" = 1 ]
+term_keys x
+check "review: another key ends with 0" [ "$(term_wait_exit)" = 0 ]
+check "review: the terminal restored" restored
+
+# --- review mode when the terminal goes away without a hang-up signal
+_tmux kill-server >/dev/null 2>&1
+term_start 80 25 "trap '' HUP; ./lumalst-scroll d100"
+wait_for "Review"
+term_keys Up
+wait_for "Screen #1"
+_tmux kill-server >/dev/null 2>&1
+check "review ends within a second of the terminal gone" [ "$(term_wait_exit 1)" = 0 ]
+
 # --- the setup program at its menu
 _tmux kill-server >/dev/null 2>&1
 cp "$BIN/lumalst" "$WORK/LUMALST.EXE"

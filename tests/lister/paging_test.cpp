@@ -62,8 +62,9 @@ class PagingTest : public ::testing::Test {
 
     // The listing's rhythm: heading and rule, then two entries a line, the
     // page break check after every entry.
-    void List(int lines) {
-        out.Write("HEADING");
+    void List(int lines, const std::string& heading = "HEADING") {
+        (void)out.TakeWrappedRows();
+        out.Write(heading);
         out.LineEnd();
         out.Write("RULE");
         out.LineEnd();
@@ -277,6 +278,50 @@ TEST_F(PagingTest, ScrollOneLineModePromptsUnderEachNewLine) {
     EXPECT_EQ(Trimmed(waits[3].row24), "LINE 25 second");
     EXPECT_EQ(run.pager.pages.Count(), 2);
     EXPECT_EQ(Trimmed(waits[4].row24), "LINE 46 second");
+}
+
+// A window that changes its size at the prompt (the terminal keeps the
+// prompt's row in view): the pages after it hold 14 lines, their prompt on
+// the last of 15 rows.
+TEST_F(PagingTest, AResizeAtThePromptSetsTheRowsOfThePagesToCome) {
+    struct Shown {
+        int rows;
+        int row;
+        std::string prompt;
+        std::string above;
+    };
+    std::vector<Shown> shown;
+    out.Keys().onScriptedRead = [&shown] {
+        const console::ScreenModel& m = out.Model();
+        const int row = out.CursorRow();
+        shown.push_back({out.Rows(), row, m.RowText(row - 1), Trimmed(m.RowText(row - 2))});
+    };
+    out.ScriptKeys({'x'});
+    out.ScriptResize(15);
+    out.ScriptKeys({'y', 'z'});
+    List(22 + 14 + 14);
+    ASSERT_EQ(shown.size(), 3u);
+    const int rows[] = {25, 15, 15};
+    const char* above[] = {"LINE 22 second", "LINE 36 second", "LINE 50 second"};
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+        EXPECT_EQ(shown[i].rows, rows[i]) << i;
+        EXPECT_EQ(shown[i].row, rows[i]) << i;
+        EXPECT_TRUE(shown[i].prompt.starts_with(" Down Arrow = Scroll Line")) << i;
+        EXPECT_EQ(shown[i].above, above[i]) << i;
+    }
+    EXPECT_EQ(run.options.screenRows, 15);
+}
+
+// A heading that wraps onto four rows counts as four lines: the first page
+// holds 19 entry lines, and the heading's first row is still on top.
+TEST_F(PagingTest, AWrappedHeadingCountsTheRowsItTakes) {
+    out.ScriptKeys({'x', 'y'});
+    List(19 + 24, "Path = C:\\" + std::string(250, 'D'));
+    ASSERT_EQ(waits.size(), 2u);
+    EXPECT_EQ(waits[0].row, 25);
+    EXPECT_TRUE(waits[0].topRow.starts_with("Path = C:\\DDD")) << waits[0].topRow;
+    EXPECT_EQ(Trimmed(waits[0].row24), "LINE 19 second");
+    EXPECT_EQ(Trimmed(waits[1].row24), "LINE 43 second");
 }
 
 TEST_F(PagingTest, TallScreensBreakEveryRowsLessOneLines) {

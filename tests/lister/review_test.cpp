@@ -199,6 +199,47 @@ TEST_F(ReviewTest, UpAndDownPageThroughTheKeptScreens) {
     EXPECT_EQ(Trimmed(out.Model().RowText(23)), "PAGE 3 LINE 24");
 }
 
+// A window that changes its size during review: the page drawn again cut
+// to the new size (or padded), the prompt and what it shows on the new last
+// row, and Up and Down still page.
+TEST_F(ReviewTest, AResizeRepaintsThePageAndThePromptOnTheLastRow) {
+    using console::SCAN_DOWN;
+    using console::SCAN_UP;
+    struct Shown {
+        int rows;
+        std::string top, lastPageRow, prompt;
+    };
+    std::vector<Shown> shown;
+    out.Keys().onScriptedRead = [&shown] {
+        const console::ScreenModel& m = out.Model();
+        const int rows = out.Rows();
+        shown.push_back({rows, Trimmed(m.RowText(0)), Trimmed(m.RowText(rows - 2)),
+                         Trimmed(m.RowText(rows - 1))});
+    };
+    out.ScriptResize(15);
+    out.ScriptKeys({0, SCAN_UP});
+    out.ScriptResize(25);
+    out.ScriptKeys({0, SCAN_DOWN, 'x'});
+    EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey);
+    // One look per key read: Up (twice), Down (twice), x.
+    ASSERT_EQ(shown.size(), 5u);
+    const std::string prompt = "\x18Up/\x19"
+                               "Down = Review     Any Other Key = Exit";
+    EXPECT_EQ(shown[0].rows, 15);
+    EXPECT_EQ(shown[0].top, "PAGE 3 LINE 1");
+    EXPECT_EQ(shown[0].lastPageRow, "PAGE 3 LINE 14");
+    EXPECT_TRUE(shown[0].prompt.starts_with(prompt)) << shown[0].prompt;
+    EXPECT_TRUE(shown[0].prompt.ends_with("Timeout in 4  seconds")) << shown[0].prompt;
+    EXPECT_EQ(shown[2].rows, 25);
+    EXPECT_EQ(shown[2].top, "PAGE 2 LINE 1");
+    EXPECT_EQ(shown[2].lastPageRow, "PAGE 2 LINE 24");
+    EXPECT_TRUE(shown[2].prompt.starts_with(prompt)) << shown[2].prompt;
+    EXPECT_TRUE(shown[2].prompt.ends_with("Screen #2")) << shown[2].prompt;
+    EXPECT_EQ(shown[4].rows, 25);
+    EXPECT_EQ(shown[4].top, "PAGE 3 LINE 1");
+    EXPECT_TRUE(shown[4].prompt.ends_with("Screen #3")) << shown[4].prompt;
+}
+
 TEST_F(ReviewTest, ScreenNumberCells) {
     out.ScriptKeys({0, console::SCAN_UP, 'x'});
     ReviewMode(run);

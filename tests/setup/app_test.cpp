@@ -309,6 +309,32 @@ TEST_F(SetupFixture, ExitWithoutSavingLeavesTheFileUntouched) {
     EXPECT_EQ(ReadFile(path), original);
 }
 
+// Ctrl+C ends the program as Exit does, wherever it is typed: at the menu,
+// in an editor window, in a modal dialog over one; nothing is saved and the
+// end is no lost terminal.
+TEST_F(SetupFixture, CtrlCExitsFromEveryWhereWithoutSaving) {
+    struct Case {
+        const char* what;
+        std::vector<std::uint16_t> keys; // before Ctrl+C
+    } cases[] = {
+        {"at the menu", {}},
+        {"in the options, one changed",
+         {KB_UP, KB_UP, KB_UP, KB_ENTER, KB_DOWN, KB_DOWN, ui::KB_SPACE}},
+        {"in the colour picker", {KB_UP, KB_UP, KB_ENTER, KB_ENTER, KB_ENTER, KB_RIGHT}},
+    };
+    for (const Case& c : cases) {
+        driver = ui::HeadlessDriver();
+        bool after = false;
+        for (std::uint16_t k : c.keys) driver.key(k);
+        driver.key(ui::KB_CTRL_C).then([&] { after = true; });
+        Start();
+        Run();
+        EXPECT_FALSE(after) << c.what << ": Ctrl+C ends the event loop at once";
+        EXPECT_FALSE(app->inputGone()) << c.what;
+        EXPECT_EQ(ReadFile(path), original) << c.what;
+    }
+}
+
 TEST_F(SetupFixture, ReadOnlyFileIsViewedAndSavingReportsTheFailure) {
     original = ListerImage(ShippedSettings());
     WriteFile(path, original);
