@@ -101,8 +101,10 @@ bool Console::CloseFile() {
 
 int Console::ReadKey() {
     screen_.ResolveRow();
-    Flush();
+    // The prompt's own way out is set before the prompt goes out: a signal
+    // that comes as soon as it is shown still finds it.
     terminal_.NoteKeyWait(true);
+    Flush();
     const int key = keyboard_.ReadKey();
     terminal_.NoteKeyWait(false);
     NoteTerminalGone();
@@ -116,8 +118,8 @@ bool Console::KeyWaiting() {
 
 bool Console::WaitForKey(int milliseconds) {
     screen_.ResolveRow();
-    Flush();
     terminal_.NoteKeyWait(true);
+    Flush();
     const bool waiting = keyboard_.WaitForKey(milliseconds);
     terminal_.NoteKeyWait(false);
     NoteTerminalGone();

@@ -50,6 +50,8 @@ class Console {
     // False: no colour sequences are written (NO_COLOR); cells, layout and
     // prompts stay as they are.
     void UseColors(bool colors) { screen_.UseColors(colors); }
+    // Colours into a pipe, a file or a dumb terminal as well (--color=always).
+    void UseColorsEverywhere() { screen_.UseColorsEverywhere(); }
     // On an open terminal descriptor (tests drive a pseudo-terminal). The
     // failed call's error when it cannot be (ENOTTY: not a terminal).
     sys::Status StartOnTerminal(int fd, TerminalKind kind = TerminalKind::addressable);

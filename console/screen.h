@@ -56,6 +56,7 @@ class Screen {
     int Rows() const { return model_.Rows(); }
     // False: no colour sequences reach the terminal (see TerminalWriter).
     void UseColors(bool colors) { writer_.UseColors(colors); }
+    void UseColorsEverywhere() { writer_.UseColorsEverywhere(); }
     Attribute CurrentAttribute() const { return model_.CurrentAttribute(); }
     void SetAttribute(Attribute a) { model_.SetAttribute(a); }
 

@@ -44,8 +44,16 @@ void TerminalWriter::Clear(Attribute a) {
 }
 
 void TerminalWriter::ResetColors() {
-    if (kind_ != SinkKind::terminal) return;
+    if (kind_ != SinkKind::terminal) {
+        if (sgr_ && emitted_ != UNKNOWN) EndLineColors();
+        return;
+    }
     if (colors_) Append(SGR_RESET);
+    emitted_ = UNKNOWN;
+}
+
+void TerminalWriter::EndLineColors() {
+    Append(SGR_RESET);
     emitted_ = UNKNOWN;
 }
 

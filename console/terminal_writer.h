@@ -39,6 +39,7 @@ class TerminalWriter {
         fd_ = fd;
         kind_ = kind;
         emitted_ = UNKNOWN;
+        NoteColorSequences();
     }
     SinkKind Kind() const { return kind_; }
     // Without colours (NO_COLOR) no colour sequence is ever written; the
@@ -46,20 +47,28 @@ class TerminalWriter {
     void UseColors(bool colors) {
         colors_ = colors;
         emitted_ = UNKNOWN;
+        NoteColorSequences();
+    }
+    // Colours in plain text and on a dumb terminal too (--color=always): the
+    // colour sequences, and no other escape sequence, go with the glyphs,
+    // each line ending in the terminal's own colours.
+    void UseColorsEverywhere() {
+        everywhere_ = true;
+        UseColors(true);
     }
 
     // One glyph in attribute a.
     void Glyph(std::uint8_t ch, Attribute a) {
         if (kind_ == SinkKind::none) return;
         Reserve(SGR_MAX + sizeof(Utf8Glyph));
-        if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
+        if (sgr_ && a != emitted_) AppendSgrFor(a);
         AppendGlyph(ch);
     }
     // A run of glyphs in one attribute (no controls among them).
     void Glyphs(const std::uint8_t* text, std::size_t n, Attribute a) {
         if (kind_ == SinkKind::none || n == 0) return;
         Reserve(SGR_MAX + n * sizeof(Utf8Glyph));
-        if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
+        if (sgr_ && a != emitted_) AppendSgrFor(a);
         // Each glyph's four bytes are copied whole; only its length counts.
         char* out = data_.get() + size_;
         for (std::size_t i = 0; i < n; ++i) {
@@ -73,7 +82,7 @@ class TerminalWriter {
     void AsciiGlyphs(const std::uint8_t* text, std::size_t n, Attribute a) {
         if (kind_ == SinkKind::none || n == 0) return;
         Reserve(SGR_MAX + n);
-        if (kind_ == SinkKind::terminal && a != emitted_) AppendSgrFor(a);
+        if (sgr_ && a != emitted_) AppendSgrFor(a);
         CopySmall(data_.get() + size_, text, n);
         size_ += n;
     }
@@ -90,6 +99,7 @@ class TerminalWriter {
     // blank from the cursor on in attribute a, as the screen model has it.
     void LineFeed(Attribute a) {
         if (kind_ == SinkKind::plain || kind_ == SinkKind::dumb) {
+            if (sgr_ && emitted_ != UNKNOWN) EndLineColors();
             Append("\n");
             return;
         }
@@ -174,6 +184,13 @@ class TerminalWriter {
         if (size_ + n > capacity_) MakeRoom(n);
     }
     void MakeRoom(std::size_t n);
+    void NoteColorSequences() {
+        sgr_ = colors_ && (kind_ == SinkKind::terminal ||
+                           (everywhere_ && (kind_ == SinkKind::plain || kind_ == SinkKind::dumb)));
+    }
+    // A line of plain text ends in the default colours, so that a pager or
+    // a terminal shows nothing past its text in the last colour.
+    void EndLineColors();
     void EmitSgr(Attribute a);
     // The terminal's attribute becomes a, unless it is already.
     void InAttribute(Attribute a) {
@@ -189,7 +206,7 @@ class TerminalWriter {
     // changed against the terminal's known attribute, the whole attribute
     // from the terminal's reset when that is unknown.
     void AppendSgrFor(Attribute a) {
-        if (colors_ && kind_ == SinkKind::terminal) {
+        if (sgr_) {
             char* out = data_.get() + size_;
             size_ += emitted_ == UNKNOWN
                          ? AppendSgr(out, a)
@@ -202,6 +219,8 @@ class TerminalWriter {
     SinkKind kind_ = SinkKind::none;
     int emitted_ = UNKNOWN; // attribute the terminal is now in, when known
     bool colors_ = true;
+    bool everywhere_ = false; // colours beyond the terminal (--color=always)
+    bool sgr_ = false;        // colour sequences go out: a sink and a choice that allow them
     sys::Status failure_;
     std::unique_ptr<char[]> data_;
     std::size_t size_ = 0;

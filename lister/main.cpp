@@ -177,7 +177,7 @@ int main(int argc, char** argv) {
     const char* noColor = std::getenv("NO_COLOR");
     switch (line.parsed.color) {
     case ColorChoice::automatic: console.UseColors(noColor == nullptr || *noColor == '\0'); break;
-    case ColorChoice::always: console.UseColors(true); break;
+    case ColorChoice::always: console.UseColorsEverywhere(); break;
     case ColorChoice::never: console.UseColors(false); break;
     }
     std::vector<std::string> unlisted;

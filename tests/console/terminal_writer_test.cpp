@@ -47,6 +47,37 @@ INSTANTIATE_TEST_SUITE_P(Attributes, SgrTest,
                              return "Attribute" + std::to_string(param.param.attr);
                          });
 
+// --color=always: plain text and a dumb terminal get the colour sequences
+// and nothing else of the terminal's, each line ending in the default
+// colours; without it they get no escape sequence at all.
+TEST(TerminalWriter, ColoursEverywhereAreColourSequencesAlone) {
+    struct Case {
+        SinkKind kind;
+        bool everywhere;
+        const char* expected;
+    } cases[] = {
+        {SinkKind::plain, false, "ab\ncd"},
+        {SinkKind::dumb, false, "ab\ncd"},
+        {SinkKind::plain, true, "\x1b[0;37;40ma\x1b[93mb\x1b[0m\n\x1b[0;93;40mcd\x1b[0m"},
+        {SinkKind::dumb, true, "\x1b[0;37;40ma\x1b[93mb\x1b[0m\n\x1b[0;93;40mcd\x1b[0m"},
+    };
+    for (const Case& c : cases) {
+        TerminalWriter w;
+        w.Bind(-1, c.kind);
+        if (c.everywhere) w.UseColorsEverywhere();
+        w.Glyph('a', 0x07);
+        w.Glyph('b', 0x0E);
+        w.EraseToEndOfRow(0x17);
+        w.CursorVisible(false);
+        w.LineFeed(0x0E);
+        w.Glyph('c', 0x0E);
+        w.Glyph('d', 0x0E);
+        w.ResetColors();
+        EXPECT_EQ(w.Pending(), c.expected)
+            << static_cast<int>(c.kind) << (c.everywhere ? " everywhere" : "");
+    }
+}
+
 TEST(TerminalWriter, ColourOnlyWhereTheAttributeChanges) {
     TerminalWriter w;
     w.Bind(-1, SinkKind::terminal);

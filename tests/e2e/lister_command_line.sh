@@ -80,6 +80,16 @@ check "--color=never: exit 0" [ "$code" = 0 ]
 check "--color=never: the heading in the terminal's colours" [ "$(term_attrs 0 0 3)" = "07 07 07 07" ]
 check "--color=never: the entry too" [ "$(term_attrs 2 0 3)" = "07 07 07 07" ]
 _tmux kill-server
+# --color=always into a pipe: colour sequences, and no other escape sequence
+piped=$(cd "$WORK" && "$L" src --color=always | cat)
+check "--color=always | cat: colour sequences" grep -q $'\x1b\\[0;' <<<"$piped"
+check "--color=always | cat: no escape but colour ones" \
+    [ -z "$(grep -o $'\x1b[^m]*m' <<<"$piped" | grep -v $'^\x1b\\[[0-9;]*m$')" ]
+check "--color=always | cat: nothing else escaped" \
+    [ "$(grep -o $'\x1b' <<<"$piped" | wc -l)" = "$(grep -o $'\x1b\\[[0-9;]*m' <<<"$piped" | wc -l)" ]
+plain=$(cd "$WORK" && "$L" src | cat)
+check "no --color into a pipe: no escape at all" [ "$(grep -c $'\x1b' <<<"$plain")" = 0 ]
+
 # --color=always wins over NO_COLOR
 term_start 80 25 "NO_COLOR=1 '$L' src --color=always"
 code=$(term_wait_exit 5)
