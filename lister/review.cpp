@@ -52,7 +52,7 @@ ReviewLine ReviewLineFor(int width) {
         FittingMarked({"\x18Up/\x19"
                        "Down =~ Review ~    Any Other Key =~ Exit ~",
                        "\x18Up/\x19"
-                       "Down =~ Review ~  Other Key =~ Exit ~",
+                       "Down =~ Review ~  Any Key =~ Exit ~",
                        "\x18/\x19 =~ Review ~  Any Key =~ Exit ~", "\x18/\x19 =~ Review ~"},
                       column - 1);
     // Blanks in statusNormColor under the countdown, up to where it ends.
