@@ -175,6 +175,9 @@ void Screen::WriteRows(int first, int count, std::span<const Cell> in) {
     for (int r = first - 1; r < first - 1 + count && r < model_.Rows(); ++r) {
         if (r < 0) continue;
         writer_.MoveTo(0, r);
+        // A window made narrower reflowed its rows onto wrapped ones; the
+        // erase tells the terminal that this row no longer goes on below.
+        if (model_.Width() < SCREEN_COLUMNS) writer_.Control("\x1b[K");
         // Only what the terminal shows: a narrow one would wrap the rest.
         for (int c = 0; c < model_.Width(); ++c) {
             const Cell& cell = model_.At(c, r);
