@@ -111,6 +111,16 @@ class ListingTest : public ::testing::Test {
         return WriteListing(run, listing, free);
     }
 
+    // The fixture listed afresh in `columns` on a screen `width` columns wide.
+    void ListFixtureAt(int width, int columns) {
+        out.StartHeadless(25, 1, false, width);
+        listing.table.entryCount = 0;
+        Fixture();
+        options.columns = columns;
+        run.pager = Pager{};
+        EXPECT_EQ(Outcome::done, List());
+    }
+
     // The totals and the label from row on, and nothing under them.
     void ExpectFooter(int row, const char* files, const char* bytes, const char* free) {
         ExpectRow(out, row, Totals(files, bytes, free));
@@ -343,12 +353,7 @@ TEST_F(ListingTest, NarrowScreensShowTheColumnsThatFit) {
             const std::string what =
                 std::to_string(columns) + " columns in " + std::to_string(width);
             SCOPED_TRACE(what);
-            out.StartHeadless(25, 1, false, width);
-            listing.table.entryCount = 0;
-            Fixture();
-            options.columns = columns;
-            run.pager = Pager{};
-            EXPECT_EQ(Outcome::done, List());
+            ListFixtureAt(width, columns);
             const int shown = ColumnsThatFit(columns, width);
             const int rows = (9 + shown - 1) / shown;
             ExpectRow(out, 0,
@@ -416,12 +421,7 @@ TEST_F(ListingTest, WideScreensKeepThe80ColumnLayouts) {
     for (int columns : {2, 3, 4, 6}) {
         std::vector<console::Cell> at80(25 * console::SCREEN_COLUMNS);
         for (int width : {80, 120}) {
-            out.StartHeadless(25, 1, false, width);
-            listing.table.entryCount = 0;
-            Fixture();
-            options.columns = columns;
-            run.pager = Pager{};
-            EXPECT_EQ(Outcome::done, List());
+            ListFixtureAt(width, columns);
             std::vector<console::Cell> cells(25 * console::SCREEN_COLUMNS);
             out.ReadRows(1, 25, cells);
             if (width == 80)
