@@ -30,11 +30,11 @@ std::string FittingMarked(std::initializer_list<std::string_view> texts, int roo
 // While it lives, on a screen narrower than the layouts' 80 columns, what a
 // line has beyond the last column is cut instead of wrapped: headings,
 // footers and reports fit the screen. A wider screen keeps its lines as
-// they are.
+// they are, and so does the redirect file.
 class NarrowLinesCut {
   public:
     explicit NarrowLinesCut(console::Console& out) : out_(out), was_(out.CuttingLines()) {
-        if (out.Columns() < console::SCREEN_COLUMNS) out.CutLines(true);
+        if (!out.BoundToFile() && out.Columns() < console::SCREEN_COLUMNS) out.CutLines(true);
     }
     ~NarrowLinesCut() { out_.CutLines(was_); }
     NarrowLinesCut(const NarrowLinesCut&) = delete;

@@ -636,6 +636,17 @@ TEST_F(RedirectTest, FileHoldsThePlainListingAndIsAppendedTo) {
     EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected + expected);
 }
 
+// The file gets the 80-column listing, whatever the width of the screen.
+TEST_F(RedirectTest, ANarrowScreenLeavesTheFileAsItIs) {
+    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    ASSERT_FALSE(expected.empty());
+    out.StartHeadless(25, 1, false, 40);
+    EXPECT_EQ(Outcome::done, List());
+    out.CloseFile();
+    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
+    ExpectBlankRowsFrom(out, 0);
+}
+
 TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {
     std::filesystem::permissions(
         dir_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec |
