@@ -115,7 +115,7 @@ void WriteFourColumns(benchmark::State& state) {
     if (state.range(1) == 0)
         out.TheScreen().StartPlain(null);
     else
-        out.TheScreen().StartOnTerminal(null, 25, out.Keys());
+        out.TheScreen().StartOnTerminal(null, 25, 80, out.Keys());
     ListerRun run(out);
     run.settings = ShippedSettings();
     run.settings[DefaultsByte::pauseEachScreen] = 1;

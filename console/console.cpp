@@ -19,7 +19,8 @@ void Console::Start() {
     // the keys still come from the controlling terminal.
     if (sys::IsTerminal(STDOUT_FILENO) && !SameTerminal(STDOUT_FILENO, terminal_.Fd())) {
         outputFd_ = STDOUT_FILENO;
-        screen_.MoveOutput(outputFd_, TerminalRows(outputFd_));
+        const TerminalSize size = SizeOfTerminal(outputFd_);
+        screen_.MoveOutput(outputFd_, size.rows, size.columns);
     }
 }
 
@@ -47,11 +48,12 @@ sys::Status Console::StartOnTerminal(int fd, TerminalKind kind) {
     keyboard_ = Keyboard(fd);
     // Back from Ctrl-Z and fg: the screen as it was, the prompt included.
     keyboard_.onResume = [this] { screen_.Repaint(); };
-    screen_.StartOnTerminal(fd, terminal_.Rows(), keyboard_, kind == TerminalKind::dumb);
+    const TerminalSize size = terminal_.Size();
+    screen_.StartOnTerminal(fd, size.rows, size.columns, keyboard_, kind == TerminalKind::dumb);
     return {};
 }
 
-void Console::StartHeadless(int rows, int startRow, bool interactive) {
+void Console::StartHeadless(int rows, int startRow, bool interactive, int columns) {
     mode_ = ConsoleMode::headless;
     interactive_ = interactive;
     ended_ = false;
@@ -60,22 +62,23 @@ void Console::StartHeadless(int rows, int startRow, bool interactive) {
         keyboard_ = Keyboard();
     else
         keyboard_.ClearScript();
-    scriptedRows_.clear();
-    screen_.StartHeadless(rows, startRow);
+    scriptedSizes_.clear();
+    screen_.StartHeadless(rows, startRow, columns);
     (void)file_.Close(); // a new start: what an old file did is forgotten
 }
 
 void Console::FollowResize() {
     if (mode_ == ConsoleMode::terminal) {
-        screen_.Resize(TerminalRows(outputFd_));
-    } else if (!scriptedRows_.empty()) {
-        screen_.Resize(scriptedRows_.front());
-        scriptedRows_.pop_front();
+        const TerminalSize size = SizeOfTerminal(outputFd_);
+        screen_.Resize(size.rows, size.columns);
+    } else if (!scriptedSizes_.empty()) {
+        screen_.Resize(scriptedSizes_.front().rows, scriptedSizes_.front().columns);
+        scriptedSizes_.pop_front();
     }
 }
 
-void Console::ScriptResize(int rows) {
-    scriptedRows_.push_back(rows);
+void Console::ScriptResize(int rows, int columns) {
+    scriptedSizes_.push_back({rows, columns});
     keyboard_.Script({KEY_RESIZED});
 }
 

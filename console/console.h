@@ -55,10 +55,11 @@ class Console {
     // On an open terminal descriptor (tests drive a pseudo-terminal). The
     // failed call's error when it cannot be (ENOTTY: not a terminal).
     sys::Status StartOnTerminal(int fd, TerminalKind kind = TerminalKind::addressable);
-    // No terminal: `rows` rows, the cursor on `startRow` (1-based, 0 for the
-    // last row), keys from the script. `interactive` says whether the lister
-    // may prompt and review.
-    void StartHeadless(int rows = 25, int startRow = 0, bool interactive = true);
+    // No terminal: `rows` rows of `columns`, the cursor on `startRow`
+    // (1-based, 0 for the last row), keys from the script. `interactive`
+    // says whether the lister may prompt and review.
+    void StartHeadless(int rows = 25, int startRow = 0, bool interactive = true,
+                       int columns = SCREEN_COLUMNS);
 
     ConsoleMode Mode() const { return mode_; }
     // True when prompts and review mode are possible (a terminal, or a
@@ -67,6 +68,12 @@ class Console {
     // False on a dumb terminal: paging prompts still, review mode never.
     bool CursorAddressing() const { return screen_.CursorAddressing(); }
     int Rows() const { return screen_.Rows(); }
+    // The screen's columns: the terminal's, at most 80; 80 for plain output.
+    int Columns() const { return screen_.Columns(); }
+    // While set, the screen drops what a line has beyond its last column
+    // instead of wrapping it (see Screen::CutLines); a file gets it whole.
+    void CutLines(bool cut) { screen_.CutLines(cut); }
+    bool CuttingLines() const { return screen_.CuttingLines(); }
 
     // --- the output ------------------------------------------------------
     Attribute CurrentAttribute() const { return screen_.CurrentAttribute(); }
@@ -136,8 +143,8 @@ class Console {
     // rows, and where the cursor now is.
     void FollowResize();
     // Headless: after the keys scripted so far, the window changes to `rows`
-    // rows.
-    void ScriptResize(int rows);
+    // rows of `columns`.
+    void ScriptResize(int rows, int columns = SCREEN_COLUMNS);
 
     // --- the keyboard (output flushed before every wait) -----------------
     Keyboard& Keys() { return keyboard_; }
@@ -171,8 +178,8 @@ class Console {
 
     ConsoleMode mode_ = ConsoleMode::headless;
     bool interactive_ = true;
-    std::deque<int> scriptedRows_; // a headless console's rows after its resizes
-    int outputFd_ = -1;            // the terminal the output goes to
+    std::deque<TerminalSize> scriptedSizes_; // a headless console's sizes after its resizes
+    int outputFd_ = -1;                      // the terminal the output goes to
     bool ended_ = false;
     bool fileFailed_ = false; // a bound file failed before it was closed
     TerminalSession terminal_;

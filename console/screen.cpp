@@ -12,8 +12,10 @@ namespace {
 constexpr int REPORT_WAIT_MS = 200;
 } // namespace
 
-void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports, bool dumb) {
+void Screen::StartOnTerminal(int fd, int rows, int columns, Keyboard& reports, bool dumb) {
     model_.Renew(rows);
+    model_.SetWidth(columns);
+    cutLines_ = false;
     writer_.Bind(fd, dumb ? SinkKind::dumb : SinkKind::terminal);
     keyboard_ = &reports;
     rowKnown_ = dumb; // otherwise asked of the terminal when it first matters
@@ -22,14 +24,17 @@ void Screen::StartOnTerminal(int fd, int rows, Keyboard& reports, bool dumb) {
 
 void Screen::StartPlain(int fd) {
     model_.Renew(25);
+    cutLines_ = false;
     writer_.Bind(fd, SinkKind::plain);
     keyboard_ = nullptr;
     rowKnown_ = true;
     cursorHidden_ = false;
 }
 
-void Screen::StartHeadless(int rows, int startRow) {
+void Screen::StartHeadless(int rows, int startRow, int columns) {
     model_.Renew(rows);
+    model_.SetWidth(columns);
+    cutLines_ = false;
     if (startRow > 0) model_.MoveTo(0, startRow - 1);
     writer_.Bind(-1, SinkKind::terminal);
     writer_.DiscardPending();
@@ -48,8 +53,15 @@ void Screen::Write(std::string_view cp437) {
             Control(*p++);
             continue;
         }
-        // A line of exactly 80 wraps only when something follows on it.
-        if (model_.WrapPending()) WrapNow();
+        // A line as wide as the screen wraps only when something follows on
+        // it; a line being cut drops the rest up to its line end.
+        if (model_.WrapPending()) {
+            if (cutLines_) {
+                while (p < end && !IsScreenControl(*p)) ++p;
+                continue;
+            }
+            WrapNow();
+        }
         const auto room =
             static_cast<std::size_t>(std::min<std::ptrdiff_t>(model_.ColumnsLeft(), end - p));
         std::size_t n = room;
@@ -163,7 +175,11 @@ void Screen::WriteRows(int first, int count, std::span<const Cell> in) {
     for (int r = first - 1; r < first - 1 + count && r < model_.Rows(); ++r) {
         if (r < 0) continue;
         writer_.MoveTo(0, r);
-        for (int c = 0; c < SCREEN_COLUMNS; ++c) {
+        // A window made narrower reflowed its rows onto wrapped ones; the
+        // erase tells the terminal that this row no longer goes on below.
+        if (model_.Width() < SCREEN_COLUMNS) writer_.Control("\x1b[K");
+        // Only what the terminal shows: a narrow one would wrap the rest.
+        for (int c = 0; c < model_.Width(); ++c) {
             const Cell& cell = model_.At(c, r);
             writer_.Glyph(cell.ch, cell.attr);
         }
@@ -191,7 +207,7 @@ void Screen::ResolveRow() {
     }
 }
 
-void Screen::Resize(int rows) {
+void Screen::Resize(int rows, int columns) {
     int cursorRow = std::min(model_.Row(), rows - 1);
     if (keyboard_ != nullptr && CursorAddressing()) {
         // The terminal keeps the cursor's row in view, at a place of its
@@ -203,6 +219,7 @@ void Screen::Resize(int rows) {
         }
     }
     model_.Resize(rows, cursorRow);
+    model_.SetWidth(columns);
     rowKnown_ = true;
 }
 
@@ -228,7 +245,7 @@ void Screen::QueueRestore() {
 }
 
 bool Screen::RowBlankFromCursor() const {
-    for (int c = model_.Column(); c < SCREEN_COLUMNS; ++c)
+    for (int c = model_.Column(); c < model_.Width(); ++c)
         if (model_.At(c, model_.Row()).ch != ' ') return false;
     return true;
 }

@@ -1,4 +1,4 @@
-// The lister's screen: the 80-column screen model and the terminal writer
+// The lister's screen: the screen model and the terminal writer
 // kept in step, with the cursor and the current attribute. Every character
 // goes into the model and out to the writer (the terminal, plain standard
 // output, or nowhere when headless). A failed write is remembered, never
@@ -23,23 +23,26 @@ class Screen {
     Screen(const Screen&) = delete;
     Screen& operator=(const Screen&) = delete;
 
-    // A terminal on fd: `rows` rows, its cursor row asked of `reports` (its
-    // keyboard) the first time it matters. A dumb one is sent text and
-    // CR, LF, BS and BEL only; its cursor row is never asked.
-    void StartOnTerminal(int fd, int rows, Keyboard& reports, bool dumb = false);
+    // A terminal on fd: `rows` rows of `columns` (80 at most are used), its
+    // cursor row asked of `reports` (its keyboard) the first time it
+    // matters. A dumb one is sent text and CR, LF, BS and BEL only; its
+    // cursor row is never asked.
+    void StartOnTerminal(int fd, int rows, int columns, Keyboard& reports, bool dumb = false);
     // False on a dumb terminal: no cursor motion, so no review either.
     bool CursorAddressing() const { return writer_.Kind() != SinkKind::dumb; }
     // Plain text on fd: glyphs and line feeds only, 25 rows.
     void StartPlain(int fd);
-    // No output at all: `rows` rows, the cursor on `startRow` (1-based, 0 for
-    // the last row). The terminal bytes are built all the same, for tests to
-    // read before a flush.
-    void StartHeadless(int rows, int startRow);
-    // The output goes to another terminal, of `rows` rows, than the one the
-    // keys come from: its cursor is never asked for (the reply would reach
-    // a keyboard nobody reads), the cursor taken to be on its last row.
-    void MoveOutput(int fd, int rows) {
+    // No output at all: `rows` rows of `columns`, the cursor on `startRow`
+    // (1-based, 0 for the last row). The terminal bytes are built all the
+    // same, for tests to read before a flush.
+    void StartHeadless(int rows, int startRow, int columns = SCREEN_COLUMNS);
+    // The output goes to another terminal, of `rows` rows and `columns`,
+    // than the one the keys come from: its cursor is never asked for (the
+    // reply would reach a keyboard nobody reads), the cursor taken to be on
+    // its last row.
+    void MoveOutput(int fd, int rows, int columns) {
         model_.Renew(rows);
+        model_.SetWidth(columns);
         writer_.Bind(fd, writer_.Kind());
         keyboard_ = nullptr;
         rowKnown_ = true;
@@ -54,6 +57,12 @@ class Screen {
     }
 
     int Rows() const { return model_.Rows(); }
+    // The columns lines wrap after: the terminal's, at most 80.
+    int Columns() const { return model_.Width(); }
+    // While set, what a line has beyond the last column is dropped instead
+    // of wrapped onto the next row; the next line end writes on as before.
+    void CutLines(bool cut) { cutLines_ = cut; }
+    bool CuttingLines() const { return cutLines_; }
     // False: no colour sequences reach the terminal (see TerminalWriter).
     void UseColors(bool colors) { writer_.UseColors(colors); }
     void UseColorsEverywhere() { writer_.UseColorsEverywhere(); }
@@ -68,7 +77,10 @@ class Screen {
             Control(ch);
             return;
         }
-        if (model_.WrapPending()) WrapNow();
+        if (model_.WrapPending()) {
+            if (cutLines_) return;
+            WrapNow();
+        }
         writer_.Glyph(ch, model_.CurrentAttribute());
         model_.Put(ch);
     }
@@ -90,15 +102,17 @@ class Screen {
     void RestoreStartupAttribute();
 
     const ScreenModel& Model() const { return model_; }
-    // Rows [first, first + count), 1-based, as count * 80 cells.
+    // Rows [first, first + count), 1-based, as count * 80 cells (a narrow
+    // screen's rows blank beyond its width).
     void ReadRows(int first, int count, std::span<Cell> out) const;
     // Writes rows back, on the model and the terminal alike; the cursor and
     // the current attribute stay as they were.
     void WriteRows(int first, int count, std::span<const Cell> in);
 
-    // The terminal's window now has `rows` rows: the model follows, the
-    // cursor's row asked of the terminal (or kept, as far as it fits).
-    void Resize(int rows);
+    // The terminal's window now has `rows` rows of `columns`: the model
+    // follows, the cursor's row asked of the terminal (or kept, as far as it
+    // fits).
+    void Resize(int rows, int columns = SCREEN_COLUMNS);
     // Draws every row of the model again, the colours and the cursor
     // included (the terminal was used by others meanwhile: a stopped job).
     void Repaint();
@@ -134,6 +148,7 @@ class Screen {
     Keyboard* keyboard_ = nullptr; // the terminal's, for cursor reports
     bool rowKnown_ = true;
     bool cursorHidden_ = false;
+    bool cutLines_ = false;
     int wrappedRows_ = 0;
 };
 

@@ -15,6 +15,7 @@ void ScreenModel::Renew(int rows) {
         *this = ScreenModel(rows);
         return;
     }
+    width_ = SCREEN_COLUMNS;
     row_ = rows_ - 1;
     column_ = 0;
     top_ = 0;
@@ -24,7 +25,7 @@ void ScreenModel::Renew(int rows) {
 }
 
 bool ScreenModel::LineFeed() {
-    if (column_ == SCREEN_COLUMNS) column_ = SCREEN_COLUMNS - 1;
+    if (column_ == width_) column_ = width_ - 1;
     if (row_ + 1 < rows_) {
         ++row_;
         TrackCursorRow();
@@ -43,7 +44,7 @@ void ScreenModel::BlankRow(int row, Attribute a) {
 }
 
 void ScreenModel::MoveTo(int column, int row) {
-    column_ = std::clamp(column, 0, SCREEN_COLUMNS - 1);
+    column_ = std::clamp(column, 0, width_ - 1);
     row_ = std::clamp(row, 0, rows_ - 1);
     TrackCursorRow();
 }
@@ -68,6 +69,7 @@ void ScreenModel::Resize(int rows, int cursorRow) {
         const Cell* from = RowCells(row_ - kept + r);
         std::copy(from, from + SCREEN_COLUMNS, resized.RowCells(cursorRow - kept + r));
     }
+    resized.width_ = width_;
     resized.column_ = column_;
     resized.row_ = cursorRow;
     resized.attribute_ = attribute_;

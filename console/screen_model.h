@@ -1,6 +1,8 @@
-// The model of the lister's 80-column text screen: every character the
-// lister writes to the screen goes into it, so that whole screens can be read
-// back (page capture) and written back (review).
+// The model of the lister's text screen, 80 columns of cells a row: every
+// character the lister writes to the screen goes into it, so that whole
+// screens can be read back (page capture) and written back (review). A
+// narrower terminal shows the first Width() columns of each row, and lines
+// wrap there; the cells beyond stay blank.
 #pragma once
 
 #include <algorithm>
@@ -25,7 +27,15 @@ class ScreenModel {
     void Renew(int rows);
 
     int Rows() const { return rows_; }
-    // 0-based cursor position; the column is 80 while a wrap waits.
+    // The columns the terminal shows, 1 to 80 (80 unless SetWidth).
+    int Width() const { return width_; }
+    // Lines wrap after `width` columns from now on (clamped to 1..80); a
+    // cursor beyond them waits for its wrap.
+    void SetWidth(int width) {
+        width_ = std::clamp(width, 1, SCREEN_COLUMNS);
+        column_ = std::min(column_, width_);
+    }
+    // 0-based cursor position; the column is Width() while a wrap waits.
     int Row() const { return row_; }
     int Column() const { return column_; }
 
@@ -44,10 +54,10 @@ class ScreenModel {
         ++column_;
         return wrapped;
     }
-    // True when the cursor waits after column 80 for the next character.
-    bool WrapPending() const { return column_ == SCREEN_COLUMNS; }
+    // True when the cursor waits after the last column for the next character.
+    bool WrapPending() const { return column_ == width_; }
     // Room on the line the next character goes to.
-    int ColumnsLeft() const { return WrapPending() ? SCREEN_COLUMNS : SCREEN_COLUMNS - column_; }
+    int ColumnsLeft() const { return WrapPending() ? width_ : width_ - column_; }
     // Writes n characters that fit on that line (n <= ColumnsLeft()); the
     // same as n calls of Put.
     bool PutRun(const std::uint8_t* text, int n) {
@@ -160,6 +170,7 @@ class ScreenModel {
     }
 
     int rows_;
+    int width_ = SCREEN_COLUMNS;
     int row_;
     int column_ = 0;
     int top_ = 0;

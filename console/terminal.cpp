@@ -62,10 +62,17 @@ sys::Status TerminalSession::EnterRawMode(TerminalKind kind) {
     return sys::SetTerminalMode(Fd(), raw);
 }
 
-int TerminalRows(int fd) {
+TerminalSize SizeOfTerminal(int fd) {
+    TerminalSize result;
     const sys::Result<winsize> size = sys::WindowSize(fd);
-    if (!size.Ok() || size.value.ws_row == 0) return 25;
-    return std::min<int>(size.value.ws_row, 255);
+    if (!size.Ok()) return result;
+    if (size.value.ws_row != 0) result.rows = std::min<int>(size.value.ws_row, 255);
+    if (size.value.ws_col != 0) result.columns = size.value.ws_col;
+    return result;
+}
+
+int TerminalRows(int fd) {
+    return SizeOfTerminal(fd).rows;
 }
 
 bool SameTerminal(int a, int b) {
@@ -74,8 +81,8 @@ bool SameTerminal(int a, int b) {
     return first.Ok() && second.Ok() && first.value.st_rdev == second.value.st_rdev;
 }
 
-int TerminalSession::Rows() const {
-    return IsOpen() ? TerminalRows(Fd()) : 25;
+TerminalSize TerminalSession::Size() const {
+    return IsOpen() ? SizeOfTerminal(Fd()) : TerminalSize{};
 }
 
 void TerminalSession::NoteCursorHidden(bool hidden) {

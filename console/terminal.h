@@ -20,7 +20,13 @@ enum class TerminalKind : std::uint8_t {
 // unset or empty, as editors' shells and CI logs have it.
 TerminalKind TerminalKindOf(const char* term);
 
-// The rows of terminal `fd`, 25 when it does not say (at most 255).
+// The rows of terminal `fd`, 25 when it does not say (at most 255), and its
+// columns, 80 when it does not say; one question to the terminal.
+struct TerminalSize {
+    int rows = 25;
+    int columns = 80;
+};
+TerminalSize SizeOfTerminal(int fd);
 int TerminalRows(int fd);
 // True when `a` and `b` are open on the same terminal device.
 bool SameTerminal(int a, int b);
@@ -50,8 +56,8 @@ class TerminalSession {
     // A dumb terminal is given back its mode only, without escape
     // sequences.
     sys::Status EnterRawMode(TerminalKind kind = TerminalKind::addressable);
-    // The terminal's rows, 25 when it does not say (at most 255).
-    int Rows() const;
+    // The terminal's rows and columns (see SizeOfTerminal).
+    TerminalSize Size() const;
     // Whether the cursor is now hidden, so that restoration shows it and a
     // resumed job hides it again.
     static void NoteCursorHidden(bool hidden);

@@ -21,6 +21,31 @@ void WriteMarked(console::Console& out, std::string_view text, Attribute markedA
     if (endLine) out.LineEnd();
 }
 
+int MarkedLength(std::string_view text) {
+    int length = 0;
+    for (char c : text)
+        if (c != '~') ++length;
+    return length;
+}
+
+std::string CutMarked(std::string_view text, int length) {
+    std::string cut;
+    for (char c : text) {
+        if (c != '~') {
+            if (length <= 0) continue;
+            --length;
+        }
+        cut += c;
+    }
+    return cut;
+}
+
+std::string FittingMarked(std::initializer_list<std::string_view> texts, int room) {
+    for (std::string_view text : texts)
+        if (MarkedLength(text) <= room) return std::string(text);
+    return texts.size() == 0 ? std::string() : CutMarked(*(texts.end() - 1), room);
+}
+
 int EndRun(console::Console& out) {
     out.CloseFile();
     out.ShowCursor();

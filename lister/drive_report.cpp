@@ -87,6 +87,7 @@ Outcome WriteDriveReport(ListerRun& run, const DriveQueries& drives) {
     console::Console& out = run.out;
     const SettingsBlock& settings = run.settings;
     int& lineCount = run.pager.lineCount;
+    const NarrowLinesCut cut(out);
     ByteTotal totalSize = 0;
     ByteTotal totalUsed = 0;
     ByteTotal totalFree = 0;

@@ -29,7 +29,8 @@ struct DriveQueries {
 DriveQueries HostDriveQueries(const dos::HostDrives& drives);
 
 // Writes the report on the screen (never the redirect file), with the paging
-// prompt every 21 drive lines unless the run redirects.
+// prompt every 21 drive lines unless the run redirects; a screen narrower
+// than 80 columns gets each line cut at its edge.
 // quit when the user stopped it at a prompt, writeFailed once the output
 // failed, else done.
 Outcome WriteDriveReport(ListerRun& run, const DriveQueries& drives);

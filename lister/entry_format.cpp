@@ -1,5 +1,6 @@
 #include "lister/entry_format.h"
 
+#include <algorithm>
 #include <bit>
 #include <cstring>
 
@@ -151,16 +152,27 @@ int EntryWidth(int columns) {
     }
 }
 
-std::string RuleLine(int columns, std::uint8_t joint) {
+int ColumnsThatFit(int columns, int width) {
+    if (width >= LAYOUT_WIDTH) return columns;
+    // k entries and the k - 1 bars between them.
+    const int fit = (width + 1) / (EntryWidth(columns) + 1);
+    return std::clamp(fit, 1, columns);
+}
+
+std::string RuleLine(int columns, std::uint8_t joint, int width) {
     const auto rule = static_cast<char>(RULE_CHAR);
-    const std::size_t width = static_cast<std::size_t>(EntryWidth(columns));
+    const std::size_t entry = static_cast<std::size_t>(EntryWidth(columns));
+    const int shown = ColumnsThatFit(columns, width);
     std::string line;
-    for (int k = 0; k < columns; ++k) {
+    for (int k = 0; k < shown; ++k) {
         if (k > 0) line += static_cast<char>(joint);
-        line.append(width, rule);
+        line.append(entry, rule);
     }
     // The last run of the three-column rule is one longer than an entry.
     if (columns == 3) line += rule;
+    // An entry wider than the screen wraps; its rule is cut at the edge.
+    if (line.size() > static_cast<std::size_t>(std::max(width, 1)))
+        line.resize(static_cast<std::size_t>(std::max(width, 1)));
     return line;
 }
 

@@ -69,10 +69,19 @@ class ExtensionColorTable {
 std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
                         const SettingsBlock& settings, const ExtensionColorTable& extensions);
 
+// The width every layout was drawn for.
+inline constexpr int LAYOUT_WIDTH = 80;
+
 // Width of one entry and the rule lines (with ┬ or ┴ joints) for 2, 3, 4 or 6
-// columns.
+// columns, on a screen `width` columns wide: the rule over the columns that
+// fit there, no wider than the screen.
 int EntryWidth(int columns);
-std::string RuleLine(int columns, std::uint8_t joint);
+std::string RuleLine(int columns, std::uint8_t joint, int width = LAYOUT_WIDTH);
+
+// How many of a layout's `columns` a screen `width` columns wide shows side
+// by side: all of them at 80 columns and more, else as many as fit, at least
+// one.
+int ColumnsThatFit(int columns, int width);
 
 inline constexpr std::uint8_t RULE_CHAR = 0xC4;
 inline constexpr std::uint8_t TOP_JOINT = 0xC2;

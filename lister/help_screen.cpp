@@ -40,6 +40,7 @@ std::span<const HelpLine> HelpLines() {
 }
 
 void WriteHelpScreen(console::Console& out) {
+    const NarrowLinesCut cut(out);
     for (const HelpLine& line : HelpLines()) {
         if (line.text.empty())
             out.LineEnd();

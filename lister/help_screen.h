@@ -24,7 +24,8 @@ struct HelpLine {
 
 std::span<const HelpLine> HelpLines();
 
-// Writes the help screen at the cursor, on the screen.
+// Writes the help screen at the cursor, on the screen (each line cut at the
+// edge of a narrower one).
 void WriteHelpScreen(console::Console& out);
 
 // The answer to --version: the program's name and version on one line.

@@ -55,12 +55,20 @@ void WriteRightAligned(console::Console& out, const char* text, std::size_t leng
     Write(out, {field, width});
 }
 
-void WriteHeading(console::Console& out, const RunOptions& options, const SettingsBlock& settings) {
+// On a narrow screen the title keeps to the right edge, a column short of
+// it as on the full line, and a path too long for both is cut there.
+void WriteHeading(console::Console& out, const RunOptions& options, const SettingsBlock& settings,
+                  int width) {
+    const NarrowLinesCut cut(out);
+    std::size_t room = PATH_TITLE_ROOM;
+    if (width < LAYOUT_WIDTH) {
+        const std::size_t rest = sizeof "Path = " - 1 + MarkedLength(TITLE_MARKED) + 1;
+        room = static_cast<std::size_t>(width) > rest ? static_cast<std::size_t>(width) - rest : 0;
+    }
     SetColor(out, settings[normalTextColor]);
     Write(out, "Path = ");
     Write(out, options.searchSpec);
-    if (options.searchSpec.size() < PATH_TITLE_ROOM)
-        Blanks(out, PATH_TITLE_ROOM - options.searchSpec.size());
+    if (options.searchSpec.size() < room) Blanks(out, room - options.searchSpec.size());
     WriteMarked(out, TITLE_MARKED, settings[highText2Color], settings[highText2Color], true);
 }
 
@@ -141,9 +149,20 @@ DosError OpenRedirectFile(const dos::HostView& view, console::Console& out) {
     return out.BindToFile(name.value);
 }
 
+int OutputWidth(const ListerRun& run) {
+    return run.options.redirect ? LAYOUT_WIDTH : run.out.Columns();
+}
+
+int ShownColumns(const ListerRun& run) {
+    return ColumnsThatFit(run.options.columns, OutputWidth(run));
+}
+
 int WriteFooter(console::Console& out, const DirectoryListing& listing,
                 const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree) {
     const std::size_t count = listing.table.entryCount;
+    const NarrowLinesCut cut(out);
+    // Closer totals on a narrow screen, so that more of them fit.
+    const bool narrow = out.CuttingLines();
     int lines = 0;
     if (settings.On(showTotals)) {
         SetColor(out, settings[highText2Color]);
@@ -152,8 +171,10 @@ int WriteFooter(console::Console& out, const DirectoryListing& listing,
             LineEnd(out);
             ++lines;
         }
-        WriteTotal(out, settings, GroupThousands(static_cast<std::int64_t>(count)), " Files    ");
-        WriteTotal(out, settings, GroupThousandsWide(totalSize), " Bytes    ");
+        WriteTotal(out, settings, GroupThousands(static_cast<std::int64_t>(count)),
+                   narrow ? " Files  " : " Files    ");
+        WriteTotal(out, settings, GroupThousandsWide(totalSize),
+                   narrow ? " Bytes  " : " Bytes    ");
         WriteTotal(out, settings,
                    diskFree == DISK_GIG_PLUS ? std::string("1 Gig+") : GroupThousands(diskFree),
                    " Bytes Free");
@@ -197,7 +218,9 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
 
     // The rows a long heading wraps onto count at the first page break check.
     (void)out.TakeWrappedRows();
-    WriteHeading(out, options, settings);
+    const int width = OutputWidth(run);
+    const int shown = ColumnsThatFit(options.columns, width);
+    WriteHeading(out, options, settings, width);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;
     // The listed location's own drive: the view handed it out with the path.
@@ -209,7 +232,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     }
 
     SetColor(out, settings[boxBorderColor]);
-    Write(out, RuleLine(options.columns, TOP_JOINT));
+    Write(out, RuleLine(options.columns, TOP_JOINT, width));
     LineEnd(out);
     lineCount += 2;
     int column = 1;
@@ -224,7 +247,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         WriteEntry(out, entry, options, settings, extensionColors);
         totalSize += entry.size;
         SetColor(out, settings[boxBorderColor]);
-        if (column < options.columns) {
+        if (column < shown) {
             ++column;
             out.Put(COLUMN_BAR);
         } else {
@@ -238,9 +261,9 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     SetColor(out, settings[boxBorderColor]);
     if (column != 1) {
         if (options.columns != 2) {
-            const std::size_t width = static_cast<std::size_t>(EntryWidth(options.columns));
-            for (; column < options.columns; ++column) {
-                Blanks(out, width);
+            const std::size_t entryWidth = static_cast<std::size_t>(EntryWidth(options.columns));
+            for (; column < shown; ++column) {
+                Blanks(out, entryWidth);
                 out.Put(COLUMN_BAR);
             }
         }
@@ -250,7 +273,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         PausePrompt(run, true) == PromptDecision::quit)
         return out.Failed() ? Outcome::writeFailed : Outcome::quit;
     SetColor(out, settings[boxBorderColor]);
-    Write(out, RuleLine(options.columns, BOTTOM_JOINT));
+    Write(out, RuleLine(options.columns, BOTTOM_JOINT, width));
     LineEnd(out);
     lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(drive));
     FinalCapture(run);

@@ -34,8 +34,15 @@ DosError OpenRedirectFile(const dos::HostView& view, console::Console& out);
 Outcome WriteListing(ListerRun& run, const DirectoryListing& listing,
                      DiskFreeFunction diskFree = DriveFree);
 
-// The footer lines: totals and volume label as the settings ask. Returns
-// how many lines it wrote.
+// The columns the width of the run's output takes: the screen's, or 80 for
+// the redirect file.
+int OutputWidth(const ListerRun& run);
+// How many of the layout's columns the run's listing shows side by side
+// (ColumnsThatFit at the output's width); the entries are arranged for them.
+int ShownColumns(const ListerRun& run);
+
+// The footer lines: totals and volume label as the settings ask, cut at the
+// edge of a screen narrower than 80 columns. Returns how many lines it wrote.
 int WriteFooter(console::Console& out, const DirectoryListing& listing,
                 const SettingsBlock& settings, ByteTotal totalSize, std::int64_t diskFree);
 

@@ -100,7 +100,7 @@ int ListEach(ListerRun& run, std::vector<ListingPlan>& plans, const HostViewSour
                           named ? &plan.keep : nullptr) == ScanResult::ok &&
             (options.noSort ||
              SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
-            (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, options.columns));
+            (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, ShownColumns(run)));
         if (!arranged) return RuntimeErrorEnd(run.out, console::RuntimeError::outOfMemory);
         const bool found = listing.table.entryCount > 0;
         const std::size_t toldBefore = unlisted.size();

@@ -23,6 +23,19 @@ constexpr int PROMPT_WIDTH = 79;
 
 } // namespace
 
+int PromptRoom(int width) {
+    return std::clamp(width - 1, 1, PROMPT_WIDTH);
+}
+
+std::string PausePromptFor(int width) {
+    return FittingMarked({PAUSE_PROMPT,
+                          " Down Arrow = ~Scroll Line~  Any Other Key = ~Scroll Page~  Escape = "
+                          "~Exit~ ",
+                          " \x19 = ~Line~  Any Other Key = ~Page~  Escape = ~Exit~ ",
+                          " \x19 = ~Line~  Any Key = ~Page~  Esc = ~Exit~ "},
+                         PromptRoom(width));
+}
+
 bool PageStore::Capture(const console::Console& out) {
     if (count_ >= PAGE_SLOTS) return false;
     if (slots_.empty()) slots_.reserve(PAGE_SLOTS);
@@ -57,7 +70,7 @@ void BlankPromptLine(console::Console& out) {
     const int row = out.CursorRow();
     out.MoveCursor(1, row);
     SetColor(out, 0x07);
-    out.PutRepeated(' ', PROMPT_WIDTH);
+    out.PutRepeated(' ', PromptRoom(out.Columns()));
     out.MoveCursor(1, row);
 }
 
@@ -66,8 +79,8 @@ PromptDecision PausePrompt(ListerRun& run, bool reset) {
     if (out.Failed()) return PromptDecision::quit;
     if (run.options.redirect || !out.Interactive()) return PromptDecision::nextPage;
     if (reset) run.pager.lineCount = 0;
-    WriteMarked(out, PAUSE_PROMPT, run.settings[statusHighColor], run.settings[statusNormColor],
-                false);
+    WriteMarked(out, PausePromptFor(out.Columns()), run.settings[statusHighColor],
+                run.settings[statusNormColor], false);
     out.MoveCursor(1, out.CursorRow());
     const int key = out.ReadKey();
     // A window that changed its size meanwhile kept the prompt's row in

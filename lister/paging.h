@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstddef>
+#include <string>
 #include <vector>
 
 #include "common/settings_block.h"
@@ -54,6 +55,13 @@ struct ListerRun;
 inline constexpr char PAUSE_PROMPT[] =
     " Down Arrow = ~Scroll Line~      Any Other Key  = ~Scroll Page~      Escape = ~Exit~ ";
 
+// The columns a prompt line may take on a screen `width` columns wide: 79,
+// or all but the last column of a narrower one, so that it never wraps.
+int PromptRoom(int width);
+// The paging prompt for a screen `width` columns wide: PAUSE_PROMPT, or on
+// a narrower screen the first shorter form that fits its prompt room.
+std::string PausePromptFor(int width);
+
 enum class [[nodiscard]] PromptDecision{
     nextPage, // any other key (or no prompt at all)
     oneLine,  // Down: the prompt again under the next line
@@ -68,7 +76,7 @@ PromptDecision PausePrompt(ListerRun& run, bool reset);
 // The run follows a new window size: the console's rows and the rows of the
 // pages still to come.
 void FollowResize(ListerRun& run);
-// Blanks the current line (79 blanks in 0x07), cursor back at its start.
+// Blanks the current line (the prompt room in 0x07), cursor back at its start.
 void BlankPromptLine(console::Console& out);
 // After each entry of the listing: the rows that lines wrapped onto are
 // counted as lines; a page end when lineCount reaches screenRows - 1 (prompt when pausing,

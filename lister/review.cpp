@@ -2,6 +2,7 @@
 
 #include "console/key_decoder.h"
 #include "lister/console_output.h"
+#include "lister/entry_format.h"
 #include "lister/paging.h"
 #include "lister/run.h"
 
@@ -11,6 +12,8 @@ using enum DefaultsByte;
 namespace {
 
 constexpr int NUMBER_COLUMN = 58;
+// "Timeout in 10 seconds".
+constexpr int COUNTDOWN_WIDTH = 21;
 // The keyboard is looked at this often while the countdown runs.
 constexpr int POLL_MS = 50;
 
@@ -40,6 +43,24 @@ std::string ReviewPromptText() {
            std::string(35, ' ') + "~";
 }
 
+ReviewLine ReviewLineFor(int width) {
+    const int room = PromptRoom(width);
+    if (width >= LAYOUT_WIDTH) return {ReviewPromptText(), NUMBER_COLUMN, room - NUMBER_COLUMN + 1};
+    // The countdown ends a column short of the room, as on the full line.
+    const int column = std::max(1, room - COUNTDOWN_WIDTH);
+    const std::string words =
+        FittingMarked({"\x18Up/\x19"
+                       "Down =~ Review ~    Any Other Key =~ Exit ~",
+                       "\x18Up/\x19"
+                       "Down =~ Review ~  Any Key =~ Exit ~",
+                       "\x18/\x19 =~ Review ~  Any Key =~ Exit ~", "\x18/\x19 =~ Review ~"},
+                      column - 1);
+    // Blanks in statusNormColor under the countdown, up to where it ends.
+    const int blanks = std::max(0, room - 1 - MarkedLength(words));
+    std::string prompt = "~" + words + std::string(static_cast<std::size_t>(blanks), ' ') + "~";
+    return {CutMarked(prompt, room), column, room - column + 1};
+}
+
 ReviewEnd ReviewMode(ListerRun& run) {
     console::Console& out = run.out;
     SettingsBlock& settings = run.settings;
@@ -49,14 +70,17 @@ ReviewEnd ReviewMode(ListerRun& run) {
     const Attribute high = settings[statusHighColor];
     int current = pages.Count();
 
-    WriteMarked(out, ReviewPromptText(), norm, high, false);
+    ReviewLine line = ReviewLineFor(out.Columns());
+    WriteMarked(out, line.prompt, norm, high, false);
     int row = out.CursorRow();
     std::uint32_t start = run.clock();
     bool showCountdown = settings.On(autoReviewTimeout);
     int shown = -1; // the countdown now on screen
     const auto writeScreenNumber = [&] {
-        out.MoveCursor(NUMBER_COLUMN, row);
-        WriteMarked(out, "Screen ~#" + PromptNumber(current) + "~            ", high, norm, false);
+        out.MoveCursor(line.numberColumn, row);
+        WriteMarked(
+            out, CutMarked("Screen ~#" + PromptNumber(current) + "~            ", line.numberRoom),
+            high, norm, false);
     };
 
     for (;;) {
@@ -67,7 +91,8 @@ ReviewEnd ReviewMode(ListerRun& run) {
             pages.Restore(out, current);
             row = out.Rows();
             out.MoveCursor(1, row);
-            WriteMarked(out, ReviewPromptText(), norm, high, false);
+            line = ReviewLineFor(out.Columns());
+            WriteMarked(out, line.prompt, norm, high, false);
             shown = -1;
             if (!showCountdown) writeScreenNumber();
         }
@@ -77,9 +102,11 @@ ReviewEnd ReviewMode(ListerRun& run) {
                                 ? 0
                                 : timeout - static_cast<int>(elapsed);
             if (remaining != shown) {
-                out.MoveCursor(NUMBER_COLUMN, row);
-                WriteMarked(out, "Timeout in ~" + PromptNumber(remaining) + "~ seconds", high, norm,
-                            false);
+                out.MoveCursor(line.numberColumn, row);
+                WriteMarked(out,
+                            CutMarked("Timeout in ~" + PromptNumber(remaining) + "~ seconds",
+                                      line.numberRoom),
+                            high, norm, false);
                 shown = remaining;
             }
         }

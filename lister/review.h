@@ -26,6 +26,18 @@ std::string PromptNumber(int n);
 // statusHighColor outside.
 std::string ReviewPromptText();
 
+// The review line of a screen `width` columns wide: the prompt, and where
+// the countdown and the screen number go (1-based column) with the room
+// they have there. 80 columns and more: ReviewPromptText and column 58; a
+// narrower screen gets the first shorter prompt that leaves the countdown
+// room to its right, within the prompt room.
+struct ReviewLine {
+    std::string prompt;
+    int numberColumn;
+    int numberRoom;
+};
+ReviewLine ReviewLineFor(int width);
+
 enum class ReviewEnd { otherKey, timedOut };
 
 // Review mode on the kept screens, starting on the last one, until a key

@@ -152,6 +152,88 @@ TEST_F(HeadlessConsole, WriteRowsRepaintsModelAndTerminal) {
     EXPECT_EQ(back, rows);
 }
 
+// A screen of fewer than 80 columns: lines wrap after its width, and a line
+// of exactly its width with its line end takes one row, at every width.
+TEST(NarrowConsole, LinesWrapAtTheScreensWidth) {
+    for (int width : {1, 40, 60, 79}) {
+        Console out;
+        out.StartHeadless(25, 1, true, width);
+        EXPECT_EQ(out.Columns(), width);
+        out.Write(std::string(static_cast<std::size_t>(width), 'a'));
+        out.LineEnd();
+        EXPECT_EQ(out.CursorRow(), 2) << width;
+        EXPECT_EQ(out.TakeWrappedRows(), 0) << width;
+        out.Write(std::string(static_cast<std::size_t>(width) + 1, 'b'));
+        EXPECT_EQ(out.CursorRow(), 3) << width;
+        EXPECT_EQ(out.CursorColumn(), 2) << width;
+        EXPECT_EQ(out.TakeWrappedRows(), 1) << width;
+        EXPECT_EQ(out.Model().At(0, 2), (Cell{'b', 0x07})) << width;
+        // The cells beyond the width are never written.
+        if (width < 80) {
+            EXPECT_EQ(out.Model().At(width, 1), (Cell{' ', 0x07})) << width;
+        }
+    }
+    // Wider terminals keep 80.
+    Console wide;
+    wide.StartHeadless(25, 1, true, 132);
+    EXPECT_EQ(wide.Columns(), 80);
+}
+
+// While lines are cut, what goes past the last column is dropped, Put and
+// Write alike, and the next line starts on the next row; the wrap comes
+// back when the cut ends.
+TEST(NarrowConsole, CutLinesDropWhatPassesTheEdge) {
+    Console out;
+    out.StartHeadless(25, 1, true, 10);
+    out.CutLines(true);
+    out.Write("0123456789ABCDEF");
+    out.Put('G');
+    out.PutRepeated('-', 30);
+    out.LineEnd();
+    out.Write("next");
+    out.LineEnd();
+    EXPECT_EQ(out.Model().RowText(0).substr(0, 10), "0123456789");
+    EXPECT_EQ(out.Model().RowText(1).substr(0, 10), "next      ");
+    EXPECT_EQ(out.TakeWrappedRows(), 0);
+    EXPECT_EQ(out.CursorRow(), 3);
+    EXPECT_EQ(out.PendingTerminalBytes().find('A'), std::string_view::npos);
+    EXPECT_EQ(out.PendingTerminalBytes().find('-'), std::string_view::npos);
+    out.CutLines(false);
+    out.Write("0123456789AB");
+    EXPECT_EQ(out.TakeWrappedRows(), 1);
+    EXPECT_EQ(out.CursorRow(), 4);
+}
+
+// A narrow screen's rows written back send only the cells it shows, each row
+// erased first (a terminal that reflowed its rows on shrinking must not keep
+// them joined).
+TEST(NarrowConsole, WriteRowsSendsTheShownCells) {
+    Console out;
+    out.StartHeadless(25, 1, true, 60);
+    std::vector<Cell> rows(2 * 80, Cell{'z', 0x2A});
+    out.WriteRows(3, 2, rows);
+    const std::string expected = "\x1b[3;1H\x1b[K" + SgrFor(0x2A) + std::string(60, 'z') +
+                                 "\x1b[4;1H\x1b[K" + std::string(60, 'z') + "\x1b[1;1H";
+    EXPECT_EQ(out.PendingTerminalBytes(), expected);
+    EXPECT_EQ(out.Model().At(59, 2), (Cell{'z', 0x2A}));
+}
+
+// A resize that narrows or widens the window moves the wrap with it.
+TEST(NarrowConsole, AResizeMovesTheWrap) {
+    Console out;
+    out.StartHeadless(25, 1, true);
+    out.ScriptResize(25, 50);
+    ASSERT_TRUE(out.TakeResized());
+    out.FollowResize();
+    EXPECT_EQ(out.Columns(), 50);
+    out.Write(std::string(51, 'x'));
+    EXPECT_EQ(out.TakeWrappedRows(), 1);
+    out.ScriptResize(25, 100);
+    ASSERT_TRUE(out.TakeResized());
+    out.FollowResize();
+    EXPECT_EQ(out.Columns(), 80);
+}
+
 // Pseudo-random texts of glyphs, plain ASCII, controls and long runs that
 // wrap and scroll: written in pieces they leave the same cells, cursor and
 // terminal bytes as byte-by-byte Put calls.

@@ -215,3 +215,32 @@ TEST_F(DriveReportTest, DriveLinesAfterAPromptKeepNormalTextColor) {
 TEST(DriveReportHost, DriveCIsAlwaysThere) {
     EXPECT_NE(DriveDeviceType(dos::HostDrives(), 3), 0xFF);
 }
+
+// A 60-column screen: every line of the report on its own row, cut at the
+// edge instead of wrapped, the figures that fit where they stand at 80.
+TEST_F(DriveReportTest, ANarrowScreenCutsEachLineAtItsEdge) {
+    out.StartHeadless(50, 1, false, 60);
+    SetColor(out, TITLE);
+    EXPECT_EQ(WriteDriveReport(run, {FixtureType, FixtureFree, FixtureSize}), Outcome::done);
+    const auto cut = [](std::string text) { return text.substr(0, 60); };
+    ExpectRow(out, 0, {{"Lumalister 3.00", TITLE}}, TITLE, 60);
+    ExpectRow(
+        out, 3,
+        {{cut("Drive/Type             Drive Size          Bytes Used          Bytes Free"), H1}},
+        H1, 60);
+    ExpectRow(out, 4, {{cut(RULE), H2}}, H2, 60);
+    ExpectRow(
+        out, 5,
+        {{cut("C   Hard Disk          1,000,000,000       750,000,000         250,000,000"), N}}, N,
+        60);
+    ExpectRow(out, 8,
+              {{cut("F   Optical Disk       700,000,000         700,000,000         0"), N}}, N,
+              60);
+    ExpectRow(out, 9, {{cut(RULE), H2}}, H2, 60);
+    ExpectRow(
+        out, 12,
+        {{cut("                       1,700,000,000       1,450,000,000       250,000,000"), N}}, N,
+        60);
+    ExpectBlankRowsFrom(out, 14, 0x07, 60);
+    EXPECT_FALSE(out.CuttingLines()); // the lines after the report wrap again
+}

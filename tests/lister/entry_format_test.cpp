@@ -261,6 +261,62 @@ TEST(EntryFormat, RuleLines) {
     }
 }
 
+// Every layout at the widths that matter: a narrow screen shows the columns
+// that fit side by side and a rule over them alone; 80 columns and more, the
+// layout whole.
+TEST(EntryFormat, ColumnsAndRulesFitTheWidth) {
+    struct Case {
+        int columns;
+        int width;
+        int shown;
+        std::size_t ruleLength;
+    } cases[] = {
+        {2, 40, 1, 39},
+        {2, 60, 1, 39},
+        {2, 79, 2, 79},
+        {2, 80, 2, 79},
+        {2, 120, 2, 79},
+        {3, 40, 1, 26},
+        {3, 60, 2, 52},
+        {3, 79, 3, 78},
+        {3, 80, 3, 78},
+        {3, 120, 3, 78},
+        {4, 40, 2, 39},
+        {4, 60, 3, 59},
+        {4, 79, 4, 79},
+        {4, 80, 4, 79},
+        {4, 120, 4, 79},
+        {6, 40, 3, 38},
+        {6, 60, 4, 51},
+        {6, 79, 6, 77},
+        {6, 80, 6, 77},
+        {6, 120, 6, 77},
+        // A single entry wider than the screen: one column, its rule cut.
+        {2, 30, 1, 30},
+        {3, 20, 1, 20},
+        {4, 19, 1, 19},
+        {6, 5, 1, 5},
+    };
+    for (const auto& c : cases) {
+        const std::string what =
+            std::to_string(c.columns) + " columns in " + std::to_string(c.width);
+        const int shown = ColumnsThatFit(c.columns, c.width);
+        EXPECT_EQ(shown, c.shown) << what;
+        // The entries and their bars fit, unless one entry alone is wider.
+        if (c.width < 80 && shown > 1) {
+            EXPECT_LE(shown * EntryWidth(c.columns) + shown - 1, c.width) << what;
+        }
+        const std::string rule = RuleLine(c.columns, BOTTOM_JOINT, c.width);
+        EXPECT_EQ(rule.size(), c.ruleLength) << what;
+        std::size_t joints = 0;
+        for (char ch : rule) joints += static_cast<std::uint8_t>(ch) == BOTTOM_JOINT;
+        EXPECT_EQ(joints, static_cast<std::size_t>(shown - 1)) << what;
+        if (c.width >= 80) {
+            EXPECT_EQ(rule, RuleLine(c.columns, BOTTOM_JOINT)) << what;
+        }
+    }
+}
+
 // Sizes around every rounding step of each unit, and far beyond 2^53 where
 // a floating-point division would round: the text is always the size in
 // tenths of the first unit (2^20, 2^30, ...) whose text fits 7 characters,

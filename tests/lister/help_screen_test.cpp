@@ -45,6 +45,20 @@ TEST(HelpScreen, TwentyLinesInTheirColours) {
     EXPECT_EQ(out.CursorRow(), 21);
 }
 
+// A 40-column screen: each of the twenty lines on its own row, the longer
+// ones cut at the edge.
+TEST(HelpScreen, ANarrowScreenCutsTheLongerLines) {
+    console::Console out;
+    out.StartHeadless(25, 1, false, 40);
+    WriteHelpScreen(out);
+    ExpectRow(out, 1, {{std::string(MAKER_NOTICE).substr(0, 40), 0x0B}}, 0x0B, 40);
+    ExpectRow(out, 9, {{"    /R", 0x0C}, {" = Redirect output to file \"LUMALS", 0x0F}}, 0x0F, 40);
+    ExpectRow(out, 18, {{"    /6", 0x0C}, {" = 6 Columns (File)", 0x0F}}, 0x0F, 40);
+    ExpectRow(out, 19, {{"    --help  --version  --color=WHEN  --", 0x0F}}, 0x0F, 40);
+    EXPECT_EQ(out.CursorRow(), 21);
+    EXPECT_FALSE(out.CuttingLines());
+}
+
 TEST(HelpScreen, NoticeFitsOnOneLine) {
     EXPECT_LT(std::string_view(MAKER_NOTICE).size(), 80u);
     EXPECT_EQ(HelpLines().size(), 20u);

@@ -111,6 +111,16 @@ class ListingTest : public ::testing::Test {
         return WriteListing(run, listing, free);
     }
 
+    // The fixture listed afresh in `columns` on a screen `width` columns wide.
+    void ListFixtureAt(int width, int columns) {
+        out.StartHeadless(25, 1, false, width);
+        listing.table.entryCount = 0;
+        Fixture();
+        options.columns = columns;
+        run.pager = Pager{};
+        EXPECT_EQ(Outcome::done, List());
+    }
+
     // The totals and the label from row on, and nothing under them.
     void ExpectFooter(int row, const char* files, const char* bytes, const char* free) {
         ExpectRow(out, row, Totals(files, bytes, free));
@@ -321,6 +331,107 @@ TEST_F(ListingTest, SixColumnsShowNamesOnly) {
     ExpectRow(out, 4, Totals("5", "1,254", "123,456,789"));
 }
 
+// Segments cut after `width` characters, as a narrow screen cuts a line.
+std::vector<Seg> CutAt(std::vector<Seg> segments, std::size_t width) {
+    std::vector<Seg> cut;
+    for (Seg& s : segments) {
+        if (width == 0) break;
+        if (s.text.size() > width) s.text.resize(width);
+        width -= s.text.size();
+        cut.push_back(s);
+    }
+    return cut;
+}
+
+// Every layout on narrow screens: the heading's title at the right edge, the
+// columns that fit (as many bars a full line), rules over them, the closer
+// totals cut at the edge, and every line on the row it belongs to: nothing
+// wrapped.
+TEST_F(ListingTest, NarrowScreensShowTheColumnsThatFit) {
+    for (int width : {40, 60, 79}) {
+        for (int columns : {2, 3, 4, 6}) {
+            const std::string what =
+                std::to_string(columns) + " columns in " + std::to_string(width);
+            SCOPED_TRACE(what);
+            ListFixtureAt(width, columns);
+            const int shown = ColumnsThatFit(columns, width);
+            const int rows = (9 + shown - 1) / shown;
+            ExpectRow(out, 0,
+                      {{"Path = C:\\FIX\\*.*", N},
+                       {Blanks(static_cast<std::size_t>(width - 33)), N},
+                       {"Lumalister 3.00", H2}},
+                      H2, width);
+            ExpectRow(out, 1, {{RuleLine(columns, TOP_JOINT, width), B}}, B, width);
+            for (int row = 2; row < 2 + rows; ++row) {
+                const std::string text = out.Model().RowText(row);
+                const auto bars = std::count(text.begin(), text.end(), '\xB3');
+                // A full line has a bar between its columns; the last one
+                // (filled up, or just ended in two columns) at most one more.
+                if (row + 1 < 2 + rows)
+                    EXPECT_EQ(bars, shown - 1) << "row " << row;
+                else
+                    EXPECT_LE(bars, shown) << "row " << row;
+            }
+            EXPECT_TRUE(out.Model().RowText(2).starts_with(".   ")) << out.Model().RowText(2);
+            ExpectRow(out, 2 + rows, {{RuleLine(columns, BOTTOM_JOINT, width), B}}, B, width);
+            ExpectRow(out, 3 + rows,
+                      CutAt({{"\xFE ", H2},
+                             {"9", H1},
+                             {" Files  ", N},
+                             {"\xFE ", H2},
+                             {"1,049,577,264", H1},
+                             {" Bytes  ", N},
+                             {"\xFE ", H2},
+                             {"123,456,789", H1},
+                             {" Bytes Free", N}},
+                            static_cast<std::size_t>(width)),
+                      0x07, width);
+            ExpectRow(out, 4 + rows, Label("MYDISK      "), 0x07, width);
+            ExpectBlankRowsFrom(out, 5 + rows, 0x07, width);
+        }
+    }
+}
+
+// Six columns in 60: four of them, the last one ending the line without a
+// bar, and the last line filled up to the fourth.
+TEST_F(ListingTest, SixColumnsIn60ShowFour) {
+    out.StartHeadless(25, 1, false, 60);
+    Fixture();
+    options.columns = 6;
+    EXPECT_EQ(Outcome::done, List());
+    ExpectRow(out, 1, {{Rule({12, 12, 12, 12}, '\xC2'), B}}, B);
+    ExpectRow(out, 2,
+              {{".           ", DIR},
+               {BAR, B},
+               {"SUB         ", DIR},
+               {BAR, B},
+               {"HIDDIR      ", HID},
+               {BAR, B},
+               {"HID      TXT", HID}},
+              B);
+    ExpectRow(
+        out, 4,
+        {{"HUGE     DAT", DEF}, {BAR, B}, {Blanks(12), B}, {BAR, B}, {Blanks(12), B}, {BAR, B}}, B);
+    ExpectRow(out, 5, {{Rule({12, 12, 12, 12}, '\xC1'), B}}, B);
+}
+
+// A terminal wider than 80 columns gets the layouts as they are, cell for
+// cell.
+TEST_F(ListingTest, WideScreensKeepThe80ColumnLayouts) {
+    for (int columns : {2, 3, 4, 6}) {
+        std::vector<console::Cell> at80(25 * console::SCREEN_COLUMNS);
+        for (int width : {80, 120}) {
+            ListFixtureAt(width, columns);
+            std::vector<console::Cell> cells(25 * console::SCREEN_COLUMNS);
+            out.ReadRows(1, 25, cells);
+            if (width == 80)
+                at80 = cells;
+            else
+                EXPECT_EQ(cells, at80) << columns << " columns";
+        }
+    }
+}
+
 TEST_F(ListingTest, SevenDigitSizesWithoutMegabytes) {
     Entries({{"SEVEN.DAT", ATTR_ARCHIVE, 1234567},
              {"BIG.DAT", ATTR_ARCHIVE, 1000000},
@@ -523,6 +634,17 @@ TEST_F(RedirectTest, FileHoldsThePlainListingAndIsAppendedTo) {
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();
     EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected + expected);
+}
+
+// The file gets the 80-column listing, whatever the width of the screen.
+TEST_F(RedirectTest, ANarrowScreenLeavesTheFileAsItIs) {
+    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    ASSERT_FALSE(expected.empty());
+    out.StartHeadless(25, 1, false, 40);
+    EXPECT_EQ(Outcome::done, List());
+    out.CloseFile();
+    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
+    ExpectBlankRowsFrom(out, 0);
 }
 
 TEST_F(RedirectTest, OpenFailureInAReadOnlyDirectoryIsARuntimeError) {

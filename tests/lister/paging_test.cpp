@@ -111,6 +111,38 @@ TEST_F(PagingTest, PromptTextAndColours) {
     EXPECT_FALSE(run.pager.lineScroll);
 }
 
+// The prompt at every width that matters: the full one from 79 columns of
+// room, a shorter form that fits on a narrower screen, never its last column
+// (so that it cannot wrap), and the line blank again after the key.
+TEST_F(PagingTest, ThePromptFitsTheScreen) {
+    const std::string full =
+        " Down Arrow = Scroll Line      Any Other Key  = Scroll Page      Escape = Exit ";
+    struct Case {
+        int width;
+        std::string prompt;
+    } cases[] = {
+        {40, " \x19 = Line  Any Key = Page  Esc = Exit "},
+        {60, " \x19 = Line  Any Other Key = Page  Escape = Exit "},
+        {79, " Down Arrow = Scroll Line  Any Other Key = Scroll Page  Escape = Exit "},
+        {80, full},
+        {120, full},
+    };
+    for (const Case& c : cases) {
+        out.StartHeadless(25, 0, true, c.width);
+        waits.clear();
+        out.ScriptKeys({'x'});
+        EXPECT_EQ(PausePrompt(run, true), PromptDecision::nextPage) << c.width;
+        ASSERT_EQ(waits.size(), 1u) << c.width;
+        const Wait& w = waits[0];
+        EXPECT_EQ(w.row, 25) << c.width; // nothing scrolled
+        EXPECT_EQ(w.promptRow, c.prompt + std::string(80 - c.prompt.size(), ' ')) << c.width;
+        for (std::size_t col = c.prompt.size(); col < 80; ++col)
+            EXPECT_EQ(w.promptCells[col], (Cell{' ', 0x07})) << c.width << " column " << col + 1;
+        EXPECT_EQ(out.TakeWrappedRows(), 0) << c.width;
+        EXPECT_EQ(Trimmed(out.Model().RowText(24)), "") << c.width;
+    }
+}
+
 TEST_F(PagingTest, KeysChooseLineOrPage) {
     struct Case {
         std::vector<int> keys;

@@ -240,6 +240,53 @@ TEST_F(ReviewTest, AResizeRepaintsThePageAndThePromptOnTheLastRow) {
     EXPECT_TRUE(shown[4].prompt.ends_with("Screen #3")) << shown[4].prompt;
 }
 
+// The review line at every width that matters: the countdown and the screen
+// number keep a column short of the prompt room, the prompt takes the first
+// form that leaves them room, and nothing reaches the screen's last column
+// or wraps.
+TEST_F(ReviewTest, TheReviewLineFitsTheScreen) {
+    const std::string full = "\x18Up/\x19"
+                             "Down = Review     Any Other Key = Exit ";
+    struct Case {
+        int width;
+        std::string words;
+        int column; // of the countdown, 1-based
+    } cases[] = {
+        {40, "\x18/\x19 = Review ", 18},
+        {60,
+         "\x18Up/\x19"
+         "Down = Review   Any Key = Exit ",
+         38},
+        {79, full, 57},
+        {80, full, 58},
+        {120, full, 58},
+    };
+    for (const Case& c : cases) {
+        out.StartHeadless(25, 0, true, c.width);
+        std::vector<std::string> lines;
+        out.Keys().onScriptedRead = [&lines] { lines.push_back(out.Model().RowText(24)); };
+        settings[autoReviewTimeout] = 0;
+        out.ScriptKeys({0, console::SCAN_UP, 'x'});
+        tickIndex = 0;
+        EXPECT_EQ(ReviewMode(run), ReviewEnd::otherKey) << c.width;
+        ASSERT_EQ(lines.size(), 3u) << c.width;
+        const std::size_t lead = static_cast<std::size_t>(c.column - 1) - c.words.size();
+        const std::string before = c.words + std::string(lead, ' ');
+        const std::string countdown = before + "Timeout in 4  seconds";
+        EXPECT_EQ(lines[0], countdown + std::string(80 - countdown.size(), ' ')) << c.width;
+        const std::string number = before + "Screen #2";
+        EXPECT_EQ(Trimmed(lines[2]), number) << c.width;
+        // Nothing in the last column of a narrow screen, nor in the cells
+        // beyond it.
+        const int room = std::min(79, c.width - 1);
+        for (int col = room; col < 80; ++col)
+            EXPECT_EQ(out.Model().At(col, 24), (Cell{' ', 0x07})) << c.width << " " << col + 1;
+        EXPECT_EQ(Trimmed(out.Model().RowText(0)), "PAGE 2 LINE 1") << c.width;
+        EXPECT_EQ(out.TakeWrappedRows(), 0) << c.width;
+        EXPECT_EQ(out.CursorRow(), 25) << c.width;
+    }
+}
+
 TEST_F(ReviewTest, ScreenNumberCells) {
     out.ScriptKeys({0, console::SCAN_UP, 'x'});
     ReviewMode(run);

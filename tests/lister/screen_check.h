@@ -34,17 +34,18 @@ inline std::string Rule(std::initializer_list<int> runs, char joint) {
 
 // Every one of the 80 cells of `row` (0-based): the segments, then blanks in
 // `rest`: the attribute in force at the row's line end (0x07 as the screen
-// starts out, and after the footer's lines).
+// starts out, and after the footer's lines). A narrow screen's: the first
+// `columns` cells, those it shows.
 inline void ExpectRow(const console::Console& out, int row, const std::vector<Seg>& segments,
-                      std::uint8_t rest = 0x07) {
+                      std::uint8_t rest = 0x07, int columns = 80) {
     const console::ScreenModel& model = out.Model();
     std::vector<console::Cell> expected;
     for (const Seg& s : segments)
         for (char c : s.text) expected.push_back({static_cast<std::uint8_t>(c), s.attr});
-    ASSERT_LE(expected.size(), 80u) << "row " << row;
+    ASSERT_LE(expected.size(), static_cast<std::size_t>(columns)) << "row " << row;
     expected.resize(80, console::Cell{' ', rest});
     int mismatches = 0;
-    for (int col = 0; col < 80 && mismatches < 5; ++col) {
+    for (int col = 0; col < columns && mismatches < 5; ++col) {
         const console::Cell& got = model.At(col, row);
         const console::Cell& want = expected[static_cast<std::size_t>(col)];
         if (got != want) {
@@ -58,8 +59,9 @@ inline void ExpectRow(const console::Console& out, int row, const std::vector<Se
     }
 }
 
-inline void ExpectBlankRowsFrom(const console::Console& out, int first, std::uint8_t rest = 0x07) {
-    for (int row = first; row < out.Rows(); ++row) ExpectRow(out, row, {}, rest);
+inline void ExpectBlankRowsFrom(const console::Console& out, int first, std::uint8_t rest = 0x07,
+                                int columns = 80) {
+    for (int row = first; row < out.Rows(); ++row) ExpectRow(out, row, {}, rest, columns);
 }
 
 } // namespace luma::lister::testing
