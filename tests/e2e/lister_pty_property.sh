@@ -64,7 +64,6 @@ for seed in range(runs):
     rnd = random.Random(seed)
     program = os.path.join(work, rnd.choice(["lumalst", "lumalst-review"]))
     pid, fd = start(program)
-    before = termios.tcgetattr(fd)
     out = bytearray()
     asked = 0
     interrupted = False
@@ -111,7 +110,9 @@ for seed in range(runs):
     code = os.waitstatus_to_exitcode(status)
     if code not in ((0, 255) if interrupted else (0,)):
         fail(f"exit status {code}", seed, out)
-    if after[3] & (termios.ICANON | termios.ECHO) != before[3] & (termios.ICANON | termios.ECHO):
+    # A new pseudo-terminal is in line mode with echo. (Its mode read after
+    # the fork could already be the lister's own raw mode on a busy machine.)
+    if after[3] & (termios.ICANON | termios.ECHO) != termios.ICANON | termios.ECHO:
         fail("the terminal's mode not given back", seed, out)
     if out.rfind(b"\x1b[?25l") > out.rfind(b"\x1b[?25h"):
         fail("the cursor left hidden", seed, out)
