@@ -24,7 +24,7 @@ struct EntrySpec {
     std::uint32_t dateTime = 0;
 };
 
-// A record of each spec, in their order, at the end of the table.
+// A record of each described entry, in their order, at the end of the table.
 inline void AddEntries(EntryArena& arena, EntryTable& table, const std::vector<EntrySpec>& specs) {
     for (const EntrySpec& s : specs)
         ASSERT_TRUE(table.Add(arena.Create(s.attribute, s.dateTime, s.size, s.name))) << s.name;
