@@ -361,14 +361,6 @@ Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
     return result;
 }
 
-std::string Describe(const Status& status) {
-    if (status.Ok()) return {};
-    std::string text = status.call != nullptr ? status.call : "call";
-    text += ": ";
-    text += std::strerror(status.error);
-    return text;
-}
-
 Result<std::string> WorkingDirectory() {
     std::string buffer(4096, '\0');
     for (;;) {

@@ -46,9 +46,6 @@ template <typename T> struct [[nodiscard]] Result {
     Status AsStatus() const { return {error, call}; }
 };
 
-// "statvfs: Permission denied"; "" when the outcome is a success.
-std::string Describe(const Status& status);
-
 // Owns one open descriptor and closes it when it goes. Move only.
 class FileDescriptor {
   public:
