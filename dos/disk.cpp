@@ -36,12 +36,25 @@ BlockDevice BlockDeviceFacts(const DriveInfo& drive) {
 
 } // namespace
 
-DiskFreeSpace DiskFreeSpaceOf(const DriveInfo* drive) {
-    if (drive == nullptr) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
-    const sys::Result<struct statvfs> figures = sys::StatVfs(drive->mountPoint.c_str());
+namespace {
+
+DiskFreeSpace DiskFreeSpaceAt(const std::string& hostPath) {
+    const sys::Result<struct statvfs> figures = sys::StatVfs(hostPath.c_str());
     if (!figures.Ok()) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
     return DiskFreeSpaceFromCounts(figures.value.f_frsize, figures.value.f_blocks,
                                    figures.value.f_bavail);
+}
+
+} // namespace
+
+DiskFreeSpace DiskFreeSpaceOf(const DriveInfo* drive) {
+    if (drive == nullptr) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
+    return DiskFreeSpaceAt(drive->mountPoint);
+}
+
+DiskFreeSpace DiskFreeSpaceOf(const Location& where) {
+    if (where.drive == nullptr) return DiskFreeSpace{INVALID_DRIVE, 0, 0, 0};
+    return DiskFreeSpaceAt(where.hostDirectory ? *where.hostDirectory : where.drive->mountPoint);
 }
 
 std::uint8_t DeviceTypeOf(const HostDrives& drives, const DriveInfo* drive) {

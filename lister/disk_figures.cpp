@@ -29,9 +29,18 @@ std::int64_t DriveSize(const dos::DriveInfo* drive) {
     return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.totalClusters);
 }
 
-std::int64_t DriveFree(const dos::DriveInfo* drive) {
-    const dos::DiskFreeSpace space = dos::DiskFreeSpaceOf(drive);
+namespace {
+std::int64_t FreeBytesOf(const dos::DiskFreeSpace& space) {
     return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.freeClusters);
+}
+} // namespace
+
+std::int64_t DriveFree(const dos::DriveInfo* drive) {
+    return FreeBytesOf(dos::DiskFreeSpaceOf(drive));
+}
+
+std::int64_t LocationFree(const dos::Location& where) {
+    return FreeBytesOf(dos::DiskFreeSpaceOf(where));
 }
 
 } // namespace luma::lister

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "dos/drives.h"
+#include "dos/host_view.h"
 
 namespace luma::lister {
 
@@ -21,5 +22,8 @@ std::int64_t DiskBytesOf(std::uint32_t sectorsPerCluster, std::uint32_t bytesPer
 // table, or the one the listed location carries); none is DISK_NO_DRIVE.
 std::int64_t DriveSize(const dos::DriveInfo* drive);
 std::int64_t DriveFree(const dos::DriveInfo* drive);
+// The free space of the file system a listed location's directory is on,
+// which a mount without a letter of its own makes another than its drive's.
+std::int64_t LocationFree(const dos::Location& where);
 
 } // namespace luma::lister

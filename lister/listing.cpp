@@ -223,11 +223,11 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     WriteHeading(out, options, settings, width);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;
-    // The listed location's own drive: the view handed it out with the path.
-    const dos::DriveInfo* drive = options.location.drive;
+    // The file system the listed directory is on, not only its drive's root.
+    const dos::Location& where = options.location;
 
     if (table.entryCount == 0) {
-        lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(drive));
+        lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(where));
         return out.Failed() ? Outcome::writeFailed : Outcome::empty;
     }
 
@@ -275,7 +275,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     SetColor(out, settings[boxBorderColor]);
     Write(out, RuleLine(options.columns, BOTTOM_JOINT, width));
     LineEnd(out);
-    lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(drive));
+    lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(where));
     FinalCapture(run);
     return out.Failed() ? Outcome::writeFailed : Outcome::done;
 }

@@ -16,9 +16,9 @@ namespace luma::lister {
 
 inline constexpr char REDIRECT_FILE_NAME[] = "LUMALST.OUT";
 
-// The free bytes of the drive the listed location carries (nullptr: none),
-// as DriveFree gives them.
-using DiskFreeFunction = std::int64_t (*)(const dos::DriveInfo* drive);
+// The free bytes of the file system the listed location is on, as
+// LocationFree gives them.
+using DiskFreeFunction = std::int64_t (*)(const dos::Location& where);
 
 // Binds the output to LUMALST.OUT in the view's working directory: appended
 // to when it exists (hidden or not), else created; anything there that is not
@@ -32,7 +32,7 @@ DosError OpenRedirectFile(const dos::HostView& view, console::Console& out);
 // review mode), quit when the user chose to stop at a prompt, writeFailed
 // once the output failed.
 Outcome WriteListing(ListerRun& run, const DirectoryListing& listing,
-                     DiskFreeFunction diskFree = DriveFree);
+                     DiskFreeFunction diskFree = LocationFree);
 
 // The columns the width of the run's output takes: the screen's, or 80 for
 // the redirect file.

@@ -1,7 +1,17 @@
 #include "lister/disk_figures.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 #include <limits>
+#include <stdlib.h>
+#include <string>
+#include <sys/stat.h>
+#include <sys/statvfs.h>
+
+#include "dos/disk_rules.h"
+#include "dos/host_view.h"
+#include "dos/mount_table.h"
+#include "temp_dir.h"
 
 using namespace luma::lister;
 
@@ -42,4 +52,62 @@ TEST(DiskFigures, HostDrives) {
     EXPECT_EQ(DriveSize(drives.OfNumber(1)), DISK_NO_DRIVE);
     EXPECT_EQ(DriveFree(drives.OfNumber(2)), DISK_NO_DRIVE);
     EXPECT_EQ(DriveFree(drives.OfNumber(26 + 3)), DISK_NO_DRIVE);
+}
+
+namespace {
+
+// The free bytes of the file system at `path`, read here without the lister.
+std::int64_t FreeBytesAt(const std::string& path) {
+    struct statvfs figures {};
+    if (statvfs(path.c_str(), &figures) != 0) return DISK_NO_DRIVE;
+    const luma::dos::DiskFreeSpace space =
+        luma::dos::DiskFreeSpaceFromCounts(figures.f_frsize, figures.f_blocks, figures.f_bavail);
+    return DiskBytesOf(space.sectorsPerCluster, space.bytesPerSector, space.freeClusters);
+}
+
+} // namespace
+
+// With more mounts than the letters D: to Z:, a directory on a mount left
+// without a letter lies on the drive whose mount point is above it (C:
+// here); its footer tells the free space of its own file system, not that
+// drive's root's.
+TEST(DiskFigures, AMountWithoutALetterTellsItsOwnFreeSpace) {
+    struct stat root {
+    }, shm{};
+    if (stat("/", &root) != 0 || stat("/dev/shm", &shm) != 0 || root.st_dev == shm.st_dev)
+        GTEST_SKIP() << "needs /dev/shm on a file system of its own";
+    char pattern[] = "/dev/shm/llfreeXXXXXX";
+    if (mkdtemp(pattern) == nullptr) GTEST_SKIP() << "cannot make a directory in /dev/shm";
+    const std::string listed = pattern;
+
+    // C: and D: to Z: taken by 23 disks; the RAM disk at /dev/shm comes last.
+    luma::lister::testing::TempDirectory mounts;
+    std::string table = "1 0 8:0 / / rw - ext4 /dev/sda rw\n";
+    for (int i = 1; i <= 23; ++i) {
+        const std::string point = (mounts.Path() / ("d" + std::to_string(i))).string();
+        table += std::to_string(i + 1) + " 1 8:" + std::to_string(i) + " / " + point +
+                 " rw - ext4 /dev/sdx" + std::to_string(i) + " rw\n";
+    }
+    table += "30 1 0:99 / /mnt/ramdisk rw - tmpfs tmpfs rw\n";
+    std::vector<luma::dos::DriveInfo> drives = luma::dos::BuildDriveTable(
+        luma::dos::ParseMountInfo(table), [](const std::string&) { return true; });
+    ASSERT_EQ(drives.back().letter, 'Z');
+    ASSERT_NE(drives.back().mountPoint, "/mnt/ramdisk");
+    const luma::dos::HostView view(std::move(drives), mounts.Path().string());
+
+    const luma::dos::Location where =
+        luma::dos::HostView::WithMask(view.LocateHostDirectory(listed), "*.*");
+    ASSERT_NE(where.drive, nullptr);
+    EXPECT_EQ(where.drive->letter, 'C');
+    ASSERT_TRUE(where.hostDirectory);
+    const std::int64_t before = FreeBytesAt(listed);
+    const std::int64_t got = LocationFree(where);
+    const std::int64_t after = FreeBytesAt(listed);
+    std::filesystem::remove(listed);
+    EXPECT_TRUE(got == before || got == after) << got << " " << before;
+    EXPECT_NE(got, DriveFree(where.drive));
+    // A location whose directory is missing falls back on its drive's root.
+    luma::dos::Location missing = where;
+    missing.hostDirectory.reset();
+    EXPECT_EQ(LocationFree(missing), FreeBytesAt("/"));
 }

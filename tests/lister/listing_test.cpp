@@ -37,13 +37,13 @@ constexpr std::uint8_t N = 0x09, H2 = 0x0E, H1 = 0x03, B = 0x01, DIR = 0x10, HID
 
 const std::uint32_t WHEN = Packed(1995, 7, 4, 13, 5);
 
-std::int64_t FreeBytes(const dos::DriveInfo*) {
+std::int64_t FreeBytes(const dos::Location&) {
     return 123456789;
 }
-std::int64_t NoDrive(const dos::DriveInfo*) {
+std::int64_t NoDrive(const dos::Location&) {
     return -1;
 }
-std::int64_t GigPlus(const dos::DriveInfo*) {
+std::int64_t GigPlus(const dos::Location&) {
     return 1;
 }
 
@@ -564,7 +564,7 @@ TEST_F(ListingTest, TheFooterAsksTheLocationsDrive) {
         ASSERT_EQ(options.location.drive == nullptr, path[0] == 'A') << path;
         out.StartHeadless(25, 1, false);
         sys::FaultScope faults({{sys::Call::statvfs, 0, EIO, 0, 1}});
-        EXPECT_EQ(Outcome::empty, List(DriveFree)) << path;
+        EXPECT_EQ(Outcome::empty, List(LocationFree)) << path;
         ExpectRow(out, 2, Totals("0", "0", "-1"));
     }
 }

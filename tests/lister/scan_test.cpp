@@ -203,7 +203,7 @@ TEST_F(ScanDirectoryTest, ListsEveryEntryOfALargeDirectory) {
         ListerRun run(out);
         run.options.searchSpec = cwd_ + sub + "\\*.*";
         run.settings = ShippedSettings();
-        EXPECT_EQ(WriteListing(run, listing, [](const dos::DriveInfo*) { return std::int64_t{5}; }),
+        EXPECT_EQ(WriteListing(run, listing, [](const dos::Location&) { return std::int64_t{5}; }),
                   Outcome::done);
         std::string totals = GroupThousands(static_cast<std::int64_t>(count + 2));
         totals += " Files    \xFE ";
