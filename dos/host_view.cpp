@@ -207,11 +207,12 @@ std::optional<Location> HostView::AsDirectory(const Location& where) const {
     return directory;
 }
 
-Location HostView::WithMask(Location directory, std::string mask) {
+Location HostView::WithMask(Location directory, std::string mask, std::string hostMask) {
     if (!directory.trailingBackslash && !directory.components.empty())
         directory.components.pop_back();
     directory.trailingBackslash = false;
     directory.components.push_back(std::move(mask));
+    directory.hostMask = std::move(hostMask);
     return directory;
 }
 

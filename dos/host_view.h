@@ -27,6 +27,10 @@ struct Location {
     // The host path of the directory that holds the last component (of the
     // root when there are none); nullopt when a component is missing.
     std::optional<std::string> hostDirectory;
+    // The mask as given when it is longer than its 8.3 form (the last
+    // component): entries whose host names it matches (LongNameMask) are
+    // found too. Empty for most masks, which match 8.3 names alone.
+    std::string hostMask;
 
     // "C:\A\B" (or "C:\" and "C:\A\" as given), as DOS shows it.
     std::string DosPath() const;
@@ -84,8 +88,9 @@ class HostView {
     // location of that directory itself when it is one, so that its entries
     // can be searched; nullopt otherwise.
     std::optional<Location> AsDirectory(const Location& where) const;
-    // The location of the same directory with `mask` as its last component.
-    static Location WithMask(Location directory, std::string mask);
+    // The location of the same directory with `mask` as its last component,
+    // and `hostMask` for the host names (none when empty).
+    static Location WithMask(Location directory, std::string mask, std::string hostMask = {});
 
     // The location of the entry an absolute host path names, taken from the
     // host path itself ("." and ".." and repeated slashes resolved as

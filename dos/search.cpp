@@ -29,6 +29,8 @@ DosError DirectorySearch::FindFirst(const Location& where, std::uint8_t attribut
     if (where.LastComponent().empty()) return DosError::fileNotFound;
     const std::size_t depth = where.components.size() - 1;
     mask_ = WildcardMask(where.LastComponent());
+    hostMask_.reset();
+    if (!where.hostMask.empty()) hostMask_.emplace(where.hostMask);
     attributeMask_ = attributeMask;
 
     if (attributeMask == ATTR_VOLUME_LABEL) {
@@ -70,7 +72,9 @@ DosError DirectorySearch::FindNext() {
             return DosError::none;
         }
         const HostEntry& e = entries[i - leading_.size()];
-        if (!Wanted(e.attribute, attributeMask_) || !mask_.Matches(e.shortName.View())) continue;
+        if (!Wanted(e.attribute, attributeMask_)) continue;
+        if (!mask_.Matches(e.shortName.View()) && !(hostMask_ && hostMask_->Matches(e.foldedName)))
+            continue;
         found_.attribute = e.attribute;
         found_.dateTime = e.dateTime;
         found_.size = e.size;

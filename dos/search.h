@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,7 @@ class DirectorySearch {
     std::vector<SearchRecord> leading_; // the label, or "." and ".."
     HostDirectory directory_;
     WildcardMask mask_{""};
+    std::optional<LongNameMask> hostMask_; // the location's, over host names
     std::uint8_t attributeMask_ = 0;
     std::size_t next_ = 0; // over leading_, then directory_.entries
     SearchRecord found_;

@@ -1,6 +1,7 @@
 #include "dos/wildcard.h"
 
 #include <algorithm>
+#include <utility>
 
 namespace luma::dos {
 
@@ -50,6 +51,42 @@ bool WildcardMask::Matches(std::string_view name) const {
         if (fields_[i] != '?' && fields_[i] != n[i]) return false;
     }
     return true;
+}
+
+namespace {
+
+// A base or an extension of any length against its part of a mask.
+bool PartMatches(std::string_view mask, std::string_view part) {
+    for (std::size_t i = 0; i < mask.size(); ++i) {
+        if (mask[i] == '*') return true;
+        if (i >= part.size()) {
+            if (mask[i] != '?') return false;
+        } else if (mask[i] != '?' && mask[i] != part[i]) {
+            return false;
+        }
+    }
+    return part.size() <= mask.size();
+}
+
+// The base and the extension of a long name: split at its last dot.
+std::pair<std::string_view, std::string_view> LongNameParts(std::string_view name) {
+    const std::size_t dot = name.rfind('.');
+    if (dot == std::string_view::npos) return {name, {}};
+    return {name.substr(0, dot), name.substr(dot + 1)};
+}
+
+} // namespace
+
+LongNameMask::LongNameMask(std::string_view mask) {
+    const auto [base, extension] = LongNameParts(mask);
+    base_ = base;
+    extension_ = extension;
+}
+
+bool LongNameMask::Matches(std::string_view name) const {
+    if (name.empty() || name == "." || name == "..") return false;
+    const auto [base, extension] = LongNameParts(name);
+    return PartMatches(base_, base) && PartMatches(extension_, extension);
 }
 
 bool MatchesMask(std::string_view name, std::string_view mask) {

@@ -8,9 +8,12 @@
 #include <vector>
 
 #include "common/system.h"
+#include "dos/cp437.h"
+#include "dos/host_directory.h"
 #include "dos/host_view.h"
 #include "dos/path.h"
 #include "dos/search.h"
+#include "dos/short_name.h"
 
 namespace luma::lister {
 
@@ -83,6 +86,71 @@ std::string UpperAscii(std::string_view text) {
     for (char& ch : upper)
         if (ch >= 'a' && ch <= 'z') ch = static_cast<char>(ch - 'a' + 'A');
     return upper;
+}
+
+// The mask of a last component as given, uncut, where it is longer than
+// DosMaskOf makes it: it then matches host names too, so that
+// "CMAKELISTS*" finds CMakeLists.txt. Empty where the 8.3 mask is all of it.
+std::string HostMaskOf(std::string_view last) {
+    const dos::PathParts parts = dos::SplitPath(last);
+    std::string mask(parts.name.empty() ? std::string_view("*") : std::string_view(parts.name));
+    mask += parts.extension.empty() ? std::string_view(".*") : std::string_view(parts.extension);
+    return mask == DosMaskOf(last) ? std::string() : mask;
+}
+
+// Whether a component is a name no DOS path gives as it is: longer than an
+// 8.3 name, with characters no 8.3 name holds, or with characters code page
+// 437 lacks. Masks and "." and ".." are DOS's own.
+bool IsHostOnlyName(std::string_view component) {
+    if (component.empty() || component == "." || component == ".." || HasWildcard(component))
+        return false;
+    const dos::Cp437Text folded = dos::Utf8ToCp437Upper(component, dos::InvalidBytes::lossy);
+    return !folded.lossless || !dos::IsValidShortName(folded.text);
+}
+
+bool HasDriveLetter(std::string_view text) {
+    return text.size() >= 2 && text[1] == ':' &&
+           ((text[0] >= 'A' && text[0] <= 'Z') || (text[0] >= 'a' && text[0] <= 'z'));
+}
+
+bool IsHostDirectory(const std::string& path) {
+    const sys::Result<struct stat> status = sys::Stat(path.c_str());
+    return status.Ok() && S_ISDIR(status.value.st_mode);
+}
+
+// The host path a relative argument names by host names ("CMakeLists.txt",
+// "日本語dir", "long dir name/*.c"): the working directory's entry of that
+// name, or its mask in an existing directory; nullopt for an argument DOS
+// names alone (8.3 names, masks, backslashes, a drive), and where the host
+// holds no such entry, which is then looked up as DOS would.
+std::optional<std::string> HostPathNamed(const dos::HostView& view, std::string_view text) {
+    if (text.empty() || text.front() == '/' || text.find('\\') != std::string_view::npos ||
+        HasDriveLetter(text) || view.WorkingHostPath().empty())
+        return std::nullopt;
+    bool hostOnly = false;
+    for (std::string_view rest = text; !rest.empty() && !hostOnly;) {
+        const std::size_t slash = rest.find('/');
+        hostOnly = IsHostOnlyName(rest.substr(0, slash));
+        rest = slash == std::string_view::npos ? std::string_view{} : rest.substr(slash + 1);
+    }
+    if (!hostOnly) return std::nullopt;
+    std::string onHost = dos::JoinHostPath(view.WorkingHostPath(), text);
+    if (sys::FStatAt(AT_FDCWD, onHost.c_str(), AT_SYMLINK_NOFOLLOW).Ok()) return onHost;
+    const std::size_t slash = onHost.rfind('/');
+    if (HasWildcard(std::string_view(onHost).substr(slash + 1)) &&
+        IsHostDirectory(onHost.substr(0, slash)))
+        return onHost;
+    return std::nullopt;
+}
+
+// Whether a location's directories or named entry carry a name that is not
+// an 8.3 name (found by its host name), which the heading must not show.
+bool NamesByHostNames(const dos::Location& where) {
+    const std::size_t named =
+        where.components.size() - (HasWildcard(where.LastComponent()) ? std::size_t{1} : 0);
+    for (std::size_t i = 0; i < named; ++i)
+        if (!dos::IsValidShortName(where.components[i])) return true;
+    return false;
 }
 
 // How one word of the command line or of the variable went.
@@ -236,9 +304,31 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
 }
 
 ListTarget BuildSearchTarget(const dos::HostView& view, std::string_view pathAndMask) {
+    // What the host names itself is found as its host path is, and shown
+    // by its 8.3 names.
+    const auto asHostPath = [&](const std::string& hostPath) {
+        ListTarget byHost = BuildHostSearchTarget(view, hostPath);
+        byHost.given.assign(pathAndMask);
+        return byHost;
+    };
+    if (const std::optional<std::string> hostPath = HostPathNamed(view, pathAndMask))
+        return asHostPath(*hostPath);
     ListTarget target;
     target.given.assign(pathAndMask);
     dos::Location where = view.Resolve(pathAndMask);
+    // Components found by their host names ("long dir name", or in another
+    // case than the host's) are shown by their 8.3 names.
+    if (where.hostDirectory && NamesByHostNames(where)) {
+        const std::string_view named = where.LastComponent();
+        if (named.empty()) return asHostPath(*where.hostDirectory);
+        if (!HasWildcard(named)) {
+            if (const std::optional<std::string> entry = view.HostPathOf(where))
+                return asHostPath(*entry);
+        } else {
+            where = dos::HostView::WithMask(view.LocateHostDirectory(*where.hostDirectory),
+                                            std::string(named));
+        }
+    }
     // A name (no mask) that is a directory lists that directory; any other
     // name must name something.
     const std::string_view last = where.LastComponent();
@@ -253,7 +343,9 @@ ListTarget BuildSearchTarget(const dos::HostView& view, std::string_view pathAnd
         target.directory = !pathAndMask.empty();
     }
     std::string mask = DosMaskOf(where.LastComponent());
-    target.location = dos::HostView::WithMask(std::move(where), std::move(mask));
+    std::string hostMask = HostMaskOf(where.LastComponent());
+    target.location =
+        dos::HostView::WithMask(std::move(where), std::move(mask), std::move(hostMask));
     // Only a path that was given can be missing: a removed working
     // directory is listed empty, as ever.
     if (!pathAndMask.empty() && !target.location.hostDirectory) target.error = ENOENT;
@@ -288,8 +380,13 @@ ListTarget BuildHostSearchTarget(const dos::HostView& view, std::string_view hos
         const std::string directory(slash == 0 ? std::string_view("/") : named.substr(0, slash));
         const sys::Result<struct stat> parent = sys::Stat(directory.c_str());
         if (parent.Ok() && S_ISDIR(parent.value.st_mode)) {
-            target.location = dos::HostView::WithMask(view.LocateHostDirectory(directory),
-                                                      DosMaskOf(UpperAscii(last)));
+            // Folded as the host names it matches are; a mask with
+            // characters code page 437 lacks matches 8.3 names alone.
+            const dos::Cp437Text folded = dos::Utf8ToCp437Upper(last, dos::InvalidBytes::lossy);
+            const std::string mask = folded.lossless ? folded.text : UpperAscii(last);
+            target.location =
+                dos::HostView::WithMask(view.LocateHostDirectory(directory), DosMaskOf(mask),
+                                        folded.lossless ? HostMaskOf(mask) : std::string());
             return target;
         }
         target.error = parent.Ok() ? ENOTDIR : parent.error;

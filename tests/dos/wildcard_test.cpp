@@ -45,5 +45,36 @@ TEST(MatchesMask, FollowsDosFieldRules) {
     }
 }
 
+// A mask longer than 8.3 over long names: the same field rules, on fields
+// as long as the name's, the extension after the last dot.
+TEST(LongNameMask, FollowsDosFieldRulesOnLongFields) {
+    struct Case {
+        const char* name;
+        const char* mask;
+        bool matches;
+    };
+    const Case cases[] = {
+        {"CMAKELISTS.TXT", "CMAKELISTS*.*", true},
+        {"CMAKELISTS.TXT", "CMAKELISTS.TXT", true},
+        {"CMAKELISTS.TXT", "CMAKELISTS.TEXT", false},
+        {"CMAKELIST.TXT", "CMAKELISTS*.*", false},
+        {"LONG NAME.TXT", "LONG NAME*.*", true},
+        {"LONG NAME.MD", "LONG NAME*.TXT", false},
+        {"ARCHIVE.TAR.GZ", "ARCHIVE.TAR.*", true}, // the extension follows the last dot
+        {"ARCHIVE.TAR.GZ", "ARCHIVE.*", false},
+        {"NOTES.MARKDOWN", "*.MARKDOWN", true},
+        {"NOTES.MARKDOWN", "*.MARKDOW", false},
+        {"NOTES.MARKDOWN", "*.MARKDOWN?", true}, // "?" at the end matches nothing
+        {"NOTES.MARKDOWN", "*.MARK?OWN", true},
+        {"NOTES.MD", "*.MARKDOWN", false},
+        {"README", "README*.*", true}, // no extension: an empty field
+        {"README", "README.TXT", false},
+        {".", "*.*", false}, // "." and ".." have no long names
+        {"", "*.*", false},  // a name code page 437 cannot hold
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LongNameMask(c.mask).Matches(c.name), c.matches) << c.name << " " << c.mask;
+}
+
 } // namespace
 } // namespace luma::dos

@@ -554,6 +554,54 @@ TEST_F(WorkingDirectory, SeveralPathsArePlannedAsTheShellMeansThem) {
     }
 }
 
+// A relative argument that names entries by their host names is found as
+// the same absolute host path is, and headed by 8.3 names; a mask longer
+// than 8.3 also matches the host names.
+TEST_F(WorkingDirectory, RelativeArgumentsFindHostNames) {
+    const std::filesystem::path at = temp_.Path();
+    std::filesystem::create_directory(at / "long dir name");
+    std::filesystem::create_directory(at / "\u65E5\u672C\u8A9Edir"); // 日本語dir
+    for (const char* name :
+         {"CMakeLists.txt", "Long name.txt", "long dir name/x.c", "\u65E5\u672C\u8A9Edir/inner.c"})
+        std::ofstream(at / name) << "x";
+    const std::string host = at.string();
+    struct Case {
+        std::string given;
+        std::string heading;            // after the working directory
+        std::vector<std::string> names; // listed, sorted
+    } cases[] = {
+        {"CMakeLists.txt", "CMAKEL~1.TXT", {"CMAKEL~1.TXT"}},
+        {"cmakelists.TXT", "CMAKEL~1.TXT", {"CMAKEL~1.TXT"}},
+        {host + "/CMakeLists.txt", "CMAKEL~1.TXT", {"CMAKEL~1.TXT"}},
+        {"\u65E5\u672C\u8A9Edir", "___DIR~1\\*.*", {".", "..", "INNER.C"}},
+        {"\u65E5\u672C\u8A9Edir/inner.c", "___DIR~1\\INNER.C", {"INNER.C"}},
+        {"*.txt", "*.TXT", {"CMAKEL~1.TXT", "LONGNA~1.TXT"}},
+        {"CMakeLists*", "CMAKELIS.*", {"CMAKEL~1.TXT"}},
+        {"Long name*", "LONG NAM.*", {"LONGNA~1.TXT"}},
+        {"Long name*.md", "LONG NAM.MD", {}},
+        {"long dir name", "LONGDI~1\\*.*", {".", "..", "X.C"}},
+        {"LONG DIR NAME", "LONGDI~1\\*.*", {".", "..", "X.C"}},
+        {host + "/long dir name", "LONGDI~1\\*.*", {".", "..", "X.C"}},
+        {cwd_ + "long dir name", "LONGDI~1\\*.*", {".", "..", "X.C"}},
+        {"long dir name/*.c", "LONGDI~1\\*.C", {"X.C"}},
+        {"LONG DIR NAME\\*.C", "LONGDI~1\\*.C", {"X.C"}},
+        {"README", "README.*", {"README"}},
+    };
+    for (const Case& c : cases) {
+        const ListTarget target = c.given.front() == '/' ? BuildHostSearchTarget(view_, c.given)
+                                                         : BuildSearchTarget(view_, c.given);
+        EXPECT_EQ(target.location.DosPath(), cwd_ + c.heading) << c.given;
+        EXPECT_EQ(target.error, 0) << c.given;
+        DirectoryListing listing;
+        ASSERT_EQ(ScanDirectory(view_, target.location, true, listing), ScanResult::ok);
+        std::vector<std::string> names;
+        for (std::size_t i = 0; i < listing.table.entryCount; ++i)
+            names.emplace_back(listing.table[i].Name());
+        std::sort(names.begin(), names.end());
+        EXPECT_EQ(names, c.names) << c.given;
+    }
+}
+
 TEST(SearchSpec, DirectoriesAreWholeNamesAndExtensionsCut) {
     // A drive that does not exist keeps the path as given, upper-cased, and
     // whole however long.
