@@ -236,10 +236,19 @@ namespace {
 #if defined(__x86_64__) || defined(__aarch64__)
 constexpr long SYS_STATMOUNT = 457;
 constexpr long SYS_LISTMOUNT = 458;
+constexpr long SYS_GETXATTRAT = 464;
 #else
 constexpr long SYS_STATMOUNT = -1;
 constexpr long SYS_LISTMOUNT = -1;
+constexpr long SYS_GETXATTRAT = -1;
 #endif
+
+// struct xattr_args of getxattrat(2).
+struct XattrArguments {
+    std::uint64_t value;
+    std::uint32_t size;
+    std::uint32_t flags;
+};
 
 // struct mnt_id_req, its first version.
 struct MountIdRequest {
@@ -281,6 +290,16 @@ Status PopulateForWrite(void* at, std::size_t bytes) {
     if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
         return {errno, "madvise"};
     return {};
+}
+
+Result<std::size_t> GetXattrAt(int dirFd, const char* path, const char* name, void* buffer,
+                               std::size_t size) {
+    if (SYS_GETXATTRAT < 0) return {0, ENOSYS, "getxattrat"};
+    return Transfer(Call::getxattr, "getxattrat", size, [&](std::size_t n) -> ssize_t {
+        XattrArguments arguments{reinterpret_cast<std::uintptr_t>(buffer),
+                                 static_cast<std::uint32_t>(n), 0};
+        return ::syscall(SYS_GETXATTRAT, dirFd, path, 0, name, &arguments, sizeof arguments);
+    });
 }
 
 Result<std::vector<std::uint64_t>> ListMounts() {

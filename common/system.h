@@ -104,6 +104,11 @@ Status FSync(int fd);
 Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, std::size_t size);
 // fgetxattr(2), the same on an open descriptor.
 Result<std::size_t> FGetXattr(int fd, const char* name, void* buffer, std::size_t size);
+// getxattrat(2) (Linux 6.13 on), the same for `path` relative to dirFd,
+// links followed: no walk of the directory's own path. ENOSYS where the
+// kernel or this build has no such call.
+Result<std::size_t> GetXattrAt(int dirFd, const char* path, const char* name, void* buffer,
+                               std::size_t size);
 
 // Maps in the pages of [at, at + bytes) for writing (madvise
 // MADV_POPULATE_WRITE, Linux 5.14 on), without changing what they hold; only

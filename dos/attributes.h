@@ -15,6 +15,11 @@ inline constexpr std::uint8_t ATTR_SYSTEM = 0x04;
 inline constexpr std::uint8_t ATTR_VOLUME_LABEL = 0x08;
 inline constexpr std::uint8_t ATTR_DIRECTORY = 0x10;
 inline constexpr std::uint8_t ATTR_ARCHIVE = 0x20;
+// No DOS bit (DOS reserves it for devices, which no search finds): the
+// entry's status could not be read, so its size, date, time and attribute
+// letters are unknown, and only its directory and hidden bits, from its
+// name and the directory's own record, are set.
+inline constexpr std::uint8_t ATTR_UNREAD = 0x40;
 
 // mode: of the entry with links followed; a link whose target is missing is
 // passed as brokenLink and counts as system. Directories 0x10, regular files

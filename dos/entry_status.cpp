@@ -21,9 +21,16 @@ namespace {
 constexpr const char* DOSATTRIB = "user.DOSATTRIB";
 
 void ReadOne(int dirFd, const char* name, DosAttribReader& dosAttrib, EntryStatus& status) {
+    if (status.state == EntryState::attributesOnly) {
+        if (const std::optional<std::uint8_t> bits = dosAttrib.Read(name)) status.dosAttrib = *bits;
+        return;
+    }
     const sys::Result<FollowedStatus> found = StatFollowing(dirFd, name);
     if (!found.Ok()) {
-        status.state = EntryState::gone;
+        // Named by the directory but not to be statted (EACCES where it may
+        // not be searched) is still there; only a missing one has gone.
+        const bool gone = found.error == ENOENT || found.error == ENOTDIR;
+        status.state = gone ? EntryState::gone : EntryState::unread;
         return;
     }
     const struct stat& st = found.value.status;
@@ -136,7 +143,7 @@ StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k)
 // Claims parts of batches until none is left and none will come.
 void ReadBatches(StatusPipeline::Shared& shared) {
     const StatusReads& reads = shared.reads;
-    DosAttribReader dosAttrib(reads.hostDir, reads.dosAttrib);
+    DosAttribReader dosAttrib(reads.dirFd, reads.hostDir, reads.dosAttrib);
     for (;;) {
         const std::size_t claim = shared.claimed.fetch_add(1, std::memory_order_relaxed);
         StatusPipeline::Batch* batch = AwaitBatch(shared, claim / StatusPipeline::CLAIMS_PER_BATCH);
@@ -201,6 +208,11 @@ void StatusPipeline::MapInWhileIdle(std::initializer_list<Memory> ranges) {
 }
 
 void StatusPipeline::Add(const char* name) {
+    Add(name, name != nullptr ? Asked::status : Asked::nothing, 0);
+}
+
+void StatusPipeline::Add(const char* name, Asked asked, std::uint32_t typeMode) {
+    if (asked == Asked::nothing) name = nullptr;
     if (count_ % BATCH == 0) {
         if (!deferred_ && !batches_.empty()) {
             Publish();
@@ -209,6 +221,9 @@ void StatusPipeline::Add(const char* name) {
         batches_.push_back(std::make_unique<Batch>());
     }
     Batch& batch = *batches_.back();
+    EntryStatus& slot = batch.statuses[batch.count];
+    slot.mode = typeMode;
+    if (asked == Asked::attributesOnly) slot.state = EntryState::attributesOnly;
     batch.names[batch.count++] = name;
     ++count_;
     asked_ += name != nullptr;
@@ -302,16 +317,32 @@ bool KeepsNoDosAttrib(const sys::Status& read) {
     return read.error == ENOTSUP || read.error == ENOSYS;
 }
 
-DosAttribReader::DosAttribReader(const std::string& hostDir, bool on) : on_(on) {
-    if (!on_) return;
-    path_ = hostDir;
-    if (path_.empty() || path_.back() != '/') path_ += '/';
-    prefix_ = path_.size();
-}
+DosAttribReader::DosAttribReader(int dirFd, const std::string& hostDir, bool on)
+    : dirFd_(dirFd), on_(on), hostDir_(hostDir) {}
 
 std::optional<std::uint8_t> DosAttribReader::Read(const char* name) {
     if (!on_) return std::nullopt;
-    path_.resize(prefix_);
+    if (relative_) {
+        char buffer[256];
+        const sys::Result<std::size_t> length =
+            sys::GetXattrAt(dirFd_, name, DOSATTRIB, buffer, sizeof buffer);
+        if (length.Ok()) return ParseDosAttrib(std::string_view(buffer, length.value));
+        if (length.error != ENOSYS) {
+            if (KeepsNoDosAttrib(length.AsStatus())) on_ = false;
+            return std::nullopt;
+        }
+        relative_ = false; // an older kernel: by path from now on
+    }
+    return ReadByPath(name);
+}
+
+std::optional<std::uint8_t> DosAttribReader::ReadByPath(const char* name) {
+    if (path_.empty()) {
+        path_ = hostDir_;
+        if (path_.empty() || path_.back() != '/') path_ += '/';
+    }
+    const std::size_t prefix = hostDir_.size() + (hostDir_.empty() || hostDir_.back() != '/');
+    path_.resize(prefix);
     path_ += name;
     const sys::Result<std::optional<std::uint8_t>> bits = ReadDosAttrib(path_.c_str());
     if (!bits.Ok() && KeepsNoDosAttrib(bits.AsStatus())) on_ = false;

@@ -21,11 +21,18 @@
 namespace luma::dos {
 
 enum class [[nodiscard]] EntryState : std::uint8_t{
-    notAsked,   // no name was given for the slot
-    gone,       // nothing there any more (deleted since the directory was read)
-    present,    // found; links followed
-    brokenLink, // a link whose target is missing, described by the link itself
+    notAsked,       // no name was given for the slot
+    gone,           // nothing there any more (deleted since the directory was read)
+    present,        // found; links followed
+    brokenLink,     // a link whose target is missing, described by the link itself
+    attributesOnly, // not statted: only its user.DOSATTRIB was asked for
+    unread,         // named by the directory, but its status cannot be read (a
+                    // directory that may be read but not searched): only the
+                    // type the directory pass told is known
 };
+
+// What the status reads ask of one entry.
+enum class Asked : std::uint8_t { nothing, status, attributesOnly };
 
 inline constexpr std::int16_t NO_DOSATTRIB = -1;
 
@@ -34,7 +41,7 @@ inline constexpr std::int16_t NO_DOSATTRIB = -1;
 struct EntryStatus {
     std::int64_t size = 0;
     std::int64_t modified = 0; // seconds since the epoch
-    std::uint32_t mode = 0;
+    std::uint32_t mode = 0;    // before the read (and when unread): the pass's type bits
     std::int16_t dosAttrib = NO_DOSATTRIB; // the bits of user.DOSATTRIB when read and valid
     EntryState state = EntryState::notAsked;
 };
@@ -100,6 +107,9 @@ class StatusPipeline {
     void MapInWhileIdle(std::initializer_list<Memory> ranges);
     // The next entry's name; null leaves its slot notAsked.
     void Add(const char* name);
+    // The next entry, and what is asked of it; typeMode: the S_IF type bits
+    // the directory pass told (0 when it did not), which an unread entry keeps.
+    void Add(const char* name, Asked asked, std::uint32_t typeMode);
     // Reads what is left (on the caller's thread too) and waits for the workers.
     void Finish();
 
@@ -152,21 +162,26 @@ sys::Result<FollowedStatus> StatFollowing(int dirFd, const char* path);
 sys::Result<std::optional<std::uint8_t>> ReadDosAttrib(const char* path);
 bool KeepsNoDosAttrib(const sys::Status& read);
 
-// The user.DOSATTRIB reads of one directory's entries by name, with one path
-// buffer for them all: on only where asked, and off for good once the file
-// system says it keeps no such attributes. One for each thread.
+// The user.DOSATTRIB reads of one directory's entries by name: relative to
+// the open directory (getxattrat), or where the kernel lacks that call by
+// path, with one path buffer for them all; on only where asked, and off for
+// good once the file system says it keeps no such attributes. One for each
+// thread.
 class DosAttribReader {
   public:
-    DosAttribReader(const std::string& hostDir, bool on);
+    DosAttribReader(int dirFd, const std::string& hostDir, bool on);
     bool On() const { return on_; }
     // The bits of the entry's user.DOSATTRIB; nullopt when off, when it has
     // none or when they cannot be read.
     std::optional<std::uint8_t> Read(const char* name);
 
   private:
+    std::optional<std::uint8_t> ReadByPath(const char* name);
+    int dirFd_;
     bool on_;
+    bool relative_ = true; // getxattrat is there
+    const std::string& hostDir_;
     std::string path_;
-    std::size_t prefix_ = 0;
 };
 
 } // namespace luma::dos

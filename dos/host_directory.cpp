@@ -84,6 +84,22 @@ EntryInfo UnstattedDirectory(std::string_view name) {
     return InfoFrom(S_IFDIR | S_IRWXU, 0, 0, false, name, nullptr);
 }
 
+// An entry whose status cannot be read: what its name and the directory
+// pass's type tell (a directory, hidden by a leading dot), marked so that
+// nothing else is shown of it.
+EntryInfo UnreadEntry(std::uint32_t typeMode, std::string_view name) {
+    EntryInfo info;
+    const std::uint8_t named = HostAttributes(S_IFREG | S_IWUSR, false, name) & ATTR_HIDDEN;
+    info.attribute =
+        static_cast<std::uint8_t>((S_ISDIR(typeMode) ? ATTR_DIRECTORY : 0) | named | ATTR_UNREAD);
+    return info;
+}
+
+// The directory pass's type as S_IF bits; 0 where it tells none.
+std::uint32_t TypeMode(unsigned char type) {
+    return type == DT_UNKNOWN ? 0 : DTTOIF(type);
+}
+
 bool IsProgram(mode_t mode) {
     return S_ISREG(mode) && (mode & 0111) != 0;
 }
@@ -134,16 +150,18 @@ void SetInfo(HostEntry& entry, const EntryInfo& info) {
 struct DirectoryRead {
     DirectoryRead(int fd, const std::string& dir, EntryDetail asked)
         : dirFd(fd), hostDir(dir), detail(asked),
-          dosAttrib(dir, asked.status && sys::FGetXattr(fd, DOSATTRIB, nullptr, 0).Ok()),
+          dosAttrib(fd, dir,
+                    asked.status &&
+                        !KeepsNoDosAttrib(sys::FGetXattr(fd, DOSATTRIB, nullptr, 0).AsStatus())),
           zone(asked.status && asked.dates != nullptr ? &asked.dates->Zone() : nullptr),
-          directoriesStatted(asked.directoryStatus || dosAttrib.On()) {}
+          directoriesStatted(asked.directoryStatus) {}
 
     int dirFd;
     const std::string& hostDir;
     EntryDetail detail;
-    // Samba and Wine mark the directories whose entries carry DOS
-    // attributes; only there is each entry asked (one query of the directory
-    // instead of one per entry everywhere).
+    // Every entry is asked for its user.DOSATTRIB where statuses are read,
+    // relative to the open directory, unless the directory's own query
+    // tells that the file system keeps no such attributes.
     DosAttribReader dosAttrib;
     // The zone is not even loaded when no date is wanted.
     LocalTimeZone* zone;
@@ -158,11 +176,23 @@ void DescribeOwnEntries(DirectoryRead& read, HostDirectory& result) {
     const char* ownNames[] = {".", ".."};
     for (int i = 0; i < 2; ++i) {
         if (!read.directoriesStatted) {
-            *own[i] = UnstattedDirectory(ownNames[i]);
+            EntryInfo info = UnstattedDirectory(ownNames[i]);
+            if (const std::optional<std::uint8_t> bits = read.dosAttrib.Read(ownNames[i]))
+                info.attribute = WithDosAttrib(info.attribute, *bits);
+            *own[i] = info;
             continue;
         }
         const sys::Result<FollowedStatus> found = StatFollowing(read.dirFd, ownNames[i]);
-        if (!found.Ok()) continue;
+        if (!found.Ok()) {
+            // A directory that may be read but not searched: "." is its own
+            // descriptor's status, ".." cannot be read.
+            if (found.error == ENOENT) continue;
+            const sys::Result<struct stat> self =
+                i == 0 ? sys::FStat(read.dirFd) : sys::Result<struct stat>{{}, EACCES};
+            *own[i] = self.Ok() ? InfoFrom(self.value, false, ownNames[i], read.zone)
+                                : UnreadEntry(S_IFDIR, ownNames[i]);
+            continue;
+        }
         EntryInfo info =
             InfoFrom(found.value.status, found.value.brokenLink, ownNames[i], read.zone);
         if (const std::optional<std::uint8_t> bits = read.dosAttrib.Read(ownNames[i]))
@@ -202,6 +232,7 @@ sys::Status ReadEntryNames(const DirectoryRead& read, const DirectorySize& size,
     const bool full = read.detail.status;
     const char initial = read.detail.initial;
     const bool directoriesStatted = read.directoriesStatted;
+    const bool dosAttrib = read.dosAttrib.On();
     NameStore store(result.names);
     std::vector<HostEntry>& entries = result.entries;
     // Room for as many entries as the directory's size could hold (ext4's
@@ -237,9 +268,15 @@ sys::Status ReadEntryNames(const DirectoryRead& read, const DirectorySize& size,
         e.hostName = hostName;
         if (lossless) e.foldedName = folded;
         sources.push_back({hostName, folded, lossless, false});
-        const bool asked = full ? directoriesStatted || entry->d_type != DT_DIR
-                                : MayBeProgram(entry->d_type) && !HasOwnExtension({name, length});
-        statuses.Add(asked ? out : nullptr);
+        // A directory whose status tells nothing wanted is asked for its
+        // DOS attributes alone.
+        const Asked asked = full ? (directoriesStatted || entry->d_type != DT_DIR ? Asked::status
+                                    : dosAttrib ? Asked::attributesOnly
+                                                : Asked::nothing)
+                            : MayBeProgram(entry->d_type) && !HasOwnExtension({name, length})
+                                ? Asked::status
+                                : Asked::nothing;
+        statuses.Add(out, asked, TypeMode(entry->d_type));
     }
     return batches.Failure();
 }
@@ -258,8 +295,15 @@ void KeepEntriesThere(const DirectoryRead& read, const StatusPipeline& statuses,
             sources[kept] = sources[i];
         }
         HostEntry& e = entries[kept];
-        if (full && status.state == EntryState::notAsked) {
-            SetInfo(e, UnstattedDirectory(e.hostName)); // the only ones not asked
+        if (full &&
+            (status.state == EntryState::notAsked || status.state == EntryState::attributesOnly)) {
+            EntryInfo info = UnstattedDirectory(e.hostName); // the only ones not statted
+            if (status.dosAttrib != NO_DOSATTRIB)
+                info.attribute =
+                    WithDosAttrib(info.attribute, static_cast<std::uint8_t>(status.dosAttrib));
+            SetInfo(e, info);
+        } else if (full && status.state == EntryState::unread) {
+            SetInfo(e, UnreadEntry(status.mode, e.hostName));
         } else if (full) {
             const bool broken = status.state == EntryState::brokenLink;
             EntryInfo info =
@@ -300,14 +344,8 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     if (!found.Ok()) return std::nullopt;
     LocalTimeZone* zone = detail.dates != nullptr ? &detail.dates->Zone() : nullptr;
     EntryInfo info = InfoFrom(found.value.status, found.value.brokenLink, hostName, zone);
-    std::size_t slash = hostPath.find_last_of('/');
-    std::string parent = slash == std::string::npos ? "."
-                         : slash == 0               ? "/"
-                                                    : hostPath.substr(0, slash);
-    if (sys::GetXattr(parent.c_str(), DOSATTRIB, nullptr, 0).Ok()) {
-        const sys::Result<std::optional<std::uint8_t>> bits = ReadDosAttrib(hostPath.c_str());
-        if (bits.value) info.attribute = WithDosAttrib(info.attribute, *bits.value);
-    }
+    const sys::Result<std::optional<std::uint8_t>> bits = ReadDosAttrib(hostPath.c_str());
+    if (bits.value) info.attribute = WithDosAttrib(info.attribute, *bits.value);
     return info;
 }
 

@@ -44,10 +44,9 @@ struct EntryDetail {
     // Attribute, size and date, converted to local time in zone.
     static EntryDetail Full(ZoneSource& zone) { return {true, &zone, 0}; }
     // As NoDates, but a directory the directory pass names as one is not
-    // statted ("." and ".." neither): its attribute is what its name
-    // tells, without the read-only bit. For what shows no attribute.
-    // Where the directory's entries carry DOS attributes, every one is
-    // statted and asked as with NoDates.
+    // statted ("." and ".." neither): its attribute is what its name and
+    // its user.DOSATTRIB tell, without the host's read-only bit. For what
+    // shows no attribute letters.
     static EntryDetail NoDirectoryStatus() { return {true, nullptr, 0, false}; }
 
     bool status = false;
@@ -98,11 +97,12 @@ inline constexpr std::size_t DIRECTORY_BYTES_PER_ENTRY = 32;
 // fstatat per entry relative to it (no paths built); in a large directory
 // the status reads run on worker threads while the directory is still being
 // read, and the entries keep the directory's order whichever thread read
-// them. An entry's user.DOSATTRIB is read only when the directory itself
-// carries user.DOSATTRIB (as the directories that Samba and Wine manage do);
-// elsewhere the host attributes alone apply, so a plain directory costs no
-// extended-attribute query per entry. Entries that vanish while the
-// directory is read are left out.
+// them. Each entry's user.DOSATTRIB (as Samba and Wine keep it) is read on
+// the same threads, relative to the open directory, except on a file system
+// that keeps no user attributes (the directory's own query tells, before
+// any entry's). Entries that vanish while the directory is read are left
+// out; an entry whose status cannot be read (a directory that may be read
+// but not searched) is kept with ATTR_UNREAD and what its name and type tell.
 HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::leave, const StatusPlan& plan = {});
 
@@ -112,9 +112,8 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
 sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
 
 // The attributes, size and (with Full) date of one host path (links
-// followed); nullopt when nothing is there. hostName decides the hidden bit;
-// user.DOSATTRIB counts under the same rule as in a directory read (its
-// directory carries it too).
+// followed); nullopt when nothing is there. hostName decides the hidden bit,
+// and its user.DOSATTRIB counts as in a directory read.
 std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
                                        EntryDetail detail);
 

@@ -94,6 +94,8 @@ void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOption
     Write(out, {nameField, NAME_FIELD});
 
     const bool sixColumns = options.columns == 6;
+    // What could not be read of an entry is left blank, never guessed.
+    const bool unread = (entry.attribute & dos::ATTR_UNREAD) != 0;
     if (entry.IsDirectory()) {
         SetColor(out,
                  settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor]);
@@ -102,18 +104,25 @@ void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOption
         SetColor(out, settings[fileLengthColor]);
         if (!sixColumns) {
             char size[SIZE_TEXT_MAX];
-            WriteRightAligned(out, size, FormatSize(size, entry.size, settings.On(megabyteSizes)),
+            WriteRightAligned(out, size,
+                              unread ? 0 : FormatSize(size, entry.size, settings.On(megabyteSizes)),
                               SIZE_FIELD);
         }
     }
 
     if (options.columns == 2) {
         char date[1 + DATE_TEXT_SIZE] = {' '};
-        FormatDate(date + 1, entry.dateTime);
+        if (unread)
+            std::memset(date, ' ', sizeof date);
+        else
+            FormatDate(date + 1, entry.dateTime);
         SetColor(out, settings[dateColor]);
         Write(out, {date, sizeof date});
         char time[1 + TIME_TEXT_SIZE] = {' '};
-        FormatTime(time + 1, entry.dateTime);
+        if (unread)
+            std::memset(time, ' ', sizeof time);
+        else
+            FormatTime(time + 1, entry.dateTime);
         SetColor(out, settings[timeColor]);
         Write(out, {time, sizeof time});
     }
@@ -124,7 +133,8 @@ void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOption
             filler = " ";
         char attributes[4];
         SetColor(out, settings[attributeColor]);
-        WriteRightAligned(out, attributes, FormatAttributes(attributes, entry.attribute, filler),
+        WriteRightAligned(out, attributes,
+                          unread ? 0 : FormatAttributes(attributes, entry.attribute, filler),
                           options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3);
     }
 }

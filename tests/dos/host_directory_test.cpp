@@ -448,5 +448,44 @@ TEST(ReadHostDirectory, WithoutDirectoryStatusNoDirectoryIsStatted) {
     EXPECT_EQ(failing.parent->attribute, ATTR_DIRECTORY);
 }
 
+// A directory that may be read but not searched: every name the directory
+// pass finds is kept, with what the pass and the name tell (a directory, a
+// leading dot) and the mark that nothing else could be read; sizes and
+// dates stay 0. "." is told by its descriptor where that can be read.
+TEST(ReadHostDirectory, AnUnsearchableDirectoryKeepsEveryName) {
+    TempDir dir;
+    dir.File("file.txt", "12345");
+    dir.File(".profile");
+    dir.Dir("sub");
+    for (const EntryDetail detail : {EntryDetail::Full(TestZone()), EntryDetail::NoDates(),
+                                     EntryDetail::NoDirectoryStatus()}) {
+        // Every status read refused, as where the directory lacks search
+        // permission; the directory's own fstat too.
+        sys::FaultScope faults{{sys::Call::fstat, 0, EACCES, 0, 100}};
+        const HostDirectory read = ReadHostDirectory(dir.path(), detail, DotEntries::describe);
+        ASSERT_EQ(read.error, ReadError::none);
+        std::map<std::string, std::pair<int, std::int64_t>> got;
+        for (const HostEntry& e : read.entries)
+            got[std::string(e.hostName)] = {e.attribute, e.size + e.dateTime};
+        const bool directoriesStatted = detail.directoryStatus;
+        const int sub = directoriesStatted ? ATTR_DIRECTORY | ATTR_UNREAD : ATTR_DIRECTORY;
+        EXPECT_EQ(got, (std::map<std::string, std::pair<int, std::int64_t>>{
+                           {"file.txt", {ATTR_UNREAD, 0}},
+                           {".profile", {ATTR_HIDDEN | ATTR_UNREAD, 0}},
+                           {"sub", {sub, 0}}}));
+        ASSERT_TRUE(read.self && read.parent);
+        EXPECT_EQ(read.parent->attribute & ATTR_DIRECTORY, ATTR_DIRECTORY);
+        EXPECT_EQ(read.self->attribute & ATTR_DIRECTORY, ATTR_DIRECTORY);
+    }
+    // With its descriptor's status (the third call), "." is described in full.
+    sys::FaultScope faults{{sys::Call::fstat, 0, EACCES, 0, 2},
+                           {sys::Call::fstat, 1, EACCES, 0, 100}};
+    const HostDirectory read =
+        ReadHostDirectory(dir.path(), EntryDetail::NoDates(), DotEntries::describe);
+    ASSERT_TRUE(read.self && read.parent);
+    EXPECT_EQ(read.self->attribute, ATTR_DIRECTORY);
+    EXPECT_EQ(read.parent->attribute, ATTR_DIRECTORY | ATTR_UNREAD);
+}
+
 } // namespace
 } // namespace luma::dos

@@ -240,29 +240,65 @@ TEST_F(DirectorySearchTest, DosAttribExtendedAttributeDecidesTheBits) {
     EXPECT_EQ(AttributesOf(view, "HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
 }
 
-TEST_F(DirectorySearchTest, DosAttribOfEntriesIsIgnoredInAnUnmarkedDirectory) {
+// Every entry's user.DOSATTRIB counts, whether its directory carries one or
+// not, in every read a listing makes: a hidden file is left out where hidden
+// entries are, and a directory that no status is read of still shows its
+// bits.
+TEST_F(DirectorySearchTest, DosAttribCountsInEveryDirectory) {
     tmp.Dir("plain");
-    tmp.Dir("managed");
+    tmp.Dir("plain/hiddir");
     tmp.File("plain/hidsys.dat");
-    tmp.File("managed/hidsys.dat");
+    tmp.File("plain/shown.txt");
     if (setxattr((tmp / "plain/hidsys.dat").c_str(), "user.DOSATTRIB", "0x6", 3, 0) != 0) {
         GTEST_SKIP() << "the temporary file system keeps no user extended attributes (errno "
                      << errno << ")";
     }
-    ASSERT_EQ(setxattr((tmp / "managed/hidsys.dat").c_str(), "user.DOSATTRIB", "0x6", 3, 0), 0);
-    ASSERT_EQ(setxattr((tmp / "managed").c_str(), "user.DOSATTRIB", "0x10", 4, 0), 0);
+    ASSERT_EQ(setxattr((tmp / "plain/hiddir").c_str(), "user.DOSATTRIB", "0x12", 4, 0), 0);
     const HostView view = ViewIn(tmp.path());
-    // No per-entry query where the directory is not marked: the host
-    // attributes alone apply, for the whole directory and for one name alike.
-    std::map<std::string, SearchRecord> plain = ByName(SearchAll(view, "PLAIN\\*.*", 0x37));
-    ASSERT_EQ(plain.count("HIDSYS.DAT"), 1u);
-    EXPECT_EQ(plain["HIDSYS.DAT"].attribute, ATTR_ARCHIVE);
-    EXPECT_EQ(NameSet(SearchAll(view, "PLAIN\\*.*", 0x35)).count("HIDSYS.DAT"), 1u);
-    EXPECT_EQ(AttributesOf(view, "PLAIN\\HIDSYS.DAT"), ATTR_ARCHIVE);
-    // The same file in a marked directory.
-    std::map<std::string, SearchRecord> managed = ByName(SearchAll(view, "MANAGED\\*.*", 0x37));
-    EXPECT_EQ(managed["HIDSYS.DAT"].attribute, ATTR_HIDDEN | ATTR_SYSTEM);
-    EXPECT_EQ(AttributesOf(view, "MANAGED\\HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
+    const Location where = view.Resolve("PLAIN\\*.*");
+    for (const EntryDetail detail : {EntryDetail::Full(view.Zone()), EntryDetail::NoDates(),
+                                     EntryDetail::NoDirectoryStatus()}) {
+        DirectorySearch search(view);
+        std::map<std::string, std::uint8_t> found;
+        for (DosError e = search.FindFirst(where, 0x37, detail); e == DosError::none;
+             e = search.FindNext())
+            found[search.Found().name] = search.Found().attribute;
+        EXPECT_EQ(found["HIDSYS.DAT"], ATTR_HIDDEN | ATTR_SYSTEM);
+        EXPECT_EQ(found["HIDDIR"], ATTR_DIRECTORY | ATTR_HIDDEN);
+        EXPECT_EQ(found["SHOWN.TXT"], ATTR_ARCHIVE);
+    }
+    const std::set<std::string> shown = NameSet(SearchAll(view, "PLAIN\\*.*", 0x35));
+    EXPECT_EQ(shown.count("HIDSYS.DAT"), 0u);
+    EXPECT_EQ(shown.count("SHOWN.TXT"), 1u);
+    EXPECT_EQ(AttributesOf(view, "PLAIN\\HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
+}
+
+// Where the directory's own query says the file system keeps no user
+// attributes, no entry is asked; where the kernel lacks the query relative
+// to the directory, the entries are asked by path.
+TEST_F(DirectorySearchTest, DosAttribIsAskedAsTheFileSystemAllows) {
+    tmp.File("hidden.dat");
+    if (setxattr((tmp / "hidden.dat").c_str(), "user.DOSATTRIB", "0x22", 4, 0) != 0) {
+        GTEST_SKIP() << "the temporary file system keeps no user extended attributes (errno "
+                     << errno << ")";
+    }
+    const HostView view = ViewIn(tmp.path());
+    const auto hiddenBit = [&]() {
+        DirectorySearch search(view);
+        EXPECT_EQ(search.FindFirst(view.Resolve("HIDDEN.DAT"), 0x37, EntryDetail::NoDates()),
+                  DosError::none);
+        return search.Found().attribute & ATTR_HIDDEN;
+    };
+    ASSERT_EQ(hiddenBit(), ATTR_HIDDEN);
+    {
+        // Only the directory's own query fails: an entry asked would tell.
+        sys::FaultScope faults({{sys::Call::getxattr, 0, ENOTSUP, 0, 1}});
+        EXPECT_EQ(hiddenBit(), 0);
+    }
+    {
+        sys::FaultScope faults({{sys::Call::getxattr, 1, ENOSYS, 0, 1}});
+        EXPECT_EQ(hiddenBit(), ATTR_HIDDEN);
+    }
 }
 
 TEST_F(DirectorySearchTest, ThreeThousandFilesAllFoundOnceInOneStableOrder) {

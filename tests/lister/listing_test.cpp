@@ -235,6 +235,55 @@ TEST_F(ListingTest, TwoColumnsWithDatesTimesAndAttributes) {
     ExpectFooter(6, "5", "1,254", "-1");
 }
 
+// An entry whose status could not be read (a directory that may be read
+// but not searched) shows its name and what the directory told of it; its
+// size, date, time and attribute letters are blanks, never figures.
+TEST_F(ListingTest, UnreadFieldsAreBlanks) {
+    Entries({{"..", ATTR_DIRECTORY | dos::ATTR_UNREAD, 0},
+             {"NOTES", dos::ATTR_UNREAD, 0},
+             {"KNOWN", ATTR_ARCHIVE, 5}});
+    options.columns = 2;
+    EXPECT_EQ(Outcome::done, List(NoDrive));
+    const Seg blankDate{"         ", DATE}, blankTime{"      ", TIME};
+    ExpectRow(out, 2,
+              {{"..          ", DIR},
+               {" [DIR] ", DIR},
+               blankDate,
+               blankTime,
+               {"     ", ATTR},
+               {BAR, B},
+               {"NOTES       ", NOEXT},
+               {"       ", LEN},
+               blankDate,
+               blankTime,
+               {"     ", ATTR}},
+              B);
+    ExpectRow(out, 3,
+              {{"KNOWN       ", NOEXT},
+               {"      5", LEN},
+               DATE_TIME[0],
+               DATE_TIME[1],
+               {" A___", ATTR},
+               {BAR, B}},
+              B);
+    out.StartHeadless(25, 1, false);
+    options.columns = 3;
+    EXPECT_EQ(Outcome::done, List(NoDrive));
+    ExpectRow(out, 2,
+              {{"..          ", DIR},
+               {" [DIR] ", DIR},
+               {"      ", ATTR},
+               {BAR, B},
+               {"NOTES       ", NOEXT},
+               {"       ", LEN},
+               {"      ", ATTR},
+               {BAR, B},
+               {"KNOWN       ", NOEXT},
+               {"      5", LEN},
+               {"  A___", ATTR}},
+              B);
+}
+
 TEST_F(ListingTest, TwoColumnsWithAnEmptyAttributeFiller) {
     SmallFixture();
     options.columns = 2;
