@@ -108,6 +108,12 @@ inline void SpinPause() {
 #endif
 }
 
+// The calls that reading `entries` takes: their statuses, and their
+// user.DOSATTRIB too where that is read (about as costly).
+std::size_t StatusCalls(std::size_t entries, bool withAttributes) {
+    return withAttributes ? 2 * entries : entries;
+}
+
 // Spins, at most WATCH_BEFORE_SLEEP, until ready() holds.
 template <class Ready> void Watch(const Ready& ready) {
     const auto until = std::chrono::steady_clock::now() + WATCH_BEFORE_SLEEP;
@@ -245,9 +251,10 @@ void StatusPipeline::Publish() {
 }
 
 void StatusPipeline::StartWorkersFor(std::size_t asked) {
-    if (wanted_ == 0 && asked < ENTRIES_BEFORE_THREADS) return;
+    const bool withAttributes = shared_->reads.dosAttrib;
+    if (wanted_ == 0 && StatusCalls(asked, withAttributes) < ENTRIES_BEFORE_THREADS) return;
     if (wanted_ == 0 && processors_ == 0) processors_ = ProcessorsAvailable();
-    const int threads = wanted_ > 0 ? wanted_ : StatusWorkers(asked, processors_);
+    const int threads = wanted_ > 0 ? wanted_ : StatusWorkers(asked, processors_, withAttributes);
     // The feeding thread is one of them once the directory pass is over.
     while (!refused_ && started_ + 1 < threads) {
         if (StartWorker(shared_))
@@ -276,11 +283,13 @@ const EntryStatus& StatusPipeline::operator[](std::size_t i) const {
     return batches_[i / BATCH]->statuses[i % BATCH];
 }
 
-int StatusWorkers(std::size_t entries, int processors) {
-    if (entries < ENTRIES_BEFORE_THREADS) return 1;
-    const std::size_t byEntries = 2 + (entries - ENTRIES_BEFORE_THREADS) / ENTRIES_PER_WORKER;
-    const std::size_t limit = static_cast<std::size_t>(std::clamp(processors, 1, MOST_WORKERS));
-    return static_cast<int>(std::min(byEntries, limit));
+int StatusWorkers(std::size_t entries, int processors, bool withAttributes) {
+    const std::size_t calls = StatusCalls(entries, withAttributes);
+    if (calls < ENTRIES_BEFORE_THREADS) return 1;
+    const std::size_t byCalls = 2 + (calls - ENTRIES_BEFORE_THREADS) / ENTRIES_PER_WORKER;
+    const int most = withAttributes ? MOST_WORKERS_WITH_ATTRIBUTES : MOST_WORKERS;
+    const std::size_t limit = static_cast<std::size_t>(std::clamp(processors, 1, most));
+    return static_cast<int>(std::min(byCalls, limit));
 }
 
 int ProcessorsAvailable() {

@@ -61,10 +61,17 @@ inline constexpr std::size_t ENTRIES_PER_WORKER = 256;
 // hands out names about as fast as two or three can read their statuses,
 // and the rest only watch for batches, taking processor time from it.
 inline constexpr int MOST_WORKERS = 5;
+// Where each entry's user.DOSATTRIB is read too, an entry takes two calls
+// of about the same cost: each worker pays for itself after half as many
+// entries, and the thread handing out names keeps more of them busy (2,500
+// entries, bench/README.md: 5 threads 0.67 times the floor, 8 threads 0.62,
+// as without the attribute).
+inline constexpr int MOST_WORKERS_WITH_ATTRIBUTES = 8;
 
 // How many threads, the caller's own included, read `entries` statuses when
-// `processors` processors are available: 1 for small directories.
-int StatusWorkers(std::size_t entries, int processors);
+// `processors` processors are available (and, withAttributes, the entries'
+// user.DOSATTRIB): 1 for small directories.
+int StatusWorkers(std::size_t entries, int processors, bool withAttributes = false);
 
 // The processors this process may run on (sched_getaffinity), at least 1.
 int ProcessorsAvailable();
