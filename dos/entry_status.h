@@ -64,8 +64,8 @@ inline constexpr int MOST_WORKERS = 5;
 // Where each entry's user.DOSATTRIB is read too, an entry takes two calls
 // of about the same cost: each worker pays for itself after half as many
 // entries, and the thread handing out names keeps more of them busy (2,500
-// entries, bench/README.md: 5 threads 0.67 times the floor, 8 threads 0.62,
-// as without the attribute).
+// entries into a pseudo-terminal: 5 threads 0.67 times the floor's time, 8
+// threads 0.61, as without the attribute; 6 and 10 threads 0.65 and 0.64).
 inline constexpr int MOST_WORKERS_WITH_ATTRIBUTES = 8;
 
 // How many threads, the caller's own included, read `entries` statuses when
