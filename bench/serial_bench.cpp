@@ -100,7 +100,7 @@ void SortByName(benchmark::State& state) {
     }
 }
 
-std::int64_t NoDiskFree(const luma::dos::DriveInfo*) {
+std::int64_t NoDiskFree(const luma::dos::Location&) {
     return 0;
 }
 
