@@ -108,6 +108,10 @@ sys::Status ReplaceFile(const std::string& path, std::string_view text, mode_t n
     if (const sys::Status wrote = sys::WriteAll(fd, text.data(), text.size()); !wrote.Ok())
         return wrote;
     if (old.Ok()) {
+        // The owner's too, where this process may give it (root saving a
+        // user's file must not take it from them); elsewhere the file is
+        // the saver's own, as any new file would be.
+        (void)sys::FChown(fd, old.value.st_uid, old.value.st_gid);
         if (const sys::Status mode = sys::FChmod(fd, old.value.st_mode & 07777); !mode.Ok())
             return mode;
     }

@@ -17,7 +17,8 @@ namespace luma {
 sys::Result<std::string> FollowLinks(std::string path);
 
 // Makes `text` the contents of the file at `path`. A symbolic link is
-// followed: its target is replaced, keeping the target's permission bits.
+// followed: its target is replaced, keeping the target's permission bits
+// (and its owner and group, where this process may set them).
 // A new file gets `newFileMode`, and missing folders on its way
 // `newFolderMode` (both less the umask). On a failure the old file is as
 // it was and no new file is left behind; the status names the failed call.

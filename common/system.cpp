@@ -222,6 +222,10 @@ Status FChmod(int fd, mode_t mode) {
     return Call0(Call::chmod, "fchmod", [&] { return ::fchmod(fd, mode); });
 }
 
+Status FChown(int fd, uid_t owner, gid_t group) {
+    return Call0(Call::chown, "fchown", [&] { return ::fchown(fd, owner, group); });
+}
+
 Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, std::size_t size) {
     return Transfer(Call::getxattr, "getxattr", size,
                     [&](std::size_t n) { return ::getxattr(path, name, buffer, n); });

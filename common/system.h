@@ -101,6 +101,8 @@ Result<struct stat> FStatAt(int dirFd, const char* path, int flags);
 Status FSync(int fd);
 // fchmod(2).
 Status FChmod(int fd, mode_t mode);
+// fchown(2).
+Status FChown(int fd, uid_t owner, gid_t group);
 // getxattr(2) of `path` into buffer (size 0 only asks whether it is there):
 // the attribute's length.
 Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, std::size_t size);
@@ -227,6 +229,7 @@ enum class Call : std::uint8_t {
     unlink,
     mkdir,
     chmod,
+    chown,
     path,     // WorkingDirectory, ReadLink, RealPath
     terminal, // GetTerminalMode, SetTerminalMode, WindowSize
     poll

@@ -9,6 +9,7 @@
 #include <iterator>
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include "tests/lister/temp_dir.h"
@@ -54,6 +55,23 @@ TEST_F(FileReplace, ReplacesTheTextAndKeepsTheMode) {
     EXPECT_EQ(Text(path), "new\n");
     EXPECT_EQ(Mode(path), 0640u);
     EXPECT_EQ(Names(dir_), std::vector<std::string>{"lumalst.conf"});
+}
+
+// Root saving a user's file leaves it the user's.
+TEST_F(FileReplace, KeepsTheOwnerWhereItMay) {
+    if (::geteuid() != 0) GTEST_SKIP() << "only root gives a file away";
+    const std::string path = Path("lumalst.conf");
+    Write(path, "old\n");
+    ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+    ASSERT_TRUE(ReplaceFile(path, "new\n").Ok());
+    struct stat st {};
+    ASSERT_EQ(::stat(path.c_str(), &st), 0);
+    EXPECT_EQ(st.st_uid, 65534u);
+    EXPECT_EQ(st.st_gid, 65534u);
+    // Where the owner cannot be kept, the file is replaced all the same.
+    sys::FaultScope faults{{sys::Call::chown, 0, EPERM}};
+    ASSERT_TRUE(ReplaceFile(path, "newer\n").Ok());
+    EXPECT_EQ(Text(path), "newer\n");
 }
 
 TEST_F(FileReplace, CreatesTheFileAndItsMissingFolders) {
