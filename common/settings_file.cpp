@@ -35,25 +35,28 @@ struct ParsedLine {
     bool setting = false; // a name and a value (else a comment, blank, or no `=`)
     bool ignored = false; // a comment or a blank line
     std::string_view name;
-    std::string assignment; // "name=value" with the blanks taken out
+    std::string_view text; // the line without the blanks around it
+    std::string spaced;    // "name=value" where blanks stood around its `=`
+
+    // "name=value" with the blanks taken out.
+    std::string_view Assignment() const { return spaced.empty() ? text : spaced; }
 };
 
 ParsedLine Parse(std::string_view line) {
     ParsedLine parsed;
-    const std::string_view text = Trimmed(line);
-    if (text.empty() || text.front() == '#') {
+    parsed.text = Trimmed(line);
+    if (parsed.text.empty() || parsed.text.front() == '#') {
         parsed.ignored = true;
         return parsed;
     }
-    const auto equals = text.find('=');
-    if (equals == std::string_view::npos) {
-        parsed.assignment = std::string(text);
-        return parsed;
-    }
+    const auto equals = parsed.text.find('=');
+    if (equals == std::string_view::npos) return parsed;
     parsed.setting = true;
-    parsed.name = Trimmed(text.substr(0, equals));
-    parsed.assignment =
-        std::string(parsed.name) + "=" + std::string(Trimmed(text.substr(equals + 1)));
+    parsed.name = Trimmed(parsed.text.substr(0, equals));
+    const std::string_view value = Trimmed(parsed.text.substr(equals + 1));
+    // Only a line with blanks around its `=` is copied.
+    if (parsed.name.size() + 1 + value.size() != parsed.text.size())
+        parsed.spaced = std::string(parsed.name) + "=" + std::string(value);
     return parsed;
 }
 
@@ -116,7 +119,7 @@ void ApplySettingsText(SettingsBlock& block, std::string_view text, std::string_
         ++number;
         const ParsedLine parsed = Parse(line);
         if (parsed.ignored) return;
-        const SettingResult result = ApplySetting(block, parsed.assignment);
+        const SettingResult result = ApplySetting(block, parsed.Assignment());
         if (!result.applied)
             messages.push_back(Visible(path) + ":" + std::to_string(number) + ": " + result.reason);
     });
@@ -166,7 +169,7 @@ std::string LayerFileText(std::string_view oldText, const SettingsBlock& below,
         written[i] = true;
         // Kept as the user wrote it when it already gives the wanted value.
         SettingsBlock alone = below;
-        if (ApplySetting(alone, parsed.assignment).applied &&
+        if (ApplySetting(alone, parsed.Assignment()).applied &&
             SettingLines(alone)[i].value == wantedLines[i].value) {
             text.append(line);
             text += '\n';

@@ -285,18 +285,20 @@ SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, Se
         return Refused(std::string(1, '\'') + Visible(assignment) + "' is not name=value");
     const auto name = assignment.substr(0, equals);
     const auto value = assignment.substr(equals + 1);
+    // Each name is one setting's; a refusal leaves the block as it was.
     SettingsBlock changed = block;
-    SettingResult result = Unknown(name);
-    if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT)) {
-        result = ApplyExtension(changed, n - 1, name, value, rules);
-    }
+    const auto taken = [&](SettingResult result) {
+        if (result.applied) block = changed;
+        return result;
+    };
+    if (const std::size_t n = NumberAfter(name, EXTENSION_NAME, EXTENSION_COUNT))
+        return taken(ApplyExtension(changed, n - 1, name, value, rules));
     for (const SettingField& field : SETTING_FIELDS) {
         const std::size_t k = field.Values() > 1 ? NumberAfter(name, field.name, field.Values())
                                                  : (name == field.name ? 1 : 0);
-        if (k != 0) result = ApplyField(changed, field, k - 1, name, value, rules);
+        if (k != 0) return taken(ApplyField(changed, field, k - 1, name, value, rules));
     }
-    if (result.applied) block = changed;
-    return result;
+    return Unknown(name);
 }
 
 } // namespace luma
