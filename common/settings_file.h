@@ -15,7 +15,10 @@
 //     ahead: "PATH:3: foo: unknown setting", "cannot read 'PATH': REASON".
 //   - what to save: LayerFileText(old file text, block below, wanted
 //     block), written with ReplaceFile (common/file_replace.h); the user's
-//     folders are best made 0700, as the XDG rules ask.
+//     folders are best made 0700, as the XDG rules ask. ReplaceFile follows
+//     a symbolic link and keeps the target's mode (and owner, as root).
+//   - whether the file changed since it was read: ReadSettingsFile again
+//     before the save and compare `exists` and `text`.
 #pragma once
 
 #include <string>
