@@ -49,17 +49,19 @@ CommandOutcome Show(const dos::HostView& view, const std::string& name) {
 }
 
 // Every assignment is checked before anything is written; one refusal leaves
-// the file as it was.
+// the file as it was. The block is saved as the menu saves it, but for the
+// values the assignments give, which are stored as they say, so that
+// --show's lines give another file the very same bytes.
 CommandOutcome Set(const dos::HostView& view, const std::string& name,
                    const std::vector<std::string>& assignments) {
     ListerFile file;
     if (auto failed = OpenNamed(view, file, name)) return *failed;
-    SettingsBlock block = file.Block();
+    SettingsBlock block = AsSaved(file.Block());
     for (const std::string& assignment : assignments) {
         const SettingResult result = ApplySetting(block, assignment, SettingRules::editor);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
-    const SaveStatus saved = SaveSettings(file, block);
+    const SaveStatus saved = file.Write(block);
     if (saved != SaveStatus::saved)
         return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};

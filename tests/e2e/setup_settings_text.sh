@@ -28,6 +28,15 @@ check "carried over: same bytes" cmp -s "$WORK/old" "$WORK/new"
 check "the carried-over lister runs" \
     grep -q "MP3" <<<"$(cd "$WORK" && touch song.mp3 && "$WORK/new" '*.MP3')"
 
+# Whatever the block holds: values no editor stores (tools/set_settings takes
+# any byte) come through byte for byte too.
+lister_copy "$WORK/odd" reviewMode=5 listOrder=2 defaultSort=7 'extension.1=cab:0x0A' \
+    spareBytes.3=0xEE 'attributeFiller=bytes:FF2E'
+lister_copy "$WORK/odd-copy"
+"$BIN/lumaset" --set $("$BIN/lumaset" --show "$WORK/odd") "$WORK/odd-copy"
+check "an odd block carried over: same bytes" cmp -s "$WORK/odd" "$WORK/odd-copy"
+check "its odd values shown as bytes" bash -c "grep -qx 'reviewMode=bytes:05' <<<\"\$('$BIN/lumaset' --show '$WORK/odd')\""
+
 # The same in zsh, which splits a command substitution as bash does but
 # never expands patterns in it.
 if command -v zsh >/dev/null; then
