@@ -143,6 +143,7 @@ std::string_view SaveMessage(SaveStatus status) {
     case SaveStatus::gone: return "File Is Gone: Not Saved!";
     case SaveStatus::replaced: return "File Was Replaced: Not Saved!";
     case SaveStatus::changed: return "Not A Lumalister File Now: Not Saved!";
+    case SaveStatus::changedOnDisk: return "Settings Changed On Disk: Not Saved!";
     case SaveStatus::writeFailed: return "Write Failed: Not Saved!";
     case SaveStatus::damaged: return "Write Failed: Settings May Be Damaged!";
     }
@@ -177,7 +178,7 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
     return OpenStatus::opened;
 }
 
-SaveStatus ListerFile::Write(const SettingsBlock& block) {
+SaveStatus ListerFile::Write(const SettingsBlock& block, SaveCheck check) {
     if (path_.empty()) return SaveStatus::notOpen;
     FileSizeSignalIgnored fileSizeLimit;
     // What stands at the path now is looked at before it is opened at all.
@@ -197,8 +198,10 @@ SaveStatus ListerFile::Write(const SettingsBlock& block) {
     if (kind != kind_) return SaveStatus::changed;
     const std::optional<SettingsBlock> old = ReadWholeSettingsBlockAt(fd);
     if (!old) return SaveStatus::writeFailed;
+    if (check == SaveCheck::unchangedSinceRead && *old != block_) return SaveStatus::changedOnDisk;
     if (!WriteSettingsBlockAt(fd, block).Ok() || !sys::FSync(fd).Ok()) return Restore(fd, *old);
     if (!opened.value.Close().Ok()) return SaveStatus::damaged;
+    block_ = block;
     return SaveStatus::saved;
 }
 
@@ -214,8 +217,8 @@ SettingsBlock AsSaved(SettingsBlock block) {
     return block;
 }
 
-SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block) {
-    return file.Write(AsSaved(block));
+SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block, SaveCheck check) {
+    return file.Write(AsSaved(block), check);
 }
 
 } // namespace luma::setup

@@ -5,7 +5,9 @@
 // opens the file again for writing, without following a link, and writes
 // only when it is still the file that was checked: the same device and
 // inode, still long enough, still a lister (or still the plain DOS program
-// it was). A write that fails part-way puts the old bytes back.
+// it was), and that still holds the block that was read (or last saved),
+// unless the caller overwrites a change made meanwhile on purpose. A write
+// that fails part-way puts the old bytes back.
 #pragma once
 
 #include <array>
@@ -43,19 +45,27 @@ inline bool Accepted(ListerKind kind) {
 enum class [[nodiscard]] OpenStatus{opened, cannotOpen, notALister, cannotRead};
 enum class [[nodiscard]] SaveStatus{
     saved,
-    notOpen,     // no file was opened
-    readOnly,    // writing refused (permissions, a read-only file system)
-    busy,        // the lister is running and cannot be written
-    gone,        // no file of that name any more
-    replaced,    // another file (or a link, a FIFO) in its place
-    changed,     // cut short, or no longer a lister
-    writeFailed, // nothing of the new block is in the file
-    damaged,     // part of the new block may be in the file
+    notOpen,       // no file was opened
+    readOnly,      // writing refused (permissions, a read-only file system)
+    busy,          // the lister is running and cannot be written
+    gone,          // no file of that name any more
+    replaced,      // another file (or a link, a FIFO) in its place
+    changed,       // cut short, or no longer a lister
+    changedOnDisk, // other settings saved since they were read; nothing written
+    writeFailed,   // nothing of the new block is in the file
+    damaged,       // part of the new block may be in the file
 };
+
+// Whether a save may replace settings that changed on disk after they were
+// read: another window's save, `lumaset --set`, a save through a hard link.
+enum class SaveCheck { unchangedSinceRead, overwriteChanges };
 
 // The error box text for each failure; `saved` gives the confirmation text.
 std::string_view OpenMessage(OpenStatus status);
 std::string_view SaveMessage(SaveStatus status);
+// What the screen editor asks on `changedOnDisk`.
+inline constexpr std::string_view CHANGED_ON_DISK_QUESTION =
+    "Settings Changed On Disk: Save Anyway?";
 
 class ListerFile {
   public:
@@ -66,8 +76,9 @@ class ListerFile {
     const std::string& Path() const { return path_; }
 
     // Writes the 197 bytes of `block` at SETTINGS_OFFSET and nothing else,
-    // when the file is still the one that was opened.
-    SaveStatus Write(const SettingsBlock& block);
+    // when the file is still the one that was opened. Once saved, `block`
+    // is the block read.
+    SaveStatus Write(const SettingsBlock& block, SaveCheck check = SaveCheck::unchangedSinceRead);
     // Forgets the file (there is no descriptor to close between saves).
     void Close() { path_.clear(); }
 
@@ -85,6 +96,7 @@ class ListerFile {
 SettingsBlock AsSaved(SettingsBlock block);
 
 // Save Settings: writes the block as saved.
-SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block);
+SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block,
+                        SaveCheck check = SaveCheck::unchangedSinceRead);
 
 } // namespace luma::setup

@@ -110,9 +110,20 @@ bool SetupApp::bringForward(ui::Window* editor) {
 void SetupApp::save() {
     // An options dialog still open saves what it shows.
     if (optionsDialog_) optionsDialog_->store();
-    const SaveStatus status = SaveSettings(file_, block_);
+    SaveStatus status = SaveSettings(file_, block_);
+    if (status == SaveStatus::changedOnDisk) {
+        // Saving now would undo what was saved meanwhile: only when the user says so.
+        if (!ask(CHANGED_ON_DISK_QUESTION)) return;
+        status = SaveSettings(file_, block_, SaveCheck::overwriteChanges);
+    }
     ui::MessageBox(status == SaveStatus::saved ? ui::MessageKind::confirm : ui::MessageKind::error,
                    SaveMessage(status));
+}
+
+bool SetupApp::ask(std::string_view question) {
+    std::unique_ptr<ui::Dialog> box = ui::MakeQuestionBox(question);
+    box->helpCtx = HC_QUESTION;
+    return executeDialog(std::move(box), nullptr) == ui::CM_YES;
 }
 
 void SetupApp::editorClosed(ui::Window* window) {

@@ -52,6 +52,8 @@ class SetupApp : public ui::Application {
     // Brings an editor that is already open forward; false when none is.
     bool bringForward(ui::Window* editor);
     void save();
+    // A question box: true when the user chose Yes.
+    bool ask(std::string_view question);
     void openExtensions();
     void openDefaultColors();
     void openOptions();
