@@ -196,23 +196,28 @@ std::string Visible(std::string_view text) {
     return WithEscapes(text, [](unsigned char b) { return b >= 0x20 && b < 0x7F; });
 }
 
-std::string SettingsText(const SettingsBlock& block) {
-    std::string text;
+std::vector<SettingLine> SettingLines(const SettingsBlock& block) {
+    std::vector<SettingLine> lines;
     for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
-        text += std::string(EXTENSION_NAME) + "." + std::to_string(i + 1) + "=" +
-                Escaped(block.ExtensionText(i)) + ":" + Hex(block.extensionColors[i]) + "\n";
+        lines.push_back({std::string(EXTENSION_NAME) + "." + std::to_string(i + 1),
+                         Escaped(block.ExtensionText(i)) + ":" + Hex(block.extensionColors[i])});
     }
     for (const SettingField& field : SETTING_FIELDS) {
-        for (std::size_t k = 0; k < field.Values(); ++k) {
-            text += FieldName(field, k) + "=" + FieldValue(block, field, k) + "\n";
-        }
+        for (std::size_t k = 0; k < field.Values(); ++k)
+            lines.push_back({FieldName(field, k), FieldValue(block, field, k)});
     }
+    return lines;
+}
+
+std::string SettingsText(const SettingsBlock& block) {
+    std::string text;
+    for (const SettingLine& line : SettingLines(block)) text += line.name + "=" + line.value + "\n";
     return text;
 }
 
 SettingResult ApplySetting(SettingsBlock& block, std::string_view assignment, SettingRules rules) {
     const auto equals = assignment.find('=');
-    if (equals == std::string_view::npos)
+    if (equals == std::string_view::npos || equals == 0)
         return Refused(std::string(1, '\'') + Visible(assignment) + "' is not name=value");
     const auto name = assignment.substr(0, equals);
     const auto value = assignment.substr(equals + 1);

@@ -15,6 +15,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "common/settings_block.h"
 
@@ -24,6 +25,14 @@ namespace luma {
 // and bytes outside ASCII as \xHH, so that it sends the terminal no control
 // sequence and no line end.
 std::string Visible(std::string_view text);
+
+// One setting of the text form: `name=value` as SettingsText prints it.
+struct SettingLine {
+    std::string name;
+    std::string value;
+};
+// Every setting of the block, in block order.
+std::vector<SettingLine> SettingLines(const SettingsBlock& block);
 
 // Every field of the block, one line each, in block order.
 std::string SettingsText(const SettingsBlock& block);

@@ -218,6 +218,10 @@ Status FSync(int fd) {
     return Call0(Call::fsync, "fsync", [&] { return ::fsync(fd); });
 }
 
+Status FChmod(int fd, mode_t mode) {
+    return Call0(Call::chmod, "fchmod", [&] { return ::fchmod(fd, mode); });
+}
+
 Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, std::size_t size) {
     return Transfer(Call::getxattr, "getxattr", size,
                     [&](std::size_t n) { return ::getxattr(path, name, buffer, n); });
@@ -399,6 +403,18 @@ Result<std::string> RealPath(const char* path) {
     Result<std::string> result{resolved, 0};
     std::free(resolved);
     return result;
+}
+
+Status Rename(const char* from, const char* to) {
+    return Call0(Call::rename, "rename", [&] { return ::rename(from, to); });
+}
+
+Status Unlink(const char* path) {
+    return Call0(Call::unlink, "unlink", [&] { return ::unlink(path); });
+}
+
+Status MakeDirectory(const char* path, mode_t mode) {
+    return Call0(Call::mkdir, "mkdir", [&] { return ::mkdir(path, mode); });
 }
 
 uid_t EffectiveUserId() {

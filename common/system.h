@@ -99,6 +99,8 @@ Result<std::size_t> GetDents(int fd, void* buffer, std::size_t count);
 Result<struct stat> FStatAt(int dirFd, const char* path, int flags);
 // fsync(2).
 Status FSync(int fd);
+// fchmod(2).
+Status FChmod(int fd, mode_t mode);
 // getxattr(2) of `path` into buffer (size 0 only asks whether it is there):
 // the attribute's length.
 Result<std::size_t> GetXattr(const char* path, const char* name, void* buffer, std::size_t size);
@@ -146,6 +148,12 @@ Result<std::uint64_t> MountIdOf(const char* path);
 Result<struct stat> Stat(const char* path);
 // statvfs(2): the figures of the file system that holds `path`.
 Result<struct statvfs> StatVfs(const char* path);
+// rename(2): `to` is replaced in one step (both in one file system).
+Status Rename(const char* from, const char* to);
+// unlink(2).
+Status Unlink(const char* path);
+// mkdir(2) (the umask applies to `mode`).
+Status MakeDirectory(const char* path, mode_t mode);
 // The effective user of the process (geteuid(2), which cannot fail).
 uid_t EffectiveUserId();
 
@@ -212,9 +220,13 @@ enum class Call : std::uint8_t {
     fsync,
     getxattr,
     getdents,
-    mounts,   // listmount, statmount and the statx of MountIdOf
-    stat,     // Stat of a path
-    statvfs,  // StatVfs
+    mounts,  // listmount, statmount and the statx of MountIdOf
+    stat,    // Stat of a path
+    statvfs, // StatVfs
+    rename,
+    unlink,
+    mkdir,
+    chmod,
     path,     // WorkingDirectory, ReadLink, RealPath
     terminal, // GetTerminalMode, SetTerminalMode, WindowSize
     poll
