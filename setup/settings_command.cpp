@@ -13,12 +13,16 @@ namespace {
 
 constexpr std::string_view HELP_TEXT =
     "Usage: lumaset [FILE]                    edit the settings of lister FILE on the screen\n"
+    "       lumaset --user | --system         edit your settings file or the system's\n"
     "       lumaset --show FILE               print FILE's settings as name=value lines\n"
     "       lumaset --set NAME=VALUE... FILE  change settings of FILE\n"
     "       lumaset --help | --version\n"
     "\n"
     "FILE is a Lumalister executable (such as lumalst); a name that is not found\n"
     "in the current directory is looked for beside lumaset and on PATH.\n"
+    "--user (~/.config/lumalister/lumalst.conf) or --system\n"
+    "(/etc/lumalister/lumalst.conf) in place of FILE works on that settings file,\n"
+    "laid over the block of the lister found as LUMALST.EXE is.\n"
     "Every line of --show is a valid --set argument, so\n"
     "  lumaset --set $(lumaset --show old/lumalst) new/lumalst\n"
     "carries all settings over. See lumaset(1) for the names and values.\n";
@@ -42,27 +46,76 @@ std::optional<CommandOutcome> OpenNamed(const dos::HostView& view, ListerFile& f
     return std::nullopt;
 }
 
-CommandOutcome Show(const dos::HostView& view, const std::string& name) {
+// Opens the layer the command names; its unusable lines go to `notes`.
+std::optional<CommandOutcome> OpenLayerOf(const dos::HostView& view, const SettingsSources& sources,
+                                          SettingsLayer layer, LayerFile& file,
+                                          std::string& notes) {
+    ListerFile base;
+    const LayerFailure failed = OpenLayer(view, sources, layer, base, file);
+    for (const std::string& message : file.Messages()) notes += "lumaset: " + message + "\n";
+    if (failed.Failed()) {
+        CommandOutcome outcome =
+            Failure(REFUSED, Visible(failed.subject) + ": " + std::string(failed.message));
+        outcome.err = notes + outcome.err;
+        return outcome;
+    }
+    return std::nullopt;
+}
+
+CommandOutcome Show(const dos::HostView& view, const SetupCommand& command,
+                    const SettingsSources& sources) {
+    if (command.layer != SettingsLayer::lister) {
+        LayerFile file;
+        std::string notes;
+        if (auto failed = OpenLayerOf(view, sources, command.layer, file, notes)) return *failed;
+        return {0, SettingsText(file.Block()), notes};
+    }
     ListerFile file;
-    if (auto failed = OpenNamed(view, file, name)) return *failed;
+    if (auto failed = OpenNamed(view, file, command.file)) return *failed;
     return {0, SettingsText(file.Block()), {}};
 }
 
 // Every assignment is checked before anything is written; one refusal leaves
 // the file as it was.
-CommandOutcome Set(const dos::HostView& view, const std::string& name,
-                   const std::vector<std::string>& assignments) {
-    ListerFile file;
-    if (auto failed = OpenNamed(view, file, name)) return *failed;
-    SettingsBlock block = file.Block();
+CommandOutcome SetOn(SettingsTarget& target, const std::string& name,
+                     const std::vector<std::string>& assignments) {
+    SettingsBlock block = target.Block();
     for (const std::string& assignment : assignments) {
         const SettingResult result = ApplySetting(block, assignment, SettingRules::editor);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
-    const SaveStatus saved = SaveSettings(file, block);
+    const SaveStatus saved = SaveSettings(target, block);
     if (saved != SaveStatus::saved)
         return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};
+}
+
+CommandOutcome Set(const dos::HostView& view, const SetupCommand& command,
+                   const SettingsSources& sources) {
+    if (command.layer != SettingsLayer::lister) {
+        LayerFile file;
+        std::string notes;
+        if (auto failed = OpenLayerOf(view, sources, command.layer, file, notes)) return *failed;
+        CommandOutcome outcome = SetOn(file, file.Path(), command.assignments);
+        outcome.err = notes + outcome.err;
+        return outcome;
+    }
+    ListerFile file;
+    if (auto failed = OpenNamed(view, file, command.file)) return *failed;
+    return SetOn(file, command.file, command.assignments);
+}
+
+// --user and --system name a settings file where a lister file may stand.
+SettingsLayer LayerOption(std::string_view argument) {
+    if (argument == "--user") return SettingsLayer::user;
+    if (argument == "--system") return SettingsLayer::system;
+    return SettingsLayer::lister;
+}
+
+// The lister file or the layer that the argument names.
+void SetTarget(SetupCommand& command, std::string_view argument) {
+    command.layer = LayerOption(argument);
+    if (command.layer == SettingsLayer::lister) command.file = argument;
 }
 
 SetupCommand Wrong(std::string why) {
@@ -83,16 +136,19 @@ SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
     } else if (first == "--version") {
         command.form = CommandForm::version;
     } else if (first == "--show") {
-        if (arguments.size() != 2) return Wrong("--show takes one lister file");
+        if (arguments.size() != 2) return Wrong("--show takes one lister file, --user or --system");
         command.form = CommandForm::show;
-        command.file = arguments[1];
+        SetTarget(command, arguments[1]);
         return command;
     } else if (first == "--set") {
-        if (arguments.size() < 3) return Wrong("--set takes NAME=VALUE... and a lister file");
+        if (arguments.size() < 3)
+            return Wrong("--set takes NAME=VALUE... and a lister file, --user or --system");
         command.form = CommandForm::set;
         command.assignments.assign(arguments.begin() + 1, arguments.end() - 1);
-        command.file = arguments.back();
+        SetTarget(command, arguments.back());
         return command;
+    } else if (LayerOption(first) != SettingsLayer::lister) {
+        command.layer = LayerOption(first);
     } else if (first.starts_with("--")) {
         return Wrong("unknown option '" + Visible(first) + "'");
     } else {
@@ -103,12 +159,13 @@ SetupCommand ParseSetupCommand(const std::vector<std::string_view>& arguments) {
     return command;
 }
 
-CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command) {
+CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command,
+                               const SettingsSources& sources) {
     switch (command.form) {
     case CommandForm::help: return {0, std::string(HELP_TEXT), {}};
     case CommandForm::version: return {0, "lumaset " + std::string(VERSION) + "\n", {}};
-    case CommandForm::show: return Show(view, command.file);
-    case CommandForm::set: return Set(view, command.file, command.assignments);
+    case CommandForm::show: return Show(view, command, sources);
+    case CommandForm::set: return Set(view, command, sources);
     case CommandForm::wrong:
         return Failure(WRONG_LINE, command.wrong + " (lumaset --help shows the usage)");
     case CommandForm::screen: break;

@@ -166,6 +166,7 @@ TEST(SetupCommandLine, Forms) {
         std::vector<std::string_view> arguments;
         CommandForm form;
         std::string file;
+        SettingsLayer layer = SettingsLayer::lister;
     };
     const std::vector<Case> cases = {
         {{}, CommandForm::screen, ""},
@@ -181,12 +182,29 @@ TEST(SetupCommandLine, Forms) {
         {{"--set", "f"}, CommandForm::wrong, ""},
         {{"--version", "x"}, CommandForm::wrong, ""},
         {{"--frobnicate"}, CommandForm::wrong, ""},
+        // A settings file in place of the lister file.
+        {{"--user"}, CommandForm::screen, "", SettingsLayer::user},
+        {{"--system"}, CommandForm::screen, "", SettingsLayer::system},
+        {{"--show", "--user"}, CommandForm::show, "", SettingsLayer::user},
+        {{"--show", "--system"}, CommandForm::show, "", SettingsLayer::system},
+        {{"--set", "showTotals=off", "--user"}, CommandForm::set, "", SettingsLayer::user},
+        {{"--set", "a=1", "b=2", "--system"}, CommandForm::set, "", SettingsLayer::system},
+        {{"--user", "lumalst"}, CommandForm::wrong, ""},
+        {{"--system", "--user"}, CommandForm::wrong, ""},
+        {{"--show", "--user", "lumalst"}, CommandForm::wrong, ""},
+        {{"--set", "--user"}, CommandForm::wrong, ""},
+        {{"--users"}, CommandForm::wrong, ""},
     };
     for (const Case& c : cases) {
         const SetupCommand command = ParseSetupCommand(c.arguments);
         EXPECT_EQ(command.form, c.form) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(command.file, c.file) << ::testing::PrintToString(c.arguments);
+        if (c.form != CommandForm::wrong) {
+            EXPECT_EQ(command.layer, c.layer) << ::testing::PrintToString(c.arguments);
+        }
     }
+    EXPECT_EQ(ParseSetupCommand({"--set", "a=1", "--user"}).assignments,
+              (std::vector<std::string>{"a=1"}));
     EXPECT_EQ(ParseSetupCommand({"--set", "a=1", "b=2", "f"}).assignments,
               (std::vector<std::string>{"a=1", "b=2"}));
     const CommandOutcome wrong = Lumaset({"--frobnicate"});
