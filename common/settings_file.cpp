@@ -129,6 +129,12 @@ void ApplySettingsFile(SettingsBlock& block, const std::string& path,
     if (!file.text.empty()) ApplySettingsText(block, file.text, path, messages);
 }
 
+void ApplySettingsFiles(SettingsBlock& block, const SettingsFilePaths& paths,
+                        std::vector<std::string>& messages) {
+    ApplySettingsFile(block, paths.system, messages);
+    ApplySettingsFile(block, paths.user, messages);
+}
+
 std::string LayerFileText(std::string_view oldText, const SettingsBlock& below,
                           const SettingsBlock& wanted) {
     const std::vector<SettingLine> belowLines = SettingLines(below);

@@ -71,6 +71,11 @@ void ApplySettingsText(SettingsBlock& block, std::string_view text, std::string_
 void ApplySettingsFile(SettingsBlock& block, const std::string& path,
                        std::vector<std::string>& messages);
 
+// The two files over `block`, the system file first, as the lister applies
+// them.
+void ApplySettingsFiles(SettingsBlock& block, const SettingsFilePaths& paths,
+                        std::vector<std::string>& messages);
+
 // The text of a layer's file after a save: `oldText` is the file as it was,
 // `below` the block the layers beneath give, `wanted` the block the layer
 // is to give. The file then holds only the settings in which `wanted`

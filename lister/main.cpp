@@ -13,6 +13,7 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/settings_file.h"
 #include "common/system.h"
 #include "console/console.h"
 #include "console/runtime_error.h"
@@ -160,7 +161,11 @@ int main(int argc, char** argv) {
     ListerRun run(console);
     run.options.screenRows = ScreenRowCount(console);
     console.HideCursor();
+    // Its own block, then the settings files, then LUMALST and the
+    // arguments. A settings file only ever adds lines to standard error.
     run.settings = LoadSettings();
+    std::vector<std::string> settingsMessages;
+    ApplySettingsFiles(run.settings, SettingsFilePathsFromEnvironment(), settingsMessages);
 
     // The DOS view of the host, taken once for the whole run, and only when
     // the run lists: the help and the version line do without it.
@@ -203,6 +208,7 @@ int main(int argc, char** argv) {
     }
     // Told once the terminal is as it was: in raw mode the lines would not
     // begin at the left.
+    for (const std::string& message : settingsMessages) ReportLine(message);
     for (const std::string& message : line.parsed.messages) ReportLine(message);
     if (line.parsed.action == CommandAction::badOption)
         ReportLine("Try 'lumalst --help' for more information.", false);

@@ -17,6 +17,10 @@ BIN=${1:?usage: $0 BIN-DIR}
 BIN=$(cd "$BIN" && pwd)
 HERE=$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)
 WORK=$(mktemp -d "${TMPDIR:-/tmp}/luma-e2e.XXXXXX")
+# The settings files every run reads: none of the machine's, and none at all
+# unless a test writes them there.
+SETTINGS=$(mktemp -d "${TMPDIR:-/tmp}/luma-e2e-settings.XXXXXX")
+export XDG_CONFIG_HOME="$SETTINGS/user" LUMALST_SYSTEM_CONF="$SETTINGS/system/lumalst.conf"
 SOCKET="luma-e2e-$$-0"
 SESSIONS=0
 FAILURES=0
@@ -26,7 +30,7 @@ _tmux() { tmux -L "$SOCKET" -f /dev/null "$@"; }
 
 cleanup() {
     _tmux kill-server >/dev/null 2>&1
-    rm -rf "$WORK"
+    rm -rf "$WORK" "$SETTINGS"
 }
 trap cleanup EXIT
 

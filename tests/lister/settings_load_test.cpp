@@ -8,7 +8,9 @@
 #include <unistd.h>
 #include <vector>
 
+#include "common/settings_file.h"
 #include "common/system.h"
+#include "lister/command_line.h"
 #include "temp_dir.h"
 
 using namespace luma;
@@ -128,4 +130,103 @@ TEST_F(SettingsLoadTest, AReadThatFailsPartWayGivesTheShippedPartsFromThatPartOn
     expected.extensions = Custom().extensions;
     ASSERT_NE(expected, Custom());
     EXPECT_EQ(LoadSettingsFrom(path), expected);
+}
+
+namespace {
+
+// One run's settings from every layer: a block, the system file, the user
+// file, the LUMALST variable, the arguments.
+struct LayerCase {
+    const char* what;
+    bool blockShowsHidden;
+    const char* system; // nullptr: no file
+    const char* user;
+    std::vector<std::string_view> variable, arguments;
+    bool showHidden, pauseEachScreen;
+};
+
+class SettingsLayers : public ::testing::Test {
+  protected:
+    std::string File(const char* name, const char* text) {
+        if (text == nullptr) return (temp_.Path() / name).string() + ".missing";
+        const std::string path = (temp_.Path() / name).string();
+        std::ofstream(path, std::ios::binary) << text;
+        return path;
+    }
+    luma::lister::testing::TempDirectory temp_;
+};
+
+} // namespace
+
+// Each layer over the one before: the files set, the variable and the
+// arguments toggle what the layers below them gave.
+TEST_F(SettingsLayers, EachLayerOverTheOneBelow) {
+    const LayerCase cases[] = {
+        {"block alone", false, nullptr, nullptr, {}, {}, false, true},
+        {"block", true, nullptr, nullptr, {}, {}, true, true},
+        {"system over block", false, "showHidden=on\n", nullptr, {}, {}, true, true},
+        {"user over system", false, "showHidden=on\n", "showHidden=off\n", {}, {}, false, true},
+        {"user alone", true, nullptr, "showHidden=off\npauseEachScreen=off", {}, {}, false, false},
+        {"variable toggles the files' value",
+         false,
+         "showHidden=on\n",
+         "",
+         {"/H"},
+         {},
+         false,
+         true},
+        {"arguments toggle the variable's",
+         true,
+         "",
+         "showHidden=off",
+         {"/H"},
+         {"/H"},
+         false,
+         true},
+        {"a toggle in each layer",
+         true,
+         "pauseEachScreen=off\n",
+         "showHidden=off\n",
+         {"/P"},
+         {"/H"},
+         true,
+         true},
+        {"a bad line changes nothing",
+         true,
+         "showHidden=maybe\n",
+         "pauseEachScreen\n",
+         {},
+         {},
+         true,
+         true},
+    };
+    for (const LayerCase& c : cases) {
+        SettingsBlock block = ShippedSettings();
+        block[showHidden] = c.blockShowsHidden ? 0 : 1;
+        const SettingsFilePaths paths{File("system.conf", c.system), File("user.conf", c.user)};
+        std::vector<std::string> messages;
+        ApplySettingsFiles(block, paths, messages);
+        RunOptions options;
+        const ParsedArguments parsed = ApplyArguments(
+            c.arguments, block, options, [](std::string_view) { return HostEntryType::missing; },
+            c.variable);
+        EXPECT_EQ(parsed.action, CommandAction::list) << c.what;
+        EXPECT_EQ(block.On(showHidden), c.showHidden) << c.what;
+        EXPECT_EQ(block.On(pauseEachScreen), c.pauseEachScreen) << c.what;
+    }
+}
+
+// The user file over the system file, line by line, and the messages of
+// both in that order.
+TEST_F(SettingsLayers, MessagesNameEachFileAndLine) {
+    const SettingsFilePaths paths{File("system.conf", "# sys\ndefaultSort=5\ndefaultSort=2\n"),
+                                  File("user.conf", "defaultColumns=3\ncolumns=6\n")};
+    SettingsBlock block = ShippedSettings();
+    std::vector<std::string> messages;
+    ApplySettingsFiles(block, paths, messages);
+    EXPECT_EQ(block[defaultSort], 2);
+    EXPECT_EQ(block[defaultColumns], 3);
+    EXPECT_EQ(messages, (std::vector<std::string>{
+                            paths.system + ":2: defaultSort: '5' is not a choice from 0 to 4",
+                            paths.user + ":2: columns: unknown setting"}));
 }
