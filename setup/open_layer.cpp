@@ -2,12 +2,17 @@
 
 namespace luma::setup {
 
+std::string_view OpenListerNamed(const dos::HostView& view, std::string_view name,
+                                 ListerFile& file) {
+    const std::optional<std::string> host = FindListerFile(view, name);
+    if (!host) return "File Not Found!";
+    return OpenMessage(file.Open(*host));
+}
+
 LayerFailure OpenLayer(const dos::HostView& view, const SettingsSources& sources,
                        SettingsLayer layer, ListerFile& base, LayerFile& file) {
-    const std::optional<std::string> host = FindListerFile(view, sources.baseLister);
-    if (!host) return {sources.baseLister, "File Not Found!"};
-    const OpenStatus opened = base.Open(*host);
-    if (opened != OpenStatus::opened) return {sources.baseLister, OpenMessage(opened)};
+    const std::string_view failed = OpenListerNamed(view, sources.baseLister, base);
+    if (!failed.empty()) return {sources.baseLister, failed};
     return OpenLayerOver(base.Block(), sources, layer, file);
 }
 

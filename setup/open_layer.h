@@ -1,5 +1,5 @@
-// Opening the settings a run edits when they are a settings file: the
-// lister whose block is the base, then the layer over it.
+// Opening the settings a run edits: a lister file by its name, or a
+// settings file laid over the block of the base lister.
 #pragma once
 
 #include <string>
@@ -28,6 +28,11 @@ struct [[nodiscard]] LayerFailure {
     std::string_view message;
     bool Failed() const { return !message.empty(); }
 };
+
+// Finds the lister `name` names (as FindListerFile does) and opens it into
+// `file`: empty, or the error box text.
+std::string_view OpenListerNamed(const dos::HostView& view, std::string_view name,
+                                 ListerFile& file);
 
 // Opens the base lister into `base` and the layer over its block into `file`.
 LayerFailure OpenLayer(const dos::HostView& view, const SettingsSources& sources,

@@ -38,11 +38,8 @@ CommandOutcome Failure(int status, const std::string& line) {
 // Finds and opens the lister file as the full-screen program does.
 std::optional<CommandOutcome> OpenNamed(const dos::HostView& view, ListerFile& file,
                                         const std::string& name) {
-    const std::optional<std::string> host = FindListerFile(view, name);
-    if (!host) return Failure(REFUSED, Visible(name) + ": File Not Found!");
-    const OpenStatus opened = file.Open(*host);
-    if (opened != OpenStatus::opened)
-        return Failure(REFUSED, Visible(name) + ": " + std::string(OpenMessage(opened)));
+    const std::string_view failed = OpenListerNamed(view, name, file);
+    if (!failed.empty()) return Failure(REFUSED, Visible(name) + ": " + std::string(failed));
     return std::nullopt;
 }
 

@@ -49,21 +49,17 @@ bool SetupApp::start(std::string_view argument) {
         // Typed in code page 437; host names (and the command line) are UTF-8.
         name = Cp437ToUtf8(record.Text());
     }
-    const std::optional<std::string> host = FindListerFile(view_, name);
-    if (!host) {
-        ui::MessageBox(ui::MessageKind::error, "File Not Found!");
-        return false;
-    }
-    const OpenStatus opened = file_.Open(*host);
-    if (opened != OpenStatus::opened) {
-        ui::MessageBox(ui::MessageKind::error, OpenMessage(opened));
+    const std::string_view failed = OpenListerNamed(view_, name, file_);
+    if (!failed.empty()) {
+        ui::MessageBox(ui::MessageKind::error, failed);
         return false;
     }
     block_ = file_.Block();
     // Installed by a package manager the lister is not the user's to write.
     if (!sys::Access(file_.Path().c_str(), W_OK).Ok() && !sources_.files.user.empty() &&
         ask(READ_ONLY_LISTER_QUESTION))
-        return editLayer(SettingsLayer::user, file_.Block());
+        return startedOn(SettingsLayer::user,
+                         OpenLayerOver(file_.Block(), sources_, SettingsLayer::user, layerFile_));
     const std::vector<std::string> overriding = OverridingFiles(block_, sources_.files);
     if (!overriding.empty()) {
         std::string notice(OVERRIDDEN_NOTICE);
@@ -75,24 +71,13 @@ bool SetupApp::start(std::string_view argument) {
 }
 
 bool SetupApp::startLayer(SettingsLayer layer) {
-    const std::optional<std::string> host = FindListerFile(view_, sources_.baseLister);
-    if (!host) {
-        ui::MessageBox(ui::MessageKind::error, "File Not Found!");
-        return false;
-    }
-    const OpenStatus opened = file_.Open(*host);
-    if (opened != OpenStatus::opened) {
-        ui::MessageBox(ui::MessageKind::error, OpenMessage(opened));
-        return false;
-    }
     if (layer == SettingsLayer::system && !LayerWritable(sources_.files.system) &&
         !sources_.files.user.empty() && ask(READ_ONLY_SYSTEM_QUESTION))
         layer = SettingsLayer::user;
-    return editLayer(layer, file_.Block());
+    return startedOn(layer, OpenLayer(view_, sources_, layer, file_, layerFile_));
 }
 
-bool SetupApp::editLayer(SettingsLayer layer, const SettingsBlock& listerBlock) {
-    const LayerFailure failed = OpenLayerOver(listerBlock, sources_, layer, layerFile_);
+bool SetupApp::startedOn(SettingsLayer layer, const LayerFailure& failed) {
     if (failed.Failed()) {
         ui::MessageBox(ui::MessageKind::error, failed.message);
         return false;

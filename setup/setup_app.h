@@ -61,9 +61,9 @@ class SetupApp : public ui::Application {
     OptionsDialog* optionsDialog() const { return optionsDialog_; }
 
   private:
-    // Opens the layer over `listerBlock` and edits it; false (after its
-    // error box) when it cannot be opened.
-    bool editLayer(SettingsLayer layer, const SettingsBlock& listerBlock);
+    // Edits the layer just opened; false (after its error box) when it
+    // could not be opened.
+    bool startedOn(SettingsLayer layer, const LayerFailure& failed);
     void showMenu();
     // The menu comes back only when no editor is left on the desktop.
     void showMenuIfNoEditor();
