@@ -59,17 +59,22 @@ std::optional<CommandOutcome> OpenLayerOf(const dos::HostView& view, const Setti
     return std::nullopt;
 }
 
-CommandOutcome Show(const dos::HostView& view, const SetupCommand& command,
-                    const SettingsSources& sources) {
-    if (command.layer != SettingsLayer::lister) {
-        LayerFile file;
-        std::string notes;
-        if (auto failed = OpenLayerOf(view, sources, command.layer, file, notes)) return *failed;
-        return {0, SettingsText(file.Block()), notes};
+// Opens what the command names, the lister file or a layer, and runs
+// `action` on it; a layer's unusable lines come first on standard error.
+template <typename Action>
+CommandOutcome OnTarget(const dos::HostView& view, const SetupCommand& command,
+                        const SettingsSources& sources, Action action) {
+    if (command.layer == SettingsLayer::lister) {
+        ListerFile file;
+        if (auto failed = OpenNamed(view, file, command.file)) return *failed;
+        return action(file, command.file);
     }
-    ListerFile file;
-    if (auto failed = OpenNamed(view, file, command.file)) return *failed;
-    return {0, SettingsText(file.Block()), {}};
+    LayerFile file;
+    std::string notes;
+    if (auto failed = OpenLayerOf(view, sources, command.layer, file, notes)) return *failed;
+    CommandOutcome outcome = action(file, file.Path());
+    outcome.err = notes + outcome.err;
+    return outcome;
 }
 
 // Every assignment is checked before anything is written; one refusal leaves
@@ -85,21 +90,6 @@ CommandOutcome SetOn(SettingsTarget& target, const std::string& name,
     if (saved != SaveStatus::saved)
         return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};
-}
-
-CommandOutcome Set(const dos::HostView& view, const SetupCommand& command,
-                   const SettingsSources& sources) {
-    if (command.layer != SettingsLayer::lister) {
-        LayerFile file;
-        std::string notes;
-        if (auto failed = OpenLayerOf(view, sources, command.layer, file, notes)) return *failed;
-        CommandOutcome outcome = SetOn(file, file.Path(), command.assignments);
-        outcome.err = notes + outcome.err;
-        return outcome;
-    }
-    ListerFile file;
-    if (auto failed = OpenNamed(view, file, command.file)) return *failed;
-    return SetOn(file, command.file, command.assignments);
 }
 
 // --user and --system name a settings file where a lister file may stand.
@@ -161,8 +151,15 @@ CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& co
     switch (command.form) {
     case CommandForm::help: return {0, std::string(HELP_TEXT), {}};
     case CommandForm::version: return {0, "lumaset " + std::string(VERSION) + "\n", {}};
-    case CommandForm::show: return Show(view, command, sources);
-    case CommandForm::set: return Set(view, command, sources);
+    case CommandForm::show:
+        return OnTarget(view, command, sources, [](SettingsTarget& target, const std::string&) {
+            return CommandOutcome{0, SettingsText(target.Block()), {}};
+        });
+    case CommandForm::set:
+        return OnTarget(view, command, sources,
+                        [&](SettingsTarget& target, const std::string& name) {
+                            return SetOn(target, name, command.assignments);
+                        });
     case CommandForm::wrong:
         return Failure(WRONG_LINE, command.wrong + " (lumaset --help shows the usage)");
     case CommandForm::screen: break;
