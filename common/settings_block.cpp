@@ -22,6 +22,8 @@ void SettingsBlock::SetExtensionText(std::size_t i, std::string_view text) {
     std::size_t length = std::min(text.size(), EXTENSION_TEXT_MAX);
     entry[0] = static_cast<std::uint8_t>(length);
     std::memcpy(entry + 1, text.data(), length);
+    // Nothing of a longer text that stood here before is left behind it.
+    std::fill(entry + 1 + length, entry + ENTRY_SIZE, 0);
 }
 
 std::string_view SettingsBlock::AttributeFillerText() const {

@@ -140,6 +140,7 @@ struct SettingsBlock {
 
     // Entry i (0-based) of the extension table as text (its counted string).
     std::string_view ExtensionText(std::size_t i) const;
+    // Stores at most three characters, with zeros behind them.
     void SetExtensionText(std::size_t i, std::string_view text);
     std::string_view AttributeFillerText() const;
 

@@ -1,8 +1,10 @@
 #include "common/settings_text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <charconv>
 #include <cstdio>
+#include <iterator>
 #include <optional>
 
 #include "common/cp437.h"
@@ -23,6 +25,31 @@ std::string Hex(std::uint8_t byte) {
     char text[5];
     std::snprintf(text, sizeof text, "0x%02X", byte);
     return text;
+}
+
+// The field's bytes as they are stored: "bytes:" and two hex digits a byte.
+// The form of every value that has no other text.
+constexpr std::string_view RAW_PREFIX = "bytes:";
+
+std::string Raw(const std::uint8_t* bytes, std::size_t count) {
+    std::string text(RAW_PREFIX);
+    for (std::size_t i = 0; i < count; ++i) text += Hex(bytes[i]).substr(2);
+    return text;
+}
+
+// Reads a value of the raw form into `bytes` (`count` of them).
+bool FromRaw(std::string_view text, std::uint8_t* bytes, std::size_t count) {
+    if (text.substr(0, RAW_PREFIX.size()) != RAW_PREFIX) return false;
+    text.remove_prefix(RAW_PREFIX.size());
+    if (text.size() != 2 * count) return false;
+    std::uint8_t read[EXTENSION_TEXT_MAX + 1];
+    for (std::size_t i = 0; i < count; ++i) {
+        const auto [end, error] =
+            std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, read[i], 16);
+        if (error != std::errc() || end != text.data() + 2 * i + 2) return false;
+    }
+    std::copy(read, read + count, bytes);
+    return true;
 }
 
 // `text` with each byte that `plain` refuses written as \xHH, a backslash as \\.
@@ -95,16 +122,41 @@ std::string FieldName(const SettingField& field, std::size_t k) {
     return name;
 }
 
+// A value is written in its field's own words where they give its bytes
+// back exactly, and as raw bytes where they would not (a flag byte of 5, a
+// choice beyond its buttons, a filler of another length).
 std::string FieldValue(const SettingsBlock& block, const SettingField& field, std::size_t k) {
-    const std::uint8_t byte = block.defaults[ByteOf(field.first) + k];
+    const std::uint8_t* bytes = &block.defaults[ByteOf(field.first) + k];
     switch (field.kind) {
     case SettingKind::color:
-    case SettingKind::byte: return Hex(byte);
-    case SettingKind::flag: return byte == 0 ? "on" : "off";
-    case SettingKind::choice: return std::to_string(byte);
-    case SettingKind::filler: return Escaped(block.AttributeFillerText());
+    case SettingKind::byte: return Hex(bytes[0]);
+    case SettingKind::flag:
+        if (bytes[0] <= 1) return bytes[0] == 0 ? "on" : "off";
+        break;
+    case SettingKind::choice:
+        if (bytes[0] <= field.high) return std::to_string(bytes[0]);
+        break;
+    case SettingKind::filler:
+        // An empty filler reads back with the shipped character behind it.
+        if (bytes[0] == 1 || (bytes[0] == 0 && bytes[1] == field.shipped))
+            return Escaped(block.AttributeFillerText());
+        return Raw(bytes, field.width);
     }
-    return {};
+    return Raw(bytes, 1);
+}
+
+// An entry's text where it reads back as it is (at most three characters,
+// nothing behind them, no letter that the editor's upper case would change),
+// else its four bytes.
+std::string ExtensionValue(const SettingsBlock& block, std::size_t i) {
+    const std::uint8_t* entry = &block.extensions[i * (EXTENSION_TEXT_MAX + 1)];
+    const std::string_view text = block.ExtensionText(i);
+    const bool plain = entry[0] <= EXTENSION_TEXT_MAX &&
+                       std::all_of(entry + 1 + entry[0], entry + 1 + EXTENSION_TEXT_MAX,
+                                   [](std::uint8_t b) { return b == 0; }) &&
+                       Cp437UpperText(text) == text;
+    return (plain ? Escaped(text) : Raw(entry, EXTENSION_TEXT_MAX + 1)) + ":" +
+           Hex(block.extensionColors[i]);
 }
 
 // The number after "name." when `name` starts so, 1 to `count`; 0 otherwise.
@@ -138,6 +190,8 @@ SettingResult ApplyField(SettingsBlock& block, const SettingField& field, std::s
                          std::string_view name, std::string_view value, SettingRules rules) {
     std::uint8_t& byte = block.defaults[ByteOf(field.first) + k];
     const bool anyByte = rules == SettingRules::anyByte;
+    if (FromRaw(value, &byte, field.kind == SettingKind::filler ? field.width : 1))
+        return {true, {}};
     switch (field.kind) {
     case SettingKind::color:
     case SettingKind::byte:
@@ -166,10 +220,11 @@ SettingResult ApplyField(SettingsBlock& block, const SettingField& field, std::s
         const auto text = Unescaped(value);
         if (!text || text->size() > field.high)
             return Quoted(name, value, "empty or one character");
-        // A counted string: the length, then the character (kept when emptied).
+        // A counted string: the length, then the character (the shipped one
+        // behind an empty text, as the text form shows it).
         byte = static_cast<std::uint8_t>(text->size());
-        if (!text->empty())
-            block.defaults[ByteOf(field.first) + 1] = static_cast<std::uint8_t>((*text)[0]);
+        block.defaults[ByteOf(field.first) + 1] =
+            text->empty() ? field.shipped : static_cast<std::uint8_t>((*text)[0]);
         return {true, {}};
     }
     }
@@ -180,12 +235,22 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
                              std::string_view value, SettingRules rules) {
     const auto colon = value.rfind(':');
     if (colon == std::string_view::npos) return Quoted(name, value, "TEXT:COLOUR");
+    std::uint8_t* entry = &block.extensions[index * (EXTENSION_TEXT_MAX + 1)];
+    std::uint8_t raw[EXTENSION_TEXT_MAX + 1];
+    const bool isRaw = FromRaw(value.substr(0, colon), raw, std::size(raw));
     auto text = Unescaped(value.substr(0, colon));
     const auto color = ByteValue(value.substr(colon + 1));
-    if (!text || text->size() > EXTENSION_TEXT_MAX)
+    if (!isRaw && (!text || text->size() > EXTENSION_TEXT_MAX))
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
-    block.SetExtensionText(index, rules == SettingRules::editor ? Cp437UpperText(*text) : *text);
+    if (isRaw) {
+        std::copy(std::begin(raw), std::end(raw), entry);
+    } else {
+        // Nothing is left behind the text: the line gives all four bytes.
+        std::fill_n(entry, EXTENSION_TEXT_MAX + 1, 0);
+        block.SetExtensionText(index,
+                               rules == SettingRules::editor ? Cp437UpperText(*text) : *text);
+    }
     block.extensionColors[index] = *color;
     return {true, {}};
 }
@@ -199,8 +264,8 @@ std::string Visible(std::string_view text) {
 std::vector<SettingLine> SettingLines(const SettingsBlock& block) {
     std::vector<SettingLine> lines;
     for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
-        lines.push_back({std::string(EXTENSION_NAME) + "." + std::to_string(i + 1),
-                         Escaped(block.ExtensionText(i)) + ":" + Hex(block.extensionColors[i])});
+        lines.push_back(
+            {std::string(EXTENSION_NAME) + "." + std::to_string(i + 1), ExtensionValue(block, i)});
     }
     for (const SettingField& field : SETTING_FIELDS) {
         for (std::size_t k = 0; k < field.Values(); ++k)

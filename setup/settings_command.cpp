@@ -78,15 +78,17 @@ CommandOutcome OnTarget(const dos::HostView& view, const SetupCommand& command,
 }
 
 // Every assignment is checked before anything is written; one refusal leaves
-// the file as it was.
+// the file as it was. The block is saved as the menu saves it, but for the
+// values the assignments give, which are stored as they say, so that
+// --show's lines give another file the very same bytes.
 CommandOutcome SetOn(SettingsTarget& target, const std::string& name,
                      const std::vector<std::string>& assignments) {
-    SettingsBlock block = target.Block();
+    SettingsBlock block = AsSaved(target.Block());
     for (const std::string& assignment : assignments) {
         const SettingResult result = ApplySetting(block, assignment, SettingRules::editor);
         if (!result.applied) return Failure(REFUSED, result.reason);
     }
-    const SaveStatus saved = SaveSettings(target, block);
+    const SaveStatus saved = target.Save(block, SaveCheck::unchangedSinceRead);
     if (saved != SaveStatus::saved)
         return Failure(REFUSED, Visible(name) + ": " + std::string(SaveMessage(saved)));
     return {};

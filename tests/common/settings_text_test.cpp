@@ -179,5 +179,101 @@ TEST(SettingRules, AnyByteTakesWhatTheEditorsCannotMake) {
     ASSERT_TRUE(ApplySetting(any, "extension.1=exe:0x00", SettingRules::anyByte).applied);
     EXPECT_EQ(any[showHidden], 0x7F);
     EXPECT_EQ(any.ExtensionText(0), "exe"); // kept as given
-    EXPECT_NE(SettingsText(any).find("\nshowHidden=off\n"), std::string::npos);
+    // Shown as the byte it is: "off" would read back as 1.
+    EXPECT_NE(SettingsText(any).find("\nshowHidden=bytes:7F\n"), std::string::npos);
+}
+
+namespace {
+
+// Every field at a value the editors never store: choices beyond their
+// buttons, flag bytes other than 0 and 1, lower-case and over-long texts,
+// bytes behind a length, a filler of length 0xFF, spare bytes.
+SettingsBlock EveryFieldOdd() {
+    SettingsBlock block;
+    for (std::size_t i = 0; i < EXTENSIONS_SIZE; ++i)
+        block.extensions[i] = static_cast<std::uint8_t>(0xFF - 7 * i);
+    const std::uint8_t entries[][4] = {
+        {3, 'c', 'a', 'b'}, {1, 'C', 'X', 'E'}, {0xFF, 'A', 'B', 'C'}, {0, 0, 0, 1}, {4, 1, 2, 3}};
+    for (std::size_t i = 0; i < std::size(entries); ++i)
+        std::copy(std::begin(entries[i]), std::end(entries[i]), &block.extensions[4 * i]);
+    for (std::size_t i = 0; i < EXTENSION_COLORS_SIZE; ++i)
+        block.extensionColors[i] = static_cast<std::uint8_t>(3 * i);
+    for (std::size_t b = 0; b < DEFAULTS_SIZE; ++b)
+        block.defaults[b] = static_cast<std::uint8_t>(0x80 + 5 * b);
+    block[reviewMode] = 5;
+    block[showHidden] = 0xFF;
+    block[listOrder] = 2;
+    block[defaultSort] = 7;
+    block[attributeFiller] = 0xFF;
+    block.defaults[ByteOf(attributeFiller) + 1] = 'x';
+    return block;
+}
+
+std::string LineOf(const std::string& text, const std::string& name) {
+    for (const std::string& line : Lines(text))
+        if (line.substr(0, name.size() + 1) == name + "=") return line;
+    return {};
+}
+
+} // namespace
+
+// What --show prints, --set takes back (with the editor's rules, as --set
+// and the settings files apply it), byte for byte, onto any block.
+TEST(SettingsText, OddBlocksRoundTripByteForByte) {
+    SettingsBlock emptied = ShippedSettings();
+    ASSERT_TRUE(ApplySetting(emptied, "attributeFiller=").applied);
+    SettingsBlock otherCharacter = emptied;
+    otherCharacter.defaults[ByteOf(attributeFiller) + 1] = '.';
+    SettingsBlock inverted = EveryFieldOdd();
+    for (std::uint8_t& b : inverted.defaults) b = static_cast<std::uint8_t>(~b);
+    for (std::uint8_t& b : inverted.extensions) b = static_cast<std::uint8_t>(~b);
+    for (const SettingsBlock& block :
+         {EveryFieldOdd(), inverted, SettingsBlock{}, emptied, otherCharacter}) {
+        for (const SettingsBlock& onto : {ShippedSettings(), EveryFieldOdd(), SettingsBlock{}}) {
+            const SettingsBlock back = PutBack(SettingsText(block), onto);
+            EXPECT_EQ(back.Bytes(), block.Bytes()) << SettingsText(block);
+        }
+    }
+}
+
+TEST(SettingsText, ValuesWithoutWordsAreShownAsTheirBytes) {
+    const std::string text = SettingsText(EveryFieldOdd());
+    const std::pair<const char*, const char*> expected[] = {
+        {"extension.1", "extension.1=bytes:03636162:0x00"}, // lower case
+        {"extension.2", "extension.2=bytes:01435845:0x03"}, // bytes behind the text
+        {"extension.3", "extension.3=bytes:FF414243:0x06"}, // length 0xFF
+        {"extension.4", "extension.4=bytes:00000001:0x09"},
+        {"extension.5", "extension.5=bytes:04010203:0x0C"},
+        {"reviewMode", "reviewMode=bytes:05"},
+        {"showHidden", "showHidden=bytes:FF"},
+        {"listOrder", "listOrder=bytes:02"},
+        {"defaultSort", "defaultSort=bytes:07"},
+        {"attributeFiller", "attributeFiller=bytes:FF78"},
+        {"spareBytes.1", "spareBytes.1=0x43"},
+    };
+    for (const auto& [name, line] : expected) EXPECT_EQ(LineOf(text, name), line);
+    // Ordinary values keep their words.
+    SettingsBlock block = ShippedSettings();
+    block.SetExtensionText(0, "C"); // over EXE: nothing left behind it
+    const std::string shipped = SettingsText(block);
+    EXPECT_EQ(LineOf(shipped, "extension.1"), "extension.1=C:0x0A");
+    EXPECT_EQ(LineOf(shipped, "extension.11"), "extension.11=:0x00");
+    ASSERT_TRUE(ApplySetting(block, "attributeFiller=").applied);
+    EXPECT_EQ(LineOf(SettingsText(block), "attributeFiller"), "attributeFiller=");
+}
+
+TEST(SettingsText, BytesFormIsCheckedForItsLength) {
+    for (const char* assignment : {"defaultSort=bytes:7", "defaultSort=bytes:0707",
+                                   "reviewMode=bytes:", "reviewMode=bytes:GG",
+                                   "attributeFiller=bytes:5F", "extension.1=bytes:034142:0x0A",
+                                   "extension.1=bytes:0341424344:0x0A", "defaultSort=bytes:+7"}) {
+        SettingsBlock block = ShippedSettings();
+        EXPECT_FALSE(ApplySetting(block, assignment).applied) << assignment;
+        EXPECT_EQ(block, ShippedSettings()) << assignment;
+    }
+    SettingsBlock block = ShippedSettings();
+    ASSERT_TRUE(ApplySetting(block, "extension.2=bytes:02616263:0x0B").applied);
+    EXPECT_EQ(block.ExtensionText(1), "ab");
+    EXPECT_EQ(block.extensions[4 + 3], 'c');
+    EXPECT_EQ(block.extensionColors[1], 0x0B);
 }

@@ -82,6 +82,22 @@ TEST(SettingsCommand, ShowThenSetCarriesTheBlockByteForByte) {
     EXPECT_EQ(ReadFile(to.path), expected); // nothing outside the block written
 }
 
+// Whatever the block holds: values no editor stores are carried as well.
+TEST(SettingsCommand, ShowThenSetCarriesAnOddBlockByteForByte) {
+    SettingsBlock odd = Edited();
+    const std::uint8_t entry[] = {2, 'm', 'p', '4'}; // lower case, a byte behind the text
+    std::copy(std::begin(entry), std::end(entry), odd.extensions.begin() + 4 * 11);
+    odd[reviewMode] = 5;
+    odd[listOrder] = 2;
+    odd[defaultSort] = 7;
+    odd[attributeFiller] = 0xFF;
+    TempLister from("oddfrom", ListerImage(odd));
+    TempLister to("oddto", ListerImage(ShippedSettings()));
+    const CommandOutcome set = SetLines(Lumaset({"--show", from.path}).out, to.path);
+    ASSERT_EQ(set.status, 0) << set.err;
+    EXPECT_EQ(ReadFile(to.path), ListerImage(odd));
+}
+
 TEST(SettingsCommand, SetSavesAsTheMenuDoes) {
     // The save turns every flag byte into 0 or 1, as the menu's save does.
     SettingsBlock odd = ShippedSettings();
