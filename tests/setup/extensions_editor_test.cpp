@@ -150,7 +150,8 @@ TEST_F(ExtensionsTest, ACharacterCodePage437LacksKeepsTheSelection) {
     std::vector<std::string> fields;
     std::vector<std::uint8_t> selectionAttrs;
     driver.key(KB_ENTER);
-    for (const char* typed : {"\xe2\x82\xac", "\xe6\x97\xa5"}) { // the euro sign, a CJK ideograph
+    // The euro sign, a CJK ideograph, a Latin letter of two bytes, an emoji.
+    for (const char* typed : {"\xe2\x82\xac", "\xe6\x97\xa5", "\xc5\x80", "\xf0\x9f\x98\x80"}) {
         driver.bytes(typed).then([&] {
             fields.push_back(FieldText());
             const Point p = Find("Enter an extension");
@@ -162,8 +163,8 @@ TEST_F(ExtensionsTest, ACharacterCodePage437LacksKeepsTheSelection) {
     Start();
     Run();
     // The text stays whole and selected, so that the next key still replaces it.
-    EXPECT_EQ(fields, (std::vector<std::string>{"EXE", "EXE", "Z  "}));
-    EXPECT_EQ(selectionAttrs, (std::vector<std::uint8_t>{0x2F, 0x2F}));
+    EXPECT_EQ(fields, (std::vector<std::string>{"EXE", "EXE", "EXE", "EXE", "Z  "}));
+    EXPECT_EQ(selectionAttrs, (std::vector<std::uint8_t>{0x2F, 0x2F, 0x2F, 0x2F}));
 }
 
 TEST_F(ExtensionsTest, CancellingTheColourKeepsTheNewText) {
