@@ -13,4 +13,14 @@ option(LUMA_INSTALL_LICENSE "Install LICENSE with the documentation" ON)
 # install(TARGETS) so that `cmake --install --strip` strips the programs; the
 # settings region is an allocated section, which stripping keeps in place.
 install(TARGETS lumalst lumaset RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The system settings file, all comments, where the lister reads it: only by
+# an install into /usr, as a distribution's package makes (whose rules then
+# mark it a configuration file); /etc is not an install's into /usr/local or
+# ~/.local, whose lister would never read it there. An existing file is the
+# administrator's and stays as it is.
+install(CODE "
+  if(CMAKE_INSTALL_PREFIX STREQUAL \"/usr\" AND NOT EXISTS \"\$ENV{DESTDIR}/etc/lumalister/lumalst.conf\")
+    file(INSTALL DESTINATION \"/etc/lumalister\" TYPE FILE
+      FILES \"${CMAKE_SOURCE_DIR}/doc/lumalst.conf\")
+  endif()")
 add_subdirectory(doc)

@@ -41,8 +41,8 @@ std::string Raw(const std::uint8_t* bytes, std::size_t count) {
 bool FromRaw(std::string_view text, std::uint8_t* bytes, std::size_t count) {
     if (text.substr(0, RAW_PREFIX.size()) != RAW_PREFIX) return false;
     text.remove_prefix(RAW_PREFIX.size());
-    if (text.size() != 2 * count) return false;
-    std::uint8_t read[EXTENSION_TEXT_MAX + 1];
+    std::uint8_t read[EXTENSION_TEXT_MAX + 1]; // the widest value: an extension entry
+    if (text.size() != 2 * count || count > std::size(read)) return false;
     for (std::size_t i = 0; i < count; ++i) {
         const auto [end, error] =
             std::from_chars(text.data() + 2 * i, text.data() + 2 * i + 2, read[i], 16);
@@ -243,11 +243,10 @@ SettingResult ApplyExtension(SettingsBlock& block, std::size_t index, std::strin
     if (!isRaw && (!text || text->size() > EXTENSION_TEXT_MAX))
         return Quoted(name, value, "an extension of at most 3 characters and a colour");
     if (!color) return Quoted(name, value, "an extension and a colour (0x00 to 0xFF)");
+    // A text leaves zeros behind it: either way the line gives all four bytes.
     if (isRaw) {
         std::copy(std::begin(raw), std::end(raw), entry);
     } else {
-        // Nothing is left behind the text: the line gives all four bytes.
-        std::fill_n(entry, EXTENSION_TEXT_MAX + 1, 0);
         block.SetExtensionText(index,
                                rules == SettingRules::editor ? Cp437UpperText(*text) : *text);
     }

@@ -7,10 +7,16 @@
 //   defaultSort=0            a choice byte: the index of the selected button
 //   spareBytes.1=0x01        bytes neither program interprets
 //   attributeFiller=_        at most one character; empty for none
+//   showHidden=bytes:05      any value as its bytes, two hex digits each
 //
 // Text bytes outside the printable ASCII range, blanks, and the characters a
 // shell would treat as a pattern or an escape are written as \xHH, so every
-// value is one word that the shell passes on unchanged.
+// value is one word that the shell passes on unchanged. A value that the
+// words above would not give back exactly (a flag byte other than 0 and 1, a
+// choice beyond its buttons, an extension in lower case, of more than three
+// characters or with bytes behind its text, a filler of another length or an
+// empty one with another character behind it) is written in its bytes, so
+// that the lines give any block the same 197 bytes.
 #pragma once
 
 #include <string>
@@ -40,7 +46,7 @@ std::string SettingsText(const SettingsBlock& block);
 enum class SettingRules {
     // What the setup program's editors allow: flags on or off, choice bytes
     // within their buttons, extension texts in upper case (code page 437
-    // capitals, as the editor stores them).
+    // capitals, as the editor stores them); and any value in its bytes.
     editor,
     // Any byte value, for test fixtures that need odd blocks.
     anyByte,

@@ -34,6 +34,19 @@ for picture in $(grep -o 'doc/images/[^)]*\.png' "$PREFIX/share/doc/lumalister/R
     check "the README's $picture is installed" [ -s "$PREFIX/share/doc/lumalister/$picture" ]
 done
 
+# The system settings file goes to /etc only with the prefix /usr, as a
+# package's install; another prefix's lister never reads an etc/ of its own.
+check "no settings file under another prefix" [ -z "$(find "$PREFIX" "$WORK" -name lumalst.conf)" ]
+STAGE=$WORK/stage
+DESTDIR=$STAGE cmake --install "$BIN/.." --prefix /usr >>"$WORK/install.log" 2>&1
+check "the prefix /usr: the system settings file, comments only" \
+    bash -c "[ -s '$STAGE/etc/lumalister/lumalst.conf' ] && ! grep -qv '^#' '$STAGE/etc/lumalister/lumalst.conf'"
+echo "showTotals=on" >"$STAGE/etc/lumalister/lumalst.conf"
+DESTDIR=$STAGE cmake --install "$BIN/.." --prefix /usr >>"$WORK/install.log" 2>&1
+check "installing again keeps the administrator's file" \
+    [ "$(cat "$STAGE/etc/lumalister/lumalst.conf")" = "showTotals=on" ]
+rm -rf "$STAGE"
+
 "$HERE/../../tools/uninstall.sh" "$BIN/.." "$PREFIX" >"$WORK/uninstall.log" 2>&1
 check "uninstall.sh" [ $? = 0 ]
 (cd "$PREFIX" && find . | sort) >"$WORK/after"

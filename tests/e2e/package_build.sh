@@ -72,6 +72,40 @@ check "changelog.Debian names the changelog the package has" \
     grep -q "/usr/share/doc/lumalister/changelog.gz" \
     <<<"$(zcat "$ROOT/usr/share/doc/lumalister/changelog.Debian.gz")"
 
+# The system settings file: a configuration file of the package, comments
+# only, so that the system's settings survive upgrades.
+check "the system settings file is a conffile" \
+    [ "$(dpkg-deb -I "$DEB" conffiles)" = "/etc/lumalister/lumalst.conf" ]
+check "the system settings file holds only comments" bash -c \
+    "[ -s '$ROOT/etc/lumalister/lumalst.conf' ] && ! grep -qv '^#' '$ROOT/etc/lumalister/lumalst.conf'"
+sed -n 's/^#\([a-zA-Z0-9.]*=\)/\1/p' "$ROOT/etc/lumalister/lumalst.conf" >"$WORK/example.conf"
+LUMALST_SYSTEM_CONF="$WORK/example.conf" "$ROOT/usr/bin/lumalst" --version >/dev/null 2>"$WORK/example.err"
+check "its example line is one setting the lister takes" \
+    bash -c "[ \"\$(wc -l <'$WORK/example.conf')\" = 1 ] && [ ! -s '$WORK/example.err' ]"
+# Installed into a root of its own (the package has no maintainer scripts):
+# listing with settings files of one's own changes none of the package's
+# files; after root edits the system file, dpkg -V names that file alone.
+check "no maintainer scripts" not grep -qE "(pre|post)(inst|rm)" <<<"$(dpkg-deb -I "$DEB")"
+DPKG_ROOT=$WORK/dpkg-root
+mkdir -p "$DPKG_ROOT/var/lib/dpkg/info" "$DPKG_ROOT/var/lib/dpkg/updates"
+: >"$DPKG_ROOT/var/lib/dpkg/status"
+dpkg --root="$DPKG_ROOT" --force-depends --force-not-root -i "$DEB" >"$WORK/dpkg.log" 2>&1
+check "dpkg --root installs it" [ $? = 0 ]
+mkdir -p "$WORK/user/lumalister"
+echo "directoriesFirst=on" >"$WORK/user/lumalister/lumalst.conf"
+(cd "$WORK" && XDG_CONFIG_HOME="$WORK/user" LUMALST_SYSTEM_CONF="$DPKG_ROOT/etc/lumalister/lumalst.conf" \
+    "$DPKG_ROOT/usr/bin/lumalst" >/dev/null 2>"$WORK/run.err"; echo $? >"$WORK/run.code")
+check "the installed lister runs with both files, quietly" \
+    bash -c "[ \"\$(cat '$WORK/run.code')\" = 0 ] && [ ! -s '$WORK/run.err' ]"
+verified() { # verified EXPECTED: dpkg -V succeeds and lists EXPECTED (may be empty)
+    local listed
+    listed=$(dpkg --root="$DPKG_ROOT" -V lumalister 2>"$WORK/verify.err") && [ "$listed" = "$1" ]
+}
+check "dpkg -V: nothing changed" verified ""
+echo "directoriesFirst=on" >>"$DPKG_ROOT/etc/lumalister/lumalst.conf"
+check "dpkg -V after the system file is edited: that conffile alone" \
+    verified "??5?????? c /etc/lumalister/lumalst.conf"
+
 # The debug symbols of each program, under its build ID.
 dpkg-deb -c "$DBGSYM" >"$WORK/dbgsym"
 for program in lumalst lumaset; do
