@@ -432,6 +432,11 @@ Status Rename(const char* from, const char* to) {
     return Call0(Call::rename, "rename", [&] { return ::rename(from, to); });
 }
 
+Status Access(const char* path, int mode) {
+    return Call0(Call::stat, "faccessat",
+                 [&] { return ::faccessat(AT_FDCWD, path, mode, AT_EACCESS); });
+}
+
 Status Unlink(const char* path) {
     return Call0(Call::unlink, "unlink", [&] { return ::unlink(path); });
 }

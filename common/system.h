@@ -153,6 +153,9 @@ Result<std::uint64_t> MountIdOf(const char* path);
 
 // stat(2) of `path`, links followed (fstatat relative to the working directory).
 Result<struct stat> Stat(const char* path);
+// faccessat(2) with AT_EACCESS: whether this process may use `path` in
+// `mode` (W_OK, ...), as its effective user.
+Status Access(const char* path, int mode);
 // statvfs(2): the figures of the file system that holds `path`.
 Result<struct statvfs> StatVfs(const char* path);
 // rename(2): `to` is replaced in one step (both in one file system).
@@ -228,7 +231,7 @@ enum class Call : std::uint8_t {
     getxattr,
     getdents,
     mounts,  // listmount, statmount and the statx of MountIdOf
-    stat,    // Stat of a path
+    stat,    // Stat and Access of a path
     statvfs, // StatVfs
     rename,
     unlink,

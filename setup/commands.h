@@ -27,6 +27,7 @@ inline constexpr std::uint16_t CommandOfSlot(int slot) {
 }
 
 inline constexpr std::uint16_t HC_MENU = 0;
+inline constexpr std::uint16_t HC_QUESTION = 40; // a message box with Yes and No
 inline constexpr std::uint16_t HC_FILE_NAME = 50;
 inline constexpr std::uint16_t HC_EXTENSIONS = 100;
 inline constexpr std::uint16_t HC_PICKER =

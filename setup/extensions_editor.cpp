@@ -7,7 +7,7 @@
 #include "setup/extension_moves.h"
 #include "ui/application.h"
 #include "ui/input_line.h"
-#include "ui/picture_validator.h"
+#include "ui/keys.h"
 #include "ui/static_text.h"
 
 namespace luma::setup {
@@ -68,21 +68,30 @@ void ExtensionsEditor::editEntry() {
     ui::Application* app = application();
     if (!app) return;
     const auto index = static_cast<std::size_t>(current_ - 1);
-    ExtensionRecord record = ExtensionRecord::From(block_.ExtensionText(index));
+    // The lister compares entries with upper-case names: the field holds
+    // capitals only, a lower-case entry loaded included, so what it shows is
+    // what is stored.
+    ExtensionRecord record = ExtensionRecord::From(Cp437UpperText(block_.ExtensionText(index)));
     if (app->executeDialog(std::make_unique<ExtensionEntryDialog>(), &record) == ui::CM_OK) {
-        // Upper case whole, as the lister compares it with upper-case names:
-        // a character typed before the end of the text was stored as typed.
-        block_.SetExtensionText(index, Cp437UpperText(record.Text()));
+        block_.SetExtensionText(index, record.Text());
         RunPicker(*app, MakeExtensionPicker(block_, current_, this));
     }
     drawView();
 }
 
+void CapitalsInputLine::handleEvent(ui::Event& ev) {
+    // A character becomes its capital before the line takes it, wherever the
+    // cursor stands; keys without a character pass as they are.
+    if (ev.what == ui::EV_KEY_DOWN && ui::CharOf(ev.keyCode) >= 0x20)
+        ev.keyCode =
+            static_cast<std::uint16_t>((ev.keyCode & 0xFF00) | Cp437Upper(ui::CharOf(ev.keyCode)));
+    InputLine::handleEvent(ev);
+}
+
 ExtensionEntryDialog::ExtensionEntryDialog() : ui::Dialog(ui::Rect(26, 10, 54, 17), "") {
     helpCtx = HC_PICKER;
-    auto* input = insert(std::make_unique<ui::InputLine>(
-        ui::Rect(12, 4, 17, 5), static_cast<int>(EXTENSION_TEXT_MAX),
-        std::make_unique<ui::PictureValidator>("*!", false, Cp437Upper)));
+    auto* input = insert(std::make_unique<CapitalsInputLine>(ui::Rect(12, 4, 17, 5),
+                                                             static_cast<int>(EXTENSION_TEXT_MAX)));
     insert(std::make_unique<ui::StaticText>(ui::Rect(5, 2, 23, 3), "Enter an extension"));
     input->select();
 }

@@ -10,6 +10,7 @@
 #include "common/settings_block.h"
 #include "setup/counted_text.h"
 #include "ui/dialog.h"
+#include "ui/input_line.h"
 
 namespace luma::setup {
 
@@ -34,7 +35,15 @@ class ExtensionsEditor : public ui::Dialog {
 using ExtensionRecord = CountedText<EXTENSION_TEXT_MAX>;
 static_assert(sizeof(ExtensionRecord) == EXTENSION_TEXT_MAX + 1);
 
-// "Enter an extension": an input line that turns typed letters into capitals.
+// An input line that turns every letter typed into its capital in code page
+// 437, at the end of the text or before it.
+class CapitalsInputLine : public ui::InputLine {
+  public:
+    using InputLine::InputLine;
+    void handleEvent(ui::Event& ev) override;
+};
+
+// "Enter an extension": a line of capitals.
 class ExtensionEntryDialog : public ui::Dialog {
   public:
     ExtensionEntryDialog();

@@ -57,19 +57,6 @@ bool Inspect(int fd, struct stat& st, ListerKind& kind) {
     return true;
 }
 
-SaveStatus OpenFailure(int error) {
-    switch (error) {
-    case ENOENT:
-    case ENOTDIR: return SaveStatus::gone;
-    case ELOOP: return SaveStatus::replaced; // a link now stands in its place
-    case ETXTBSY: return SaveStatus::busy;
-    case EACCES:
-    case EPERM:
-    case EROFS: return SaveStatus::readOnly;
-    default: return SaveStatus::writeFailed;
-    }
-}
-
 // While saving, a write beyond the file-size limit is a failed write with
 // its error box, not the end of the program.
 class FileSizeSignalIgnored {
@@ -134,21 +121,6 @@ std::string_view OpenMessage(OpenStatus status) {
     return "";
 }
 
-std::string_view SaveMessage(SaveStatus status) {
-    switch (status) {
-    case SaveStatus::saved: return "Configuration Saved!";
-    case SaveStatus::notOpen: return "No File Is Open: Not Saved!";
-    case SaveStatus::readOnly: return "File Is Read-Only: Not Saved!";
-    case SaveStatus::busy: return "File Is In Use: Not Saved!";
-    case SaveStatus::gone: return "File Is Gone: Not Saved!";
-    case SaveStatus::replaced: return "File Was Replaced: Not Saved!";
-    case SaveStatus::changed: return "Not A Lumalister File Now: Not Saved!";
-    case SaveStatus::writeFailed: return "Write Failed: Not Saved!";
-    case SaveStatus::damaged: return "Write Failed: Settings May Be Damaged!";
-    }
-    return "";
-}
-
 OpenStatus ListerFile::Open(const std::string& hostPath) {
     path_.clear();
     block_ = SettingsBlock{};
@@ -177,17 +149,17 @@ OpenStatus ListerFile::Open(const std::string& hostPath) {
     return OpenStatus::opened;
 }
 
-SaveStatus ListerFile::Write(const SettingsBlock& block) {
+SaveStatus ListerFile::Write(const SettingsBlock& block, SaveCheck check) {
     if (path_.empty()) return SaveStatus::notOpen;
     FileSizeSignalIgnored fileSizeLimit;
     // What stands at the path now is looked at before it is opened at all.
     const sys::Result<struct stat> named =
         sys::FStatAt(AT_FDCWD, path_.c_str(), AT_SYMLINK_NOFOLLOW);
-    if (!named.Ok()) return OpenFailure(named.error);
+    if (!named.Ok()) return SaveFailureOf(named.error);
     if (!S_ISREG(named.value.st_mode)) return SaveStatus::replaced;
     sys::Result<sys::FileDescriptor> opened =
         sys::Open(path_.c_str(), O_RDWR | O_NOFOLLOW | OPEN_FLAGS);
-    if (!opened.Ok()) return OpenFailure(opened.error);
+    if (!opened.Ok()) return SaveFailureOf(opened.error);
     const int fd = opened.value.Get();
     struct stat st {};
     ListerKind kind = ListerKind::foreign;
@@ -197,25 +169,11 @@ SaveStatus ListerFile::Write(const SettingsBlock& block) {
     if (kind != kind_) return SaveStatus::changed;
     const std::optional<SettingsBlock> old = ReadWholeSettingsBlockAt(fd);
     if (!old) return SaveStatus::writeFailed;
+    if (check == SaveCheck::unchangedSinceRead && *old != block_) return SaveStatus::changedOnDisk;
     if (!WriteSettingsBlockAt(fd, block).Ok() || !sys::FSync(fd).Ok()) return Restore(fd, *old);
     if (!opened.value.Close().Ok()) return SaveStatus::damaged;
+    block_ = block;
     return SaveStatus::saved;
-}
-
-SettingsBlock AsSaved(SettingsBlock block) {
-    for (const SettingField& field : SETTING_FIELDS) {
-        std::uint8_t* bytes = &block.defaults[ByteOf(field.first)];
-        if (field.kind == SettingKind::flag) {
-            for (std::size_t k = 0; k < field.width; ++k) bytes[k] = bytes[k] == 0 ? 0 : 1;
-        } else if (field.kind == SettingKind::filler) {
-            bytes[0] = std::min(bytes[0], field.high);
-        }
-    }
-    return block;
-}
-
-SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block) {
-    return file.Write(AsSaved(block));
 }
 
 } // namespace luma::setup

@@ -5,7 +5,9 @@
 // opens the file again for writing, without following a link, and writes
 // only when it is still the file that was checked: the same device and
 // inode, still long enough, still a lister (or still the plain DOS program
-// it was). A write that fails part-way puts the old bytes back.
+// it was), and that still holds the block that was read (or last saved),
+// unless the caller overwrites a change made meanwhile on purpose. A write
+// that fails part-way puts the old bytes back.
 #pragma once
 
 #include <array>
@@ -16,6 +18,7 @@
 #include <sys/types.h>
 
 #include "common/settings_block.h"
+#include "setup/settings_target.h"
 
 namespace luma::setup {
 
@@ -41,33 +44,24 @@ inline bool Accepted(ListerKind kind) {
 }
 
 enum class [[nodiscard]] OpenStatus{opened, cannotOpen, notALister, cannotRead};
-enum class [[nodiscard]] SaveStatus{
-    saved,
-    notOpen,     // no file was opened
-    readOnly,    // writing refused (permissions, a read-only file system)
-    busy,        // the lister is running and cannot be written
-    gone,        // no file of that name any more
-    replaced,    // another file (or a link, a FIFO) in its place
-    changed,     // cut short, or no longer a lister
-    writeFailed, // nothing of the new block is in the file
-    damaged,     // part of the new block may be in the file
-};
-
-// The error box text for each failure; `saved` gives the confirmation text.
+// The error box text for each failure.
 std::string_view OpenMessage(OpenStatus status);
-std::string_view SaveMessage(SaveStatus status);
 
-class ListerFile {
+class ListerFile : public SettingsTarget {
   public:
     // Tests the file at `hostPath` and reads its settings block.
     OpenStatus Open(const std::string& hostPath);
-    const SettingsBlock& Block() const { return block_; }
+    const SettingsBlock& Block() const override { return block_; }
     // The file as it was opened (links resolved), empty before.
     const std::string& Path() const { return path_; }
 
     // Writes the 197 bytes of `block` at SETTINGS_OFFSET and nothing else,
-    // when the file is still the one that was opened.
-    SaveStatus Write(const SettingsBlock& block);
+    // when the file is still the one that was opened. Once saved, `block`
+    // is the block read.
+    SaveStatus Write(const SettingsBlock& block, SaveCheck check = SaveCheck::unchangedSinceRead);
+    SaveStatus Save(const SettingsBlock& block, SaveCheck check) override {
+        return Write(block, check);
+    }
     // Forgets the file (there is no descriptor to close between saves).
     void Close() { path_.clear(); }
 
@@ -78,13 +72,5 @@ class ListerFile {
     ListerKind kind_ = ListerKind::foreign;
     SettingsBlock block_;
 };
-
-// The block as Save Settings writes it: every flag byte 0 or 1 and the
-// attribute filler at most one character, as the editors store them;
-// everything else as it is.
-SettingsBlock AsSaved(SettingsBlock block);
-
-// Save Settings: writes the block as saved.
-SaveStatus SaveSettings(ListerFile& file, const SettingsBlock& block);
 
 } // namespace luma::setup

@@ -17,8 +17,10 @@ int main(int argc, char** argv) {
     const luma::setup::SetupCommand command = luma::setup::ParseSetupCommand(arguments);
     // The drive table and the working directory, taken once for the run.
     const luma::dos::HostView view = luma::dos::HostView::FromHost();
+    const luma::setup::SettingsSources sources{luma::SettingsFilePathsFromEnvironment()};
     if (command.form != luma::setup::CommandForm::screen) {
-        const luma::setup::CommandOutcome outcome = luma::setup::RunSetupCommand(view, command);
+        const luma::setup::CommandOutcome outcome =
+            luma::setup::RunSetupCommand(view, command, sources);
         std::fputs(outcome.out.c_str(), stdout);
         // Output that did not arrive (a full disk, say) is said, not only an exit status.
         const bool written = std::fflush(stdout) == 0 && std::ferror(stdout) == 0;
@@ -40,9 +42,11 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "lumaset: %s\n", error.c_str());
             return 1;
         }
-        end = luma::setup::RunSetup(*driver, file, view, command.file);
+        end = luma::setup::RunSetup(*driver, file, view, command.file, command.layer, sources);
     } // the driver restores the screen here
     file.Close();
+    for (const std::string& line : end.fileMessages)
+        std::fprintf(stderr, "lumaset: %s\n", line.c_str());
     // The screen is back: the reason for an end that is not the user's.
     if (!end.message.empty()) std::fprintf(stderr, "lumaset: %s\n", end.message.c_str());
     return end.status;

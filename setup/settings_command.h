@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "dos/host_view.h"
+#include "setup/layer_file.h"
+#include "setup/open_layer.h"
 
 namespace luma::setup {
 
@@ -14,7 +16,9 @@ enum class CommandForm { screen, help, version, show, set, wrong };
 
 struct SetupCommand {
     CommandForm form = CommandForm::screen;
-    std::string file;                     // screen (may be empty), show, set
+    std::string file; // screen (may be empty), show, set
+    // --user or --system in place of the file: that settings file is edited.
+    SettingsLayer layer = SettingsLayer::lister;
     std::vector<std::string> assignments; // set
     std::string wrong;                    // wrong: why the line was refused
 };
@@ -29,7 +33,9 @@ struct [[nodiscard]] CommandOutcome {
     std::string err;
 };
 
-// Lister files are named through `view`.
-CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command);
+// Lister files are named through `view`; the settings files are those of
+// `sources` (none without).
+CommandOutcome RunSetupCommand(const dos::HostView& view, const SetupCommand& command,
+                               const SettingsSources& sources = {});
 
 } // namespace luma::setup

@@ -1,8 +1,10 @@
 #include "setup/setup_app.h"
 
 #include <memory>
+#include <unistd.h>
 
 #include "common/cp437.h"
+#include "common/system.h"
 #include "setup/color_picker.h"
 #include "setup/commands.h"
 #include "setup/default_colors.h"
@@ -17,8 +19,10 @@
 
 namespace luma::setup {
 
-SetupApp::SetupApp(ui::Driver& driver, ListerFile& file, const dos::HostView& view)
-    : Application(driver, SetupStatusDefs()), file_(file), view_(view) {
+SetupApp::SetupApp(ui::Driver& driver, ListerFile& file, const dos::HostView& view,
+                   SettingsSources sources)
+    : Application(driver, SetupStatusDefs()), file_(file), view_(view),
+      sources_(std::move(sources)) {
     const int w = width();
     firstTitle_ =
         insert(std::make_unique<TitleLine>(ui::Rect(0, 0, w, 1), FirstTitleText(), 0x71, 0x74));
@@ -45,19 +49,47 @@ bool SetupApp::start(std::string_view argument) {
         // Typed in code page 437; host names (and the command line) are UTF-8.
         name = Cp437ToUtf8(record.Text());
     }
-    const std::optional<std::string> host = FindListerFile(view_, name);
-    if (!host) {
-        ui::MessageBox(ui::MessageKind::error, "File Not Found!");
-        return false;
-    }
-    const OpenStatus opened = file_.Open(*host);
-    if (opened != OpenStatus::opened) {
-        ui::MessageBox(ui::MessageKind::error, OpenMessage(opened));
+    const std::string_view failed = OpenListerNamed(view_, name, file_);
+    if (!failed.empty()) {
+        ui::MessageBox(ui::MessageKind::error, failed);
         return false;
     }
     block_ = file_.Block();
-    menu_ = desktop()->insert(std::make_unique<MenuDialog>());
+    // Installed by a package manager the lister is not the user's to write.
+    if (!sys::Access(file_.Path().c_str(), W_OK).Ok() && !sources_.files.user.empty() &&
+        ask(READ_ONLY_LISTER_QUESTION))
+        return startedOn(SettingsLayer::user,
+                         OpenLayerOver(file_.Block(), sources_, SettingsLayer::user, layerFile_));
+    const std::vector<std::string> overriding = OverridingFiles(block_, sources_.files);
+    if (!overriding.empty()) {
+        std::string notice(OVERRIDDEN_NOTICE);
+        for (const std::string& path : overriding) notice += "\n" + path;
+        ui::MessageBox(ui::MessageKind::confirm, notice);
+    }
+    showMenu();
     return true;
+}
+
+bool SetupApp::startLayer(SettingsLayer layer) {
+    if (layer == SettingsLayer::system && !LayerWritable(sources_.files.system) &&
+        !sources_.files.user.empty() && ask(READ_ONLY_SYSTEM_QUESTION))
+        layer = SettingsLayer::user;
+    return startedOn(layer, OpenLayer(view_, sources_, layer, file_, layerFile_));
+}
+
+bool SetupApp::startedOn(SettingsLayer layer, const LayerFailure& failed) {
+    if (failed.Failed()) {
+        ui::MessageBox(ui::MessageKind::error, failed.message);
+        return false;
+    }
+    layer_ = layer;
+    block_ = layerFile_.Block();
+    showMenu();
+    return true;
+}
+
+void SetupApp::showMenu() {
+    menu_ = desktop()->insert(std::make_unique<MenuDialog>());
 }
 
 void SetupApp::handleEvent(ui::Event& ev) {
@@ -110,9 +142,22 @@ bool SetupApp::bringForward(ui::Window* editor) {
 void SetupApp::save() {
     // An options dialog still open saves what it shows.
     if (optionsDialog_) optionsDialog_->store();
-    const SaveStatus status = SaveSettings(file_, block_);
+    SettingsTarget& target =
+        layer_ == SettingsLayer::lister ? static_cast<SettingsTarget&>(file_) : layerFile_;
+    SaveStatus status = SaveSettings(target, block_);
+    if (status == SaveStatus::changedOnDisk) {
+        // Saving now would undo what was saved meanwhile: only when the user says so.
+        if (!ask(CHANGED_ON_DISK_QUESTION)) return;
+        status = SaveSettings(target, block_, SaveCheck::overwriteChanges);
+    }
     ui::MessageBox(status == SaveStatus::saved ? ui::MessageKind::confirm : ui::MessageKind::error,
                    SaveMessage(status));
+}
+
+bool SetupApp::ask(std::string_view question) {
+    std::unique_ptr<ui::Dialog> box = ui::MakeQuestionBox(question);
+    box->helpCtx = HC_QUESTION;
+    return executeDialog(std::move(box), nullptr) == ui::CM_YES;
 }
 
 void SetupApp::editorClosed(ui::Window* window) {
@@ -162,15 +207,19 @@ void SetupApp::editSlot(int slot) {
 }
 
 RunEnd RunSetup(ui::Driver& driver, ListerFile& file, const dos::HostView& view,
-                std::string_view argument) {
+                std::string_view argument, SettingsLayer layer, const SettingsSources& sources) {
     const ui::Point size = driver.size();
     if (size.x < MINIMUM_SCREEN.x || size.y < MINIMUM_SCREEN.y)
         return {1, "the terminal is " + std::to_string(size.x) + " x " + std::to_string(size.y) +
                        "; it must be at least 80 x 25"};
-    SetupApp app(driver, file, view);
-    if (app.start(argument)) app.run();
-    if (app.inputGone()) return {1, "the terminal is gone; changes not saved are lost"};
-    return {};
+    SetupApp app(driver, file, view, sources);
+    const bool started =
+        layer == SettingsLayer::lister ? app.start(argument) : app.startLayer(layer);
+    if (started) app.run();
+    RunEnd end;
+    if (app.inputGone()) end = {1, "the terminal is gone; changes not saved are lost", {}};
+    end.fileMessages = app.fileMessages();
+    return end;
 }
 
 } // namespace luma::setup

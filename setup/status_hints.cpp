@@ -13,6 +13,8 @@ std::vector<ui::StatusDef> SetupStatusDefs() {
     };
     return {
         {0, 19, {accept}},
+        // Enter goes to the focused button: Yes or No, not a command of its own.
+        {40, 49, {{"~Enter~= Accept", 0, ui::CM_OK}, escape("~Escape~= Cancel", ui::CM_NO)}},
         {50, 99, {accept, escape("~Escape~= Cancel", ui::CM_CANCEL)}},
         {100, 199, {accept, escape("~Escape~= Close", CM_CLOSE_EXTENSIONS)}},
         {200, 299, {accept, escape("~Escape~= Cancel", ui::CM_NO)}},

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# A read-only lister file: lumaset opens it for reading, shows its settings,
-# and reports that Save Settings could not write. Root may write any file, so
+# A read-only lister file: lumaset opens it for reading, offers the user's
+# own settings instead (declined here), shows its settings, and reports
+# that Save Settings could not write. Root may write any file, so
 # as root the program runs as the user nobody.
 source "$(dirname "$0")/lib.sh"
 
@@ -27,6 +28,8 @@ if [ "$(id -u)" = 0 ]; then
 fi
 
 term_start 80 25 "TERM=xterm-256color LANG=C.UTF-8 $as_user '$BIN/lumaset' lumalst"
+wait_for "File Is Read-Only: Edit Your Own Settings Instead?"
+term_keys Enter
 wait_for "Setup Menu"
 # The settings were read: the extensions editor shows the shipped table.
 term_keys Enter

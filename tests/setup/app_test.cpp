@@ -418,3 +418,45 @@ TEST_F(SetupFixture, RefusedSavesShowTheirErrorBoxes) {
     EXPECT_EQ(ReadFile(keep), original);
     std::remove(keep.c_str());
 }
+
+// Another save between the read and Save Settings: the editor asks before it
+// undoes that change, saves nothing on No, and on Yes saves and then takes
+// its block as the one on disk.
+TEST_F(SetupFixture, SettingsChangedOnDiskAreOverwrittenOnlyWhenConfirmed) {
+    struct Seen {
+        bool asked = false;
+        bool saved = false;
+        std::string status;
+    };
+    std::vector<Seen> seen;
+    auto look = [&] {
+        seen.push_back({Shows("Settings Changed On Disk: Save Anyway?") && Shows(" Confirm "),
+                        Shows("Configuration Saved!"), StatusText()});
+    };
+    SettingsBlock theirs = ShippedSettings();
+    theirs[clearScreen] = 0;
+    driver.then([&] {
+        ListerFile other;
+        ASSERT_EQ(other.Open(path), OpenStatus::opened);
+        ASSERT_EQ(SaveSettings(other, theirs), SaveStatus::saved);
+    });
+    std::vector<std::uint8_t> afterNo;
+    driver.key(KB_UP).key(KB_UP).key(KB_ENTER).then(look); // Save Settings: asked
+    driver.key(KB_ENTER).then([&] { afterNo = ReadFile(path); });
+    driver.then(look);                                     // No: nothing more
+    driver.key(KB_ENTER).then(look);                       // asked again
+    driver.key(ui::KB_SHIFT_TAB).key(KB_ENTER).then(look); // Yes: saved
+    driver.key(KB_ENTER).key(KB_ENTER).then(look);         // saved at once
+    driver.key(KB_ENTER);
+    Start();
+    Run();
+    ASSERT_EQ(seen.size(), 5u);
+    EXPECT_TRUE(seen[0].asked && !seen[0].saved);
+    EXPECT_EQ(seen[0].status, " Enter= Accept  Escape= Cancel");
+    EXPECT_FALSE(seen[1].asked || seen[1].saved);
+    EXPECT_EQ(afterNo, ListerImage(theirs)) << "No saves nothing";
+    EXPECT_TRUE(seen[2].asked);
+    EXPECT_TRUE(!seen[3].asked && seen[3].saved);
+    EXPECT_TRUE(!seen[4].asked && seen[4].saved);
+    EXPECT_EQ(ReadFile(path), original);
+}

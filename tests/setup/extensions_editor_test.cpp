@@ -23,6 +23,12 @@ class ExtensionsTest : public SetupFixture {
     int Current() const {
         return app->extensionsEditor() ? app->extensionsEditor()->currentEntry() : -1;
     }
+    // The entry field's three characters while the entry dialog is open, two
+    // rows below its prompt.
+    std::string FieldText() const {
+        const Point prompt = Find("Enter an extension");
+        return prompt.x >= 0 ? driver.text(prompt.x + 8, prompt.y + 2, 3) : "no dialog";
+    }
 };
 
 } // namespace
@@ -119,6 +125,46 @@ TEST_F(ExtensionsTest, TypedLettersBecomeCapitals) {
     EXPECT_EQ(shown, "dialog");
     EXPECT_EQ(app->block().ExtensionText(4), "ZIP");
     EXPECT_EQ(app->block().extensionColors[4], 0x0C);
+}
+
+TEST_F(ExtensionsTest, TheFieldShowsTheTextAsItIsStored) {
+    // Typed before the end of the text, and loaded in lower case: the field
+    // shows the capitals the entry will hold.
+    SettingsBlock block = ShippedSettings();
+    block.SetExtensionText(1, "cab");
+    Open();
+    std::string typedInside, loaded;
+    driver.key(KB_ENTER).type("ab").key(KB_HOME).type("c").then([&] { typedInside = FieldText(); });
+    driver.key(KB_ENTER).key(KB_ENTER);
+    driver.key(KB_RIGHT).key(KB_ENTER).then([&] { loaded = FieldText(); });
+    driver.key(KB_ESC);
+    Start(block);
+    Run();
+    EXPECT_EQ(typedInside, "CAB");
+    EXPECT_EQ(app->block().ExtensionText(0), "CAB");
+    EXPECT_EQ(loaded, "CAB");
+}
+
+TEST_F(ExtensionsTest, ACharacterCodePage437LacksKeepsTheSelection) {
+    Open();
+    std::vector<std::string> fields;
+    std::vector<std::uint8_t> selectionAttrs;
+    driver.key(KB_ENTER);
+    // The euro sign, a CJK ideograph, a Latin letter of two bytes, an emoji.
+    for (const char* typed : {"\xe2\x82\xac", "\xe6\x97\xa5", "\xc5\x80", "\xf0\x9f\x98\x80"}) {
+        driver.bytes(typed).then([&] {
+            fields.push_back(FieldText());
+            const Point p = Find("Enter an extension");
+            selectionAttrs.push_back(p.x >= 0 ? At(p.x + 8, p.y + 2).attr : 0);
+        });
+    }
+    driver.type("z").then([&] { fields.push_back(FieldText()); });
+    driver.key(KB_ESC).key(KB_ESC);
+    Start();
+    Run();
+    // The text stays whole and selected, so that the next key still replaces it.
+    EXPECT_EQ(fields, (std::vector<std::string>{"EXE", "EXE", "EXE", "EXE", "Z  "}));
+    EXPECT_EQ(selectionAttrs, (std::vector<std::uint8_t>{0x2F, 0x2F, 0x2F, 0x2F}));
 }
 
 TEST_F(ExtensionsTest, CancellingTheColourKeepsTheNewText) {

@@ -409,9 +409,62 @@ TEST(SaveSettings, WritesEditsAndTheOptionsRecordInPlace) {
     EXPECT_EQ(ReadFile(f.path), expected);
 }
 
+// Two windows on one file, or one through a hard link, or a raw write in
+// between: a save that would undo the other change is refused until the
+// caller overwrites it on purpose; then the block saved is the one read.
+TEST(ListerFile, ASaveDoesNotSilentlyUndoAChangeMadeOnDisk) {
+    struct Case {
+        const char* what;
+        std::function<void(const std::string& path)> change;
+    };
+    const auto otherSave = [](const std::string& name) {
+        ListerFile other;
+        ASSERT_EQ(other.Open(name), OpenStatus::opened);
+        SettingsBlock block = other.Block();
+        block[clearScreen] = 0;
+        ASSERT_EQ(SaveSettings(other, block), SaveStatus::saved);
+    };
+    const Case cases[] = {
+        {"another window's save", otherSave},
+        {"a save through a hard link", [&](const std::string& p) { otherSave(p + ".keep"); }},
+        {"bytes written in place",
+         [](const std::string& p) {
+             std::vector<std::uint8_t> bytes = ReadFile(p);
+             bytes[SETTINGS_OFFSET + 5] ^= 0x20;
+             const int fd = ::open(p.c_str(), O_WRONLY);
+             ASSERT_GE(fd, 0);
+             ASSERT_EQ(::pwrite(fd, bytes.data(), bytes.size(), 0),
+                       static_cast<ssize_t>(bytes.size()));
+             ::close(fd);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFile f("race");
+        WriteFile(f.path, ListerImage(ShippedSettings()));
+        ASSERT_EQ(::link(f.path.c_str(), (f.path + ".keep").c_str()), 0);
+        ListerFile file;
+        ASSERT_EQ(file.Open(f.path), OpenStatus::opened);
+        c.change(f.path);
+        const std::vector<std::uint8_t> theirs = ReadFile(f.path);
+        SettingsBlock mine = file.Block();
+        mine.extensionColors[3] = 0x4E;
+        EXPECT_EQ(SaveSettings(file, mine), SaveStatus::changedOnDisk);
+        EXPECT_EQ(ReadFile(f.path), theirs) << "refused, and nothing written";
+        EXPECT_EQ(SaveSettings(file, mine, SaveCheck::overwriteChanges), SaveStatus::saved);
+        EXPECT_EQ(BlockIn(ReadFile(f.path)), mine);
+        EXPECT_EQ(file.Block(), mine);
+        // The block saved is the one read now: the next save asks nothing.
+        mine.extensionColors[4] = 0x1E;
+        EXPECT_EQ(SaveSettings(file, mine), SaveStatus::saved);
+        EXPECT_EQ(BlockIn(ReadFile(f.path)), mine);
+    }
+}
+
 TEST(ListerFile, Messages) {
     EXPECT_EQ(SaveMessage(SaveStatus::saved), "Configuration Saved!");
     EXPECT_NE(SaveMessage(SaveStatus::readOnly), SaveMessage(SaveStatus::saved));
     EXPECT_NE(SaveMessage(SaveStatus::writeFailed), SaveMessage(SaveStatus::saved));
+    EXPECT_EQ(SaveMessage(SaveStatus::changedOnDisk), "Settings Changed On Disk: Not Saved!");
     EXPECT_EQ(OpenMessage(OpenStatus::notALister), "Not A Lumalister File!");
 }

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <filesystem>
+#include <functional>
 #include <gtest/gtest.h>
 #include <sstream>
 #include <string>
@@ -182,6 +184,7 @@ TEST(SetupCommandLine, Forms) {
         std::vector<std::string_view> arguments;
         CommandForm form;
         std::string file;
+        SettingsLayer layer = SettingsLayer::lister;
     };
     const std::vector<Case> cases = {
         {{}, CommandForm::screen, ""},
@@ -197,12 +200,29 @@ TEST(SetupCommandLine, Forms) {
         {{"--set", "f"}, CommandForm::wrong, ""},
         {{"--version", "x"}, CommandForm::wrong, ""},
         {{"--frobnicate"}, CommandForm::wrong, ""},
+        // A settings file in place of the lister file.
+        {{"--user"}, CommandForm::screen, "", SettingsLayer::user},
+        {{"--system"}, CommandForm::screen, "", SettingsLayer::system},
+        {{"--show", "--user"}, CommandForm::show, "", SettingsLayer::user},
+        {{"--show", "--system"}, CommandForm::show, "", SettingsLayer::system},
+        {{"--set", "showTotals=off", "--user"}, CommandForm::set, "", SettingsLayer::user},
+        {{"--set", "a=1", "b=2", "--system"}, CommandForm::set, "", SettingsLayer::system},
+        {{"--user", "lumalst"}, CommandForm::wrong, ""},
+        {{"--system", "--user"}, CommandForm::wrong, ""},
+        {{"--show", "--user", "lumalst"}, CommandForm::wrong, ""},
+        {{"--set", "--user"}, CommandForm::wrong, ""},
+        {{"--users"}, CommandForm::wrong, ""},
     };
     for (const Case& c : cases) {
         const SetupCommand command = ParseSetupCommand(c.arguments);
         EXPECT_EQ(command.form, c.form) << ::testing::PrintToString(c.arguments);
         EXPECT_EQ(command.file, c.file) << ::testing::PrintToString(c.arguments);
+        if (c.form != CommandForm::wrong) {
+            EXPECT_EQ(command.layer, c.layer) << ::testing::PrintToString(c.arguments);
+        }
     }
+    EXPECT_EQ(ParseSetupCommand({"--set", "a=1", "--user"}).assignments,
+              (std::vector<std::string>{"a=1"}));
     EXPECT_EQ(ParseSetupCommand({"--set", "a=1", "b=2", "f"}).assignments,
               (std::vector<std::string>{"a=1", "b=2"}));
     const CommandOutcome wrong = Lumaset({"--frobnicate"});
@@ -217,4 +237,111 @@ TEST(SetupCommandLine, VersionAndHelp) {
     const CommandOutcome help = Lumaset({"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(help.out.find("--set NAME=VALUE"), std::string::npos);
+}
+
+namespace {
+
+std::string TextOf(const std::string& path) {
+    const std::vector<std::uint8_t> bytes = ReadFile(path);
+    return {bytes.begin(), bytes.end()};
+}
+
+// A lister and the two settings files in a folder of their own.
+class LayerCommand : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        folder = TempPath("layer_command");
+        std::filesystem::create_directories(folder + "/etc");
+        sources.baseLister = folder + "/lumalst";
+        sources.files = {folder + "/etc/lumalst.conf", folder + "/home/lumalister/lumalst.conf"};
+        WriteFile(sources.baseLister, ListerImage(ShippedSettings()));
+        lister = ReadFile(sources.baseLister);
+    }
+    void TearDown() override { std::filesystem::remove_all(folder); }
+    void Put(const std::string& path, const std::string& text) {
+        std::filesystem::create_directories(path.substr(0, path.rfind('/')));
+        WriteFile(path, {text.begin(), text.end()});
+    }
+    CommandOutcome Run(std::vector<std::string_view> arguments) {
+        return RunSetupCommand(luma::dos::HostView::FromHost(), ParseSetupCommand(arguments),
+                               sources);
+    }
+    static SettingsBlock With(std::initializer_list<const char*> lines) {
+        SettingsBlock block = ShippedSettings();
+        for (const char* line : lines) EXPECT_TRUE(ApplySetting(block, line).applied) << line;
+        return block;
+    }
+
+    std::string folder;
+    SettingsSources sources;
+    std::vector<std::uint8_t> lister;
+};
+
+} // namespace
+
+TEST_F(LayerCommand, ShowPrintsEverySettingTheLayerGives) {
+    Put(sources.files.system, "showTotals=off\n");
+    Put(sources.files.user, "# mine\ndefaultSort=3\nbogus=1\n");
+    const CommandOutcome system = Run({"--show", "--system"});
+    EXPECT_EQ(system.status, 0);
+    EXPECT_EQ(system.out, SettingsText(With({"showTotals=off"})));
+    EXPECT_EQ(system.err, "");
+    const CommandOutcome user = Run({"--show", "--user"});
+    EXPECT_EQ(user.status, 0);
+    EXPECT_EQ(user.out, SettingsText(With({"showTotals=off", "defaultSort=3"})));
+    EXPECT_EQ(user.err, "lumaset: " + sources.files.user + ":3: bogus: unknown setting\n");
+}
+
+TEST_F(LayerCommand, SetWritesTheLayerFileOnly) {
+    Put(sources.files.system, "showTotals=off\n");
+    // Against the system's value, then back to it; the folder is made.
+    EXPECT_EQ(Run({"--set", "showTotals=on", "clearScreen=on", "--user"}).status, 0);
+    EXPECT_EQ(TextOf(sources.files.user), "clearScreen=on\nshowTotals=on\n"); // block order
+    EXPECT_EQ(Run({"--set", "showTotals=off", "--user"}).status, 0);
+    EXPECT_EQ(TextOf(sources.files.user), "clearScreen=on\n");
+    EXPECT_EQ(Run({"--set", "defaultSort=2", "--system"}).status, 0);
+    EXPECT_EQ(TextOf(sources.files.system), "showTotals=off\ndefaultSort=2\n");
+    EXPECT_EQ(ReadFile(sources.baseLister), lister) << "the lister's block stays";
+    // A refusal writes nothing.
+    const CommandOutcome refused = Run({"--set", "clearScreen=off", "defaultSort=9", "--user"});
+    EXPECT_EQ(refused.status, 1);
+    EXPECT_EQ(TextOf(sources.files.user), "clearScreen=on\n");
+}
+
+TEST_F(LayerCommand, RefusalsNameWhatFailed) {
+    struct Case {
+        const char* what;
+        std::function<void(SettingsSources&)> prepare;
+        std::vector<std::string_view> arguments;
+        std::string err; // after "lumaset: "
+    };
+    const Case cases[] = {
+        {"no lister to lay the layer over",
+         [](SettingsSources& s) { std::filesystem::remove(s.baseLister); },
+         {"--show", "--user"},
+         "LISTER: File Not Found!"},
+        {"no place for the user's file",
+         [](SettingsSources& s) { s.files.user.clear(); },
+         {"--set", "showTotals=off", "--user"},
+         "--user: No Place For The Settings File!"},
+        {"a file that cannot be read",
+         [](SettingsSources& s) { std::filesystem::create_directories(s.files.system); },
+         {"--show", "--system"},
+         "SYSTEM: Cannot Read The Settings!"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TearDown();
+        SetUp();
+        c.prepare(sources);
+        const CommandOutcome outcome = Run(c.arguments);
+        EXPECT_EQ(outcome.status, 1);
+        std::string err = c.err;
+        for (const auto& [mark, path] :
+             {std::pair<std::string, std::string>{"LISTER", sources.baseLister},
+              {"SYSTEM", sources.files.system}})
+            if (err.starts_with(mark)) err = path + err.substr(mark.size());
+        EXPECT_NE(outcome.err.find("lumaset: " + err + "\n"), std::string::npos) << outcome.err;
+        EXPECT_EQ(outcome.out, "");
+    }
 }

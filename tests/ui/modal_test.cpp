@@ -242,6 +242,42 @@ TEST_F(ModalFixture, AMessageBoxClosesByItsButtonOrEscape) {
     EXPECT_EQ(MessageBox(MessageKind::confirm, "Configuration Saved!"), CM_OK);
 }
 
+TEST_F(ModalFixture, AQuestionBoxAnswersNoUnlessYesIsChosen) {
+    // Without the status line's Enter binding the focused button takes Enter.
+    app.statusLine()->setDefs({});
+    auto box = MakeQuestionBox("Settings Changed On Disk: Save Anyway?");
+    EXPECT_EQ(box->title(), "Confirm");
+    std::vector<std::string> titles;
+    for (const auto& v : box->children())
+        if (auto* b = dynamic_cast<Button*>(v.get())) titles.push_back(b->title());
+    EXPECT_EQ(titles, (std::vector<std::string>{"Yes", "No"}));
+    auto* focused = dynamic_cast<Button*>(box->current());
+    ASSERT_NE(focused, nullptr);
+    EXPECT_EQ(focused->title(), "No");
+    struct Case {
+        std::vector<std::uint16_t> keys;
+        std::uint16_t ends;
+    } cases[] = {
+        {{KB_ENTER}, CM_NO},
+        {{KB_SHIFT_TAB, KB_ENTER}, CM_YES},
+        {{KB_TAB, KB_ENTER}, CM_YES}, // focus goes round
+        {{KB_ESC}, CM_CANCEL},
+    };
+    for (const Case& c : cases) {
+        for (std::uint16_t k : c.keys) driver.key(k);
+        EXPECT_EQ(app.executeDialog(MakeQuestionBox("Save Anyway?"), nullptr), c.ends)
+            << c.keys.size() << " keys";
+    }
+    // Both buttons stand on the button row, side by side.
+    driver.then([&] {
+        const std::string row = driver.text(0, 13);
+        EXPECT_NE(row.find("Yes"), std::string::npos) << driver.dump();
+        EXPECT_LT(row.find("Yes"), row.find("No")) << driver.dump();
+    });
+    driver.key(KB_ESC);
+    EXPECT_EQ(app.executeDialog(MakeQuestionBox("Save Anyway?"), nullptr), CM_CANCEL);
+}
+
 TEST(MessageBoxWithoutApplication, ReportsCancel) {
     EXPECT_EQ(MessageBox(MessageKind::error, "x"), CM_CANCEL);
 }
