@@ -154,7 +154,7 @@ RuntimeError Console::End() {
 
 void Console::ReportRuntimeError(RuntimeError error) {
     (void)file_.Close(); // abandoned: nothing more goes to the file
-    std::string message = RuntimeErrorMessage(error);
+    const RuntimeErrorText message(error);
     if (!ended_ && mode_ == ConsoleMode::terminal && !screen_.Failed()) {
         ended_ = true;
         screen_.RestoreStartupAttribute();
@@ -167,8 +167,7 @@ void Console::ReportRuntimeError(RuntimeError error) {
         return;
     }
     Shutdown();
-    message += '\n';
-    (void)sys::WriteAll(STDERR_FILENO, message.data(), message.size());
+    WriteRuntimeErrorLine(STDERR_FILENO, error);
 }
 
 void Console::Shutdown() {

@@ -2,8 +2,9 @@
 // reports it and exits with it, with its short reason.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 #include "common/dos_error.h"
 
@@ -27,7 +28,25 @@ constexpr int RuntimeErrorNumber(RuntimeError error) {
 
 // "disk write error" for 101 and so on; "unknown error" for other numbers.
 const char* RuntimeErrorReason(RuntimeError error);
+// The report line, held in place: lack of memory is reported with it, so
+// making it must not allocate.
+class RuntimeErrorText {
+  public:
+    explicit RuntimeErrorText(RuntimeError error);
+    std::string_view View() const { return {text_, size_}; }
+    operator std::string_view() const { return View(); }
+
+  private:
+    char text_[48];
+    std::size_t size_ = 0;
+};
+
 // The report line: "Runtime error 101: disk write error".
-std::string RuntimeErrorMessage(RuntimeError error);
+inline RuntimeErrorText RuntimeErrorMessage(RuntimeError error) {
+    return RuntimeErrorText(error);
+}
+
+// The report line and a line end on `fd`, with one write and no allocation.
+void WriteRuntimeErrorLine(int fd, RuntimeError error);
 
 } // namespace luma::console

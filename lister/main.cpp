@@ -52,9 +52,7 @@ void OnOutOfMemory() {
     if (runConsole != nullptr) {
         runConsole->ReportRuntimeError(console::RuntimeError::outOfMemory);
     } else {
-        const std::string message =
-            console::RuntimeErrorMessage(console::RuntimeError::outOfMemory) + "\n";
-        (void)sys::WriteAll(2, message.data(), message.size());
+        console::WriteRuntimeErrorLine(STDERR_FILENO, console::RuntimeError::outOfMemory);
     }
     sys::ExitNow(console::RuntimeErrorNumber(console::RuntimeError::outOfMemory));
 }
