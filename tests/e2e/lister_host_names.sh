@@ -56,7 +56,9 @@ fi
 run_as=
 if [ "$(id -u)" = 0 ]; then
     if command -v setpriv >/dev/null && id nobody >/dev/null 2>&1; then
-        run_as="setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
+        # Away from the tests' settings files, which that user may not read.
+        run_as="env LUMALST_SYSTEM_CONF= XDG_CONFIG_HOME=$WORK/no-settings"
+        run_as+=" setpriv --reuid=$(id -u nobody) --regid=$(id -g nobody) --clear-groups"
     else
         run_as=none
     fi
@@ -78,8 +80,8 @@ if [ "$run_as" != none ]; then
     # The name, then blanks for size, date, time and attributes.
     check "unsearchable /2: blank fields after the name" \
         grep -Eq "NOTES    TXT( {27}│|$)" <<<"$(term_text)"
-    check "unsearchable /2: no size, date or letters for it" \
-        bash -c "! grep -Eq 'NOTES    TXT +[0-9]' <<<'$(term_text)'"
+    no_fields() { ! grep -Eq 'NOTES    TXT +[0-9]' <<<"$1"; }
+    check "unsearchable /2: no size, date or letters for it" no_fields "$(term_text)"
     _tmux kill-server
     chmod 0755 "$here/locked"
 else
