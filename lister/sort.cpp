@@ -190,6 +190,79 @@ template <SortKey Order> bool SortBy(EntryTable& table, bool directoriesFirst) {
 
 } // namespace
 
+namespace {
+
+unsigned char Folded(char c) {
+    const auto u = static_cast<unsigned char>(c);
+    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+}
+
+// The first eight bytes of a text, folded, as one number that compares as
+// the bytes do (zeros after a shorter text).
+std::uint64_t FoldedPrefix(std::string_view text) {
+    unsigned char bytes[8] = {};
+    for (std::size_t i = 0; i < 8 && i < text.size(); ++i) bytes[i] = Folded(text[i]);
+    return BigEndian(bytes);
+}
+
+int CompareFolded(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    for (std::size_t i = 0; i < n; ++i) {
+        const unsigned char x = Folded(a[i]);
+        const unsigned char y = Folded(b[i]);
+        if (x != y) return x < y ? -1 : 1;
+    }
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// An entry as the host-name orders see it: the directory flag, the first
+// text's folded start, the texts themselves for what the start leaves
+// equal.
+struct HostNameItem {
+    std::uint64_t file;
+    std::uint64_t prefix;
+    std::string_view first;  // the name, or the extension
+    std::string_view second; // the name after the extension; empty otherwise
+    const EntryRecord* record;
+};
+
+bool HostNameLess(const HostNameItem& a, const HostNameItem& b) {
+    if (a.file != b.file) return a.file < b.file;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (const int first = CompareFolded(a.first, b.first); first != 0) return first < 0;
+    return CompareFolded(a.second, b.second) < 0;
+}
+
+} // namespace
+
+std::string_view HostNameExtension(std::string_view hostName) {
+    const std::size_t dot = hostName.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : hostName.substr(dot + 1);
+}
+
+bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
+    if (key != SortKey::name && key != SortKey::extension) return true;
+    const std::size_t n = table.entryCount;
+    const auto items = AllocateBuffer<HostNameItem>(n);
+    if (items == nullptr) return false;
+    for (std::size_t k = 0; k < n; ++k) {
+        const EntryRecord& e = table[k];
+        const std::uint64_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
+        HostNameItem item{file, 0, e.HostName(), {}, &e};
+        // Directories go by name in either order, when they go first.
+        if (key == SortKey::extension && (file == 1 || !directoriesFirst)) {
+            item.first = HostNameExtension(e.HostName());
+            // Without directories first the extension alone decides.
+            if (directoriesFirst) item.second = e.HostName();
+        }
+        item.prefix = FoldedPrefix(item.first);
+        items[k] = item;
+    }
+    std::stable_sort(items.get(), items.get() + n, HostNameLess);
+    for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
+    return true;
+}
+
 std::string_view SortExtension(std::string_view name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) return {};
