@@ -92,11 +92,10 @@ void Screen::PutCharacter(char32_t cp, int cells) {
     const bool fits = !model_.WrapPending() && model_.ColumnsLeft() >= cells;
     if (!fits) {
         if (cutLines_) return;
-        // A wide character at the last column: that column stays blank.
-        if (!model_.WrapPending()) {
-            writer_.Glyph(' ', model_.CurrentAttribute());
-            model_.Put(' ');
-        }
+        // A wide character at the last column: that column stays blank (the
+        // terminal's row was erased as it was entered; plain text gets
+        // nothing that the name does not hold).
+        if (!model_.WrapPending()) model_.Put(' ');
         WrapNow();
     }
     writer_.Character(cp, model_.CurrentAttribute());
