@@ -12,7 +12,7 @@ source "$(dirname "$0")/lib.sh"
 lister_copy "$WORK/lumalst" showHidden=on megabyteSizes=on showTotals=on
 
 python3 - "$WORK" "${LUMA_PROPERTY_RUNS:-100}" <<'PY' || FAILURES=$((FAILURES + 1))
-import os, random, socket, stat, subprocess, sys, time
+import os, random, re, socket, stat, subprocess, sys, time
 
 work, runs = sys.argv[1], int(sys.argv[2])
 lister = os.path.join(work, "lumalst")
@@ -27,7 +27,7 @@ PIECES = [b"a", b"Z", b" ", b".", b"..", b"~", b"\\", b"\x1b[31m", b"\xff", b"\x
           "日本語".encode(), "e\u0301".encode(), "\u202e".encode(), "\u2028".encode(),
           b"\xc2\x9b", b"\x7f", b"\t", b"\n", b"\xe6\x97", b"\xc0\xaf", "😀".encode(),
           b"README", b"x.tar.gz", b"-"]
-DOS_NAME = __import__("re").compile(rb"^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?$")
+DOS_NAME = re.compile(rb"^[A-Z0-9_]{1,8}(\.[A-Z0-9_]{1,3})?\Z")
 EARLIEST = time.mktime((1980, 1, 1, 0, 0, 0, 0, 0, -1))
 LATEST = time.mktime((2107, 12, 31, 23, 59, 58, 0, 0, -1))
 STAMPS = [-2208988800, -1, 0, 315532799, 315532800, 946684800, 1700000000,
