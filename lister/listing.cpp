@@ -329,9 +329,11 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
                 if (!PageBreakCheck(run))
                     return out.Failed() ? Outcome::writeFailed : Outcome::quit;
             }
+            // The blank in the attributes' colour: a name's background starts
+            // with the name.
+            if (!longNameRows.ownRow) Blanks(out, 1);
             SetEntryColor(out, entry, SplitEntryName(entry.Name()).extension, settings,
                           extensionColors);
-            if (!longNameRows.ownRow) Blanks(out, 1);
             WriteLongNameName(out, entry, longNameRows);
         }
         SetColor(out, settings[boxBorderColor]);

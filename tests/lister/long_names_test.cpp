@@ -75,7 +75,8 @@ struct Row {
     }
 };
 
-// The two-column fields of an entry dated WHEN, and the blank before its name.
+// The two-column fields of an entry dated WHEN, and the blank before its
+// name (in the attributes' colour).
 Row Fields(const std::string& name83, std::uint8_t nameAttr, const std::string& size,
            std::uint8_t sizeAttr, const std::string& attributes) {
     Row row;
@@ -83,8 +84,7 @@ Row Fields(const std::string& name83, std::uint8_t nameAttr, const std::string& 
         .Text(size, sizeAttr)
         .Text(" 07-04-95", DATE)
         .Text(" 13:05", TIME)
-        .Text(attributes, ATTR)
-        .Text(" ", nameAttr);
+        .Text(attributes + " ", ATTR);
     return row;
 }
 
