@@ -1,5 +1,6 @@
 #include "lister/listing.h"
 
+#include <algorithm>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -176,11 +177,19 @@ LongNameRows LongNameRowsFor(const ListerRun& run, int width) {
 // file, else cut with "…" at the screen's edge.
 void WriteLongNameName(console::Console& out, const EntryRecord& entry, LongNameRows& rows) {
     const std::string_view host = entry.HostName();
-    std::string_view shown = host;
-    if (!ShowsAsItIs(host)) {
-        EscapeHostName(host, rows.whole ? NameTarget::text : NameTarget::cells, rows.shown);
-        shown = rows.shown;
+    // Most names are printable ASCII: written as they are, a column a byte.
+    if (ShowsAsItIs(host)) {
+        const auto room = static_cast<std::size_t>(std::max(rows.nameCells, 1));
+        if (rows.whole || host.size() <= room) {
+            Write(out, host);
+        } else {
+            Write(out, host.substr(0, room - 1));
+            out.PutCharacter(CUT_MARK, 1);
+        }
+        return;
     }
+    EscapeHostName(host, rows.whole ? NameTarget::text : NameTarget::cells, rows.shown);
+    const std::string_view shown = rows.shown;
     if (rows.whole) {
         WriteShownName(out, shown);
         return;
