@@ -98,10 +98,7 @@ int ListEach(ListerRun& run, std::vector<ListingPlan>& plans, const HostViewSour
                           named ? dos::HostView::WithMask(target.location, "*.*") : target.location,
                           named || settings.On(showHidden), listing, DatesNeeded(options),
                           named ? &plan.keep : nullptr, options.longNames) == ScanResult::ok &&
-            (options.noSort ||
-             (SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst)) &&
-              (!options.longNames ||
-               SortByHostNames(listing.table, options.sortKey, settings.On(directoriesFirst))))) &&
+            SortListing(listing.table, options, settings.On(directoriesFirst)) &&
             (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, ShownColumns(run)));
         if (!arranged) return RuntimeErrorEnd(run.out, console::RuntimeError::outOfMemory);
         const bool found = listing.table.entryCount > 0;

@@ -217,12 +217,13 @@ int CompareFolded(std::string_view a, std::string_view b) {
 
 // An entry as the host-name orders see it: the directory flag, the first
 // text's folded start, the texts themselves for what the start leaves
-// equal.
+// equal, and in name order the 8.3 name for what those leave equal.
 struct HostNameItem {
     std::uint64_t file;
     std::uint64_t prefix;
     std::string_view first;  // the name, or the extension
     std::string_view second; // the name after the extension; empty otherwise
+    NameWords name83;        // name order only; zeros otherwise
     const EntryRecord* record;
 };
 
@@ -230,7 +231,9 @@ bool HostNameLess(const HostNameItem& a, const HostNameItem& b) {
     if (a.file != b.file) return a.file < b.file;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
     if (const int first = CompareFolded(a.first, b.first); first != 0) return first < 0;
-    return CompareFolded(a.second, b.second) < 0;
+    if (const int second = CompareFolded(a.second, b.second); second != 0) return second < 0;
+    if (a.name83.high != b.name83.high) return a.name83.high < b.name83.high;
+    return a.name83.low < b.name83.low;
 }
 
 } // namespace
@@ -248,7 +251,9 @@ bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
     for (std::size_t k = 0; k < n; ++k) {
         const EntryRecord& e = table[k];
         const std::uint64_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
-        HostNameItem item{file, 0, e.HostName(), {}, &e};
+        HostNameItem item{file, 0, e.HostName(), {}, {0, 0}, &e};
+        // The order every other layout gives equal names: by 8.3 name.
+        if (key == SortKey::name) item.name83 = NameKey(e.Name());
         // Directories go by name in either order, when they go first.
         if (key == SortKey::extension && (file == 1 || !directoriesFirst)) {
             item.first = HostNameExtension(e.HostName());
@@ -267,6 +272,16 @@ std::string_view SortExtension(std::string_view name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) return {};
     return name.substr(dot + 1, 3);
+}
+
+bool SortListing(EntryTable& table, const RunOptions& options, bool directoriesFirst) {
+    if (options.noSort) return true;
+    // The host-name order by name breaks its ties by 8.3 name itself; any
+    // other order of the long-name view keeps the ties of the plain one.
+    if (options.longNames && options.sortKey == SortKey::name)
+        return SortByHostNames(table, options.sortKey, directoriesFirst);
+    return SortEntries(table, options.sortKey, directoriesFirst) &&
+           (!options.longNames || SortByHostNames(table, options.sortKey, directoriesFirst));
 }
 
 bool SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {

@@ -263,10 +263,12 @@ TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
         }
         for (const bool dirsFirst : {false, true}) {
             for (const SortKey key : {SortKey::name, SortKey::extension}) {
+                // The order every other layout gives, from the same start.
+                const EntryRecord** refs = fixture.table.entries.Data();
+                const std::vector<const EntryRecord*> start(refs, refs + fixture.table.entryCount);
                 ASSERT_TRUE(SortEntries(fixture.table, key, dirsFirst));
-                std::vector<const EntryRecord*> reference(fixture.table.entries.Data(),
-                                                          fixture.table.entries.Data() +
-                                                              fixture.table.entryCount);
+                std::vector<const EntryRecord*> reference(refs, refs + fixture.table.entryCount);
+                std::copy(start.begin(), start.end(), refs);
                 const auto keyOf = [&](const EntryRecord* e) {
                     const bool dir = dirsFirst && e->IsDirectory();
                     const std::string host = Lowered(e->HostName());
@@ -281,7 +283,10 @@ TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
                                  [&](const EntryRecord* a, const EntryRecord* b) {
                                      return keyOf(a) < keyOf(b);
                                  });
-                ASSERT_TRUE(SortByHostNames(fixture.table, key, dirsFirst));
+                RunOptions options;
+                options.sortKey = key;
+                options.longNames = true;
+                ASSERT_TRUE(SortListing(fixture.table, options, dirsFirst));
                 for (std::size_t i = 0; i < reference.size(); ++i)
                     ASSERT_EQ(fixture.table[i].Name(), reference[i]->Name())
                         << "round " << round << " position " << i << " key " << int(key)
