@@ -215,25 +215,43 @@ int CompareFolded(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// An entry as the host-name orders see it: the directory flag, the first
-// text's folded start, the texts themselves for what the start leaves
-// equal, and in name order the 8.3 name for what those leave equal.
+// An entry as the host-name orders see it, in a few words: the directory
+// flag and the first text's folded start (the name's, or in extension
+// order a file's extension's), its place in the table before, and where its
+// extension begins. What the start leaves equal is read from the record.
 struct HostNameItem {
-    std::uint64_t file;
     std::uint64_t prefix;
-    std::string_view first;  // the name, or the extension
-    std::string_view second; // the name after the extension; empty otherwise
-    NameWords name83;        // name order only; zeros otherwise
     const EntryRecord* record;
+    std::uint32_t position;
+    std::uint8_t file; // 1 for a file that goes after the directories
+    bool byExtension;  // the first text is the extension, then the name
+    std::uint8_t extensionStart;
 };
 
-bool HostNameLess(const HostNameItem& a, const HostNameItem& b) {
+std::string_view FirstText(const HostNameItem& item) {
+    const std::string_view host = item.record->HostName();
+    return item.byExtension ? host.substr(item.extensionStart) : host;
+}
+
+// Ties of the first text: in extension order with directories first the
+// name; in name order the 8.3 name (the order of the other layouts); last
+// the place before, so that the sort keeps the order of equal entries.
+bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
+                  bool directoriesFirst) {
     if (a.file != b.file) return a.file < b.file;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (const int first = CompareFolded(a.first, b.first); first != 0) return first < 0;
-    if (const int second = CompareFolded(a.second, b.second); second != 0) return second < 0;
-    if (a.name83.high != b.name83.high) return a.name83.high < b.name83.high;
-    return a.name83.low < b.name83.low;
+    if (const int first = CompareFolded(FirstText(a), FirstText(b)); first != 0) return first < 0;
+    if (key == SortKey::extension && directoriesFirst && a.byExtension && b.byExtension) {
+        const int name = CompareFolded(a.record->HostName(), b.record->HostName());
+        if (name != 0) return name < 0;
+    }
+    if (key == SortKey::name) {
+        const NameWords x = NameKey(a.record->Name());
+        const NameWords y = NameKey(b.record->Name());
+        if (x.high != y.high) return x.high < y.high;
+        if (x.low != y.low) return x.low < y.low;
+    }
+    return a.position < b.position;
 }
 
 } // namespace
@@ -250,20 +268,22 @@ bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
     if (items == nullptr) return false;
     for (std::size_t k = 0; k < n; ++k) {
         const EntryRecord& e = table[k];
-        const std::uint64_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
-        HostNameItem item{file, 0, e.HostName(), {}, {0, 0}, &e};
-        // The order every other layout gives equal names: by 8.3 name.
-        if (key == SortKey::name) item.name83 = NameKey(e.Name());
+        const std::uint8_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
+        HostNameItem item{0, &e, static_cast<std::uint32_t>(k), file, false, 0};
         // Directories go by name in either order, when they go first.
         if (key == SortKey::extension && (file == 1 || !directoriesFirst)) {
-            item.first = HostNameExtension(e.HostName());
-            // Without directories first the extension alone decides.
-            if (directoriesFirst) item.second = e.HostName();
+            const std::string_view extension = HostNameExtension(e.HostName());
+            item.byExtension = true;
+            item.extensionStart = static_cast<std::uint8_t>(e.HostName().size() - extension.size());
         }
-        item.prefix = FoldedPrefix(item.first);
+        item.prefix = FoldedPrefix(FirstText(item));
         items[k] = item;
     }
-    std::stable_sort(items.get(), items.get() + n, HostNameLess);
+    // Every key is whole (the place before last), so the sort needs no room
+    // of its own and gives one order.
+    std::sort(items.get(), items.get() + n, [=](const HostNameItem& a, const HostNameItem& b) {
+        return HostNameLess(a, b, key, directoriesFirst);
+    });
     for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
     return true;
 }
