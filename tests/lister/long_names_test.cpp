@@ -2,9 +2,7 @@
 // cells.
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
-#include <iterator>
 #include <random>
 #include <string>
 #include <vector>
@@ -310,10 +308,6 @@ namespace {
 
 class LongNamesRedirectTest : public LongNamesTest {
   protected:
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
     const dos::HostView view_{dos::HostDriveTable(), dir_.string()};
@@ -344,6 +338,6 @@ TEST_F(LongNamesRedirectTest, TheFileHoldsEachNameWholeInCodePage437) {
                                  LONG_NAME + "\r\n" + rule + "\r\n" +
                                  "\xFE 4 Files    \xFE 16 Bytes    \xFE 123,456,789 Bytes Free\r\n"
                                  "\xFE Label = MYDISK      \r\n";
-    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
+    EXPECT_EQ(ReadWholeFile(dir_ / "LUMALST.OUT"), expected);
     ExpectBlankRowsFrom(out, 0);
 }
