@@ -268,8 +268,10 @@ void Screen::QueueRestore() {
 }
 
 bool Screen::RowBlankFromCursor() const {
-    for (int c = model_.Column(); c < model_.Width(); ++c)
-        if (model_.At(c, model_.Row()) != Cell{' ', model_.At(c, model_.Row()).attr}) return false;
+    for (int c = model_.Column(); c < model_.Width(); ++c) {
+        const Cell& cell = model_.At(c, model_.Row());
+        if (!cell.IsCp437() || cell.ch != ' ') return false;
+    }
     return true;
 }
 
