@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The long-name view in a 120x25 pane: each host name whole on its entry's
 # row after the two-column fields, the rules 120 wide; then a name longer
-# than the row, cut with "…" in the last column.
+# than the row, cut with "…" in the last column; then review mode showing a
+# page of long names, wide characters among them, as it was shown.
 source "$(dirname "$0")/lib.sh"
 
 wait_for() { term_wait_for "$@" || { FAILURES=$((FAILURES + 1)); finish; }; }
@@ -40,4 +41,21 @@ row=$(grep -F "xxxx" <<<"$(term_text)")
 check "the long name cut with … in column 120" \
     [ "$row" = "$(printf '%s' "${row:0:40}")$(printf 'x%.0s' $(seq 79))…" ]
 check "its row is 120 wide" [ "${#row}" = 120 ]
+mkdir "$WORK/many"
+for i in $(seq -w 1 40); do : >"$WORK/many/a long name, number $i, 日本語 in it, with more words after.txt"; done
+term_start 120 25 "./lumalst many /X"
+wait_for "Scroll Page"
+first_page=$(term_text | head -24)
+check "the first page: its names whole" grep -qF " a long name, number 20, 日本語 in it, with more words after.txt" <<<"$first_page"
+# The rest of the entries, and the closing rule and the footer after a
+# prompt of their own: then review mode.
+term_keys Space
+sleep 0.3
+term_keys Space
+wait_for "Review"
+term_keys Up
+wait_for "Screen #1"
+check "review: the first page as it was shown" [ "$(term_text | head -24)" = "$first_page" ]
+term_keys x
+check "review: exit code 0" [ "$(term_wait_exit)" = 0 ]
 finish
