@@ -192,26 +192,56 @@ template <SortKey Order> bool SortBy(EntryTable& table, bool directoriesFirst) {
 
 namespace {
 
-unsigned char Folded(char c) {
-    const auto u = static_cast<unsigned char>(c);
-    return u >= 'A' && u <= 'Z' ? static_cast<unsigned char>(u - 'A' + 'a') : u;
+// The lower case of a letter of Latin-1, Latin Extended-A, Greek or
+// Cyrillic (all of them two bytes in UTF-8, as their lower case is); any
+// other character as it is.
+char32_t FoldedLetter(char32_t c) {
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    // Pairs of capital and small: even and odd, then odd and even.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c + (c & 1);
+    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}
+
+// The first `length` bytes of a text with its letters in lower case (ASCII
+// and the two-byte letters of FoldedLetter), into out: as many bytes, each
+// folded character as long as it was, every other byte as it is.
+void FoldInto(std::string_view text, std::size_t length, unsigned char* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < length; ++i) {
+        const unsigned char b = in[i];
+        if (b >= 'A' && b <= 'Z') {
+            out[i] = static_cast<unsigned char>(b - 'A' + 'a');
+        } else if (b >= 0xC3 && b <= 0xD3 && i + 1 < text.size() && (in[i + 1] & 0xC0) == 0x80) {
+            const char32_t folded = FoldedLetter(char32_t{b & 0x1Fu} << 6 | (in[i + 1] & 0x3Fu));
+            out[i] = static_cast<unsigned char>(0xC0 | (folded >> 6));
+            if (i + 1 < length) out[i + 1] = static_cast<unsigned char>(0x80 | (folded & 0x3F));
+            ++i;
+        } else {
+            out[i] = b;
+        }
+    }
 }
 
 // The first eight bytes of a text, folded, as one number that compares as
 // the bytes do (zeros after a shorter text).
 std::uint64_t FoldedPrefix(std::string_view text) {
     unsigned char bytes[8] = {};
-    for (std::size_t i = 0; i < 8 && i < text.size(); ++i) bytes[i] = Folded(text[i]);
+    FoldInto(text, std::min<std::size_t>(text.size(), 8), bytes);
     return BigEndian(bytes);
 }
 
 int CompareFolded(std::string_view a, std::string_view b) {
+    static_assert(HOST_NAME_MAX_BYTES <= 255, "a folded name fits its buffer");
+    unsigned char x[HOST_NAME_MAX_BYTES];
+    unsigned char y[HOST_NAME_MAX_BYTES];
     const std::size_t n = std::min(a.size(), b.size());
-    for (std::size_t i = 0; i < n; ++i) {
-        const unsigned char x = Folded(a[i]);
-        const unsigned char y = Folded(b[i]);
-        if (x != y) return x < y ? -1 : 1;
-    }
+    FoldInto(a, a.size(), x);
+    FoldInto(b, b.size(), y);
+    if (const int bytes = std::memcmp(x, y, n); bytes != 0) return bytes;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 

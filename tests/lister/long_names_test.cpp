@@ -247,7 +247,7 @@ TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
     std::mt19937 random(25);
     const std::vector<std::string> parts = {"a",        "B",     "readme", "README", "Zeta",
                                             "zeta",     "b.TXT", "a.txt",  ".x",     "日本",
-                                            "x.tar.gz", "X.GZ",  "Ä",      "é"};
+                                            "x.tar.gz", "X.GZ",  "ä",      "é"};
     for (int round = 0; round < 20; ++round) {
         EntryFixture fixture({});
         std::vector<std::string> hosts;
@@ -292,6 +292,30 @@ TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
             }
         }
     }
+}
+
+// Letters beyond ASCII fold too: Latin-1, Latin Extended-A, Greek and
+// Cyrillic capitals sort with their small letters.
+TEST(LongNamesOrder, CapitalsBeyondAsciiSortWithTheirSmallLetters) {
+    EntryFixture fixture({{"N1", ATTR_ARCHIVE, 0, 0, "Öl"},
+                          {"N2", ATTR_ARCHIVE, 0, 0, "äpfel"},
+                          {"N3", ATTR_ARCHIVE, 0, 0, "Ärger"},
+                          {"N4", ATTR_ARCHIVE, 0, 0, "ärger"},
+                          {"N5", ATTR_ARCHIVE, 0, 0, "Łódź"},
+                          {"N6", ATTR_ARCHIVE, 0, 0, "łania"},
+                          {"N7", ATTR_ARCHIVE, 0, 0, "Ωmega"},
+                          {"N8", ATTR_ARCHIVE, 0, 0, "αlpha"},
+                          {"N9", ATTR_ARCHIVE, 0, 0, "Жук"},
+                          {"NA", ATTR_ARCHIVE, 0, 0, "жаба"},
+                          {"NB", ATTR_ARCHIVE, 0, 0, "Ёж"},
+                          {"NC", ATTR_ARCHIVE, 0, 0, "zebra"}});
+    RunOptions options;
+    options.longNames = true;
+    ASSERT_TRUE(SortListing(fixture.table, options, false));
+    // ä (E4) before ö (F6), Ärger and ärger equal and so by 8.3 name; ł
+    // (142) of łania and Łódź after them; α before ω; ж (436) before ё (451).
+    EXPECT_EQ(fixture.Names(), (std::vector<std::string>{"NC", "N2", "N3", "N4", "N1", "N6", "N5",
+                                                         "N8", "N7", "NA", "N9", "NB"}));
 }
 
 TEST(LongNamesOrder, SizeAndDateOrdersAreLeftAsTheyAre) {
