@@ -61,7 +61,7 @@ void ScreenModel::SetRowLength(int cells) {
 
 void ScreenModel::BlankRow(int row, Attribute a) {
     Cell* cells = RowCells(row);
-    std::fill(cells, cells + rowLength_, Cell{' ', a});
+    FillWith(cells, static_cast<std::size_t>(rowLength_), Cell{' ', a});
 }
 
 void ScreenModel::MoveTo(int column, int row) {
@@ -78,7 +78,7 @@ void ScreenModel::Clear() {
 }
 
 void ScreenModel::Fill(Attribute a) {
-    std::fill(cells_.begin(), cells_.end(), Cell{' ', a});
+    FillWith(cells_.data(), cells_.size(), Cell{' ', a});
 }
 
 void ScreenModel::Resize(int rows, int cursorRow) {

@@ -98,7 +98,7 @@ class ScreenModel {
     void EraseToEndOfRow() {
         if (WrapPending()) return;
         Cell* cell = &cells_[rowStart_ + static_cast<std::size_t>(column_)];
-        std::fill(cell, cell + (rowLength_ - column_), Cell{' ', attribute_});
+        FillWith(cell, static_cast<std::size_t>(rowLength_ - column_), Cell{' ', attribute_});
     }
     // A waiting wrap is done now: column 1 of the next row.
     bool WrapIfPending() {
@@ -131,28 +131,57 @@ class ScreenModel {
     std::string RowText(int row) const;
 
   private:
-    // Cells of n characters in attribute a; eight at a time where the cell
-    // layout allows (the last step overlaps the one before).
+    // n copies of one cell, two in each 8-byte store (which the compiler
+    // widens further).
+    static void FillWith(Cell* cell, std::size_t n, Cell value) {
+        std::uint32_t one;
+        std::memcpy(&one, &value, sizeof one);
+        const std::uint64_t two = one | std::uint64_t{one} << 32;
+        std::size_t i = 0;
+        for (; i + 2 <= n; i += 2) std::memcpy(static_cast<void*>(cell + i), &two, sizeof two);
+        if (i < n) std::memcpy(static_cast<void*>(cell + i), &one, sizeof one);
+    }
+    // Cells of n characters in attribute a; eight or four at a time where
+    // the cell layout allows (the last step overlaps the one before).
     static void FillCells(Cell* cell, const std::uint8_t* text, int n, Attribute a) {
 #if defined(__GNUC__) && !defined(__clang__)
         if constexpr (std::endian::native == std::endian::little) {
+            // Bytes interleaved with the attribute, then each pair with a
+            // zero pair: cells of byte, attribute and two zeros, four a
+            // 16-byte store (unpack steps that every x86-64 has).
+            using Bytes = std::uint8_t __attribute__((vector_size(16)));
+            using Pairs = std::uint16_t __attribute__((vector_size(16)));
+            const Bytes attrs = Bytes{} + a;
+            constexpr Bytes INTERLEAVE = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+            constexpr Pairs LOW = {0, 8, 1, 9, 2, 10, 3, 11};
+            constexpr Pairs HIGH = {4, 12, 5, 13, 6, 14, 7, 15};
+            const auto pairs = [&](int i, std::size_t bytes) {
+                Bytes t{};
+                std::memcpy(&t, text + i, bytes);
+                const Bytes interleaved = __builtin_shuffle(t, attrs, INTERLEAVE);
+                Pairs p;
+                std::memcpy(&p, &interleaved, sizeof p);
+                return p;
+            };
             if (n >= 8) {
-                // Eight bytes spread into eight cells of byte, attribute and
-                // two zeros: two 16-byte stores.
-                using Bytes = std::uint8_t __attribute__((vector_size(16)));
-                const Bytes attrs = {a, 0, a, 0, a, 0, a, 0, a, 0, a, 0, a, 0, a, 0};
-                constexpr Bytes LOW = {0, 16, 17, 17, 1, 16, 17, 17, 2, 16, 17, 17, 3, 16, 17, 17};
-                constexpr Bytes HIGH = {4, 16, 17, 17, 5, 16, 17, 17, 6, 16, 17, 17, 7, 16, 17, 17};
                 auto eight = [&](int i) {
-                    Bytes t{};
-                    std::memcpy(&t, text + i, 8);
-                    const Bytes low = __builtin_shuffle(t, attrs, LOW);
-                    const Bytes high = __builtin_shuffle(t, attrs, HIGH);
+                    const Pairs p = pairs(i, 8);
+                    const Pairs low = __builtin_shuffle(p, Pairs{}, LOW);
+                    const Pairs high = __builtin_shuffle(p, Pairs{}, HIGH);
                     std::memcpy(static_cast<void*>(cell + i), &low, 16);
                     std::memcpy(static_cast<void*>(cell + i + 4), &high, 16);
                 };
                 for (int i = 0; i + 8 < n; i += 8) eight(i);
                 eight(n - 8);
+                return;
+            }
+            if (n >= 4) {
+                auto four = [&](int i) {
+                    const Pairs low = __builtin_shuffle(pairs(i, 4), Pairs{}, LOW);
+                    std::memcpy(static_cast<void*>(cell + i), &low, 16);
+                };
+                four(0);
+                four(n - 4);
                 return;
             }
         }
