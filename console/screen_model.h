@@ -131,15 +131,12 @@ class ScreenModel {
     std::string RowText(int row) const;
 
   private:
-    // n copies of one cell, two in each 8-byte store (which the compiler
-    // widens further).
+    // n copies of one cell, four in each 16-byte store.
     static void FillWith(Cell* cell, std::size_t n, Cell value) {
-        std::uint32_t one;
-        std::memcpy(&one, &value, sizeof one);
-        const std::uint64_t two = one | std::uint64_t{one} << 32;
+        Cell four[4] = {value, value, value, value};
         std::size_t i = 0;
-        for (; i + 2 <= n; i += 2) std::memcpy(static_cast<void*>(cell + i), &two, sizeof two);
-        if (i < n) std::memcpy(static_cast<void*>(cell + i), &one, sizeof one);
+        for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(cell + i), four, sizeof four);
+        for (; i < n; ++i) cell[i] = value;
     }
     // Cells of n characters in attribute a; eight or four at a time where
     // the cell layout allows (the last step overlaps the one before).

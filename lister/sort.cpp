@@ -226,41 +226,41 @@ void FoldInto(std::string_view text, std::size_t length, unsigned char* out) {
     }
 }
 
-// The first eight bytes of a text, folded, as one number that compares as
-// the bytes do (zeros after a shorter text).
-std::uint64_t FoldedPrefix(std::string_view text) {
+// The first eight bytes of a text as one number that compares as the bytes
+// do (zeros after a shorter text).
+std::uint64_t PrefixKey(std::string_view text) {
     unsigned char bytes[8] = {};
-    FoldInto(text, std::min<std::size_t>(text.size(), 8), bytes);
+    std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), 8));
     return BigEndian(bytes);
 }
 
-int CompareFolded(std::string_view a, std::string_view b) {
-    static_assert(HOST_NAME_MAX_BYTES <= 255, "a folded name fits its buffer");
-    unsigned char x[HOST_NAME_MAX_BYTES];
-    unsigned char y[HOST_NAME_MAX_BYTES];
+// Byte-wise, unsigned, a prefix before the longer text.
+int CompareBytes(std::string_view a, std::string_view b) {
     const std::size_t n = std::min(a.size(), b.size());
-    FoldInto(a, a.size(), x);
-    FoldInto(b, b.size(), y);
-    if (const int bytes = std::memcmp(x, y, n); bytes != 0) return bytes;
+    if (const int bytes = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n); bytes != 0) return bytes;
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
 // An entry as the host-name orders see it, in a few words: the directory
-// flag and the first text's folded start (the name's, or in extension
-// order a file's extension's), its place in the table before, and where its
-// extension begins. What the start leaves equal is read from the record.
+// flag, its host name folded (FoldInto, made once for the sort) and the
+// first text's start (the name's, or in extension order a file's
+// extension's), its place in the table before.
 struct HostNameItem {
     std::uint64_t prefix;
     const EntryRecord* record;
+    const char* folded;
     std::uint32_t position;
-    std::uint8_t file; // 1 for a file that goes after the directories
-    bool byExtension;  // the first text is the extension, then the name
+    std::uint8_t length; // of the host name
+    std::uint8_t file;   // 1 for a file that goes after the directories
+    bool byExtension;    // the first text is the extension, then the name
     std::uint8_t extensionStart;
 };
 
+std::string_view FoldedName(const HostNameItem& item) {
+    return {item.folded, item.length};
+}
 std::string_view FirstText(const HostNameItem& item) {
-    const std::string_view host = item.record->HostName();
-    return item.byExtension ? host.substr(item.extensionStart) : host;
+    return FoldedName(item).substr(item.byExtension ? item.extensionStart : 0);
 }
 
 // Ties of the first text: in extension order with directories first the
@@ -270,10 +270,9 @@ bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
                   bool directoriesFirst) {
     if (a.file != b.file) return a.file < b.file;
     if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    if (const int first = CompareFolded(FirstText(a), FirstText(b)); first != 0) return first < 0;
+    if (const int first = CompareBytes(FirstText(a), FirstText(b)); first != 0) return first < 0;
     if (key == SortKey::extension && directoriesFirst && a.byExtension && b.byExtension) {
-        const int name = CompareFolded(a.record->HostName(), b.record->HostName());
-        if (name != 0) return name < 0;
+        if (const int name = CompareBytes(FoldedName(a), FoldedName(b)); name != 0) return name < 0;
     }
     if (key == SortKey::name) {
         const NameWords x = NameKey(a.record->Name());
@@ -295,18 +294,33 @@ bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
     if (key != SortKey::name && key != SortKey::extension) return true;
     const std::size_t n = table.entryCount;
     const auto items = AllocateBuffer<HostNameItem>(n);
-    if (items == nullptr) return false;
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < n; ++k) bytes += table[k].HostName().size();
+    // Each name is folded once, not at every comparison.
+    const auto folded = AllocateBuffer<unsigned char>(bytes);
+    if (items == nullptr || folded == nullptr) return false;
+    std::size_t at = 0;
     for (std::size_t k = 0; k < n; ++k) {
         const EntryRecord& e = table[k];
+        const std::string_view host = e.HostName();
+        FoldInto(host, host.size(), folded.get() + at);
         const std::uint8_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
-        HostNameItem item{0, &e, static_cast<std::uint32_t>(k), file, false, 0};
+        HostNameItem item{0,
+                          &e,
+                          reinterpret_cast<const char*>(folded.get() + at),
+                          static_cast<std::uint32_t>(k),
+                          static_cast<std::uint8_t>(host.size()),
+                          file,
+                          false,
+                          0};
+        at += host.size();
         // Directories go by name in either order, when they go first.
         if (key == SortKey::extension && (file == 1 || !directoriesFirst)) {
-            const std::string_view extension = HostNameExtension(e.HostName());
             item.byExtension = true;
-            item.extensionStart = static_cast<std::uint8_t>(e.HostName().size() - extension.size());
+            item.extensionStart =
+                static_cast<std::uint8_t>(host.size() - HostNameExtension(host).size());
         }
-        item.prefix = FoldedPrefix(FirstText(item));
+        item.prefix = PrefixKey(FirstText(item));
         items[k] = item;
     }
     // Every key is whole (the place before last), so the sort needs no room
