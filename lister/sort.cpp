@@ -188,10 +188,6 @@ template <SortKey Order> bool SortBy(EntryTable& table, bool directoriesFirst) {
     return directoriesFirst ? SortBy<Order, true>(table) : SortBy<Order, false>(table);
 }
 
-} // namespace
-
-namespace {
-
 // The lower case of a letter of Latin-1, Latin Extended-A, Greek or
 // Cyrillic (all of them two bytes in UTF-8, as their lower case is); any
 // other character as it is.
