@@ -340,7 +340,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
             }
             // The blank in the attributes' colour: a name's background starts
             // with the name.
-            if (!longNameRows.ownRow) Blanks(out, 1);
+            if (!longNameRows.ownRow) Write(out, " ");
             SetEntryColor(out, entry, SplitEntryName(entry.Name()).extension, settings,
                           extensionColors);
             WriteLongNameName(out, entry, longNameRows);

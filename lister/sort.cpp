@@ -207,7 +207,22 @@ char32_t FoldedLetter(char32_t c) {
 // folded character as long as it was, every other byte as it is.
 void FoldInto(std::string_view text, std::size_t length, unsigned char* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::uint64_t ONES = 0x0101010101010101;
     for (std::size_t i = 0; i < length; ++i) {
+        // Eight ASCII bytes in one step: 0x80 marks each capital, whose
+        // 0x20 bit is then set.
+        if (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, 8);
+            if ((word & 0x80 * ONES) == 0) {
+                const std::uint64_t capitals =
+                    (word + (0x80 - 'A') * ONES) & ~(word + (0x80 - 'Z' - 1) * ONES) & 0x80 * ONES;
+                word |= capitals >> 2;
+                std::memcpy(out + i, &word, 8);
+                i += 7;
+                continue;
+            }
+        }
         const unsigned char b = in[i];
         if (b >= 'A' && b <= 'Z') {
             out[i] = static_cast<unsigned char>(b - 'A' + 'a');
