@@ -55,8 +55,7 @@ TEST(HelpScreen, ANarrowScreenCutsTheLongerLines) {
     ExpectRow(out, 1, {{std::string(MAKER_NOTICE).substr(0, 40), 0x0B}}, 0x0B, 40);
     ExpectRow(out, 9, {{"    /R", 0x0C}, {" = Redirect output to file \"LUMALS", 0x0F}}, 0x0F, 40);
     ExpectRow(out, 18, {{"    /6", 0x0C}, {" = 6 Columns (File)", 0x0F}}, 0x0F, 40);
-    ExpectRow(out, 19, {{"    /X", 0x0C}, {" = Long names (File,Size,Date,Time", 0x0F}}, 0x0F,
-              40);
+    ExpectRow(out, 19, {{"    /X", 0x0C}, {" = Long names (File,Size,Date,Time", 0x0F}}, 0x0F, 40);
     ExpectRow(out, 20, {{"    --help  --version  --color=WHEN  --", 0x0F}}, 0x0F, 40);
     EXPECT_EQ(out.CursorRow(), 22);
     EXPECT_FALSE(out.CuttingLines());
