@@ -49,6 +49,12 @@ constexpr std::size_t EncodeUtf8(char32_t cp, char* out) {
     return 4;
 }
 
+// The columns a terminal gives character cp: 2 for the wide and fullwidth
+// characters of East Asian scripts and for emoji, 0 for combining marks,
+// joiners and other characters that take no column of their own, else 1.
+// Pure data, the same whatever the locale says.
+int CellWidth(char32_t cp);
+
 inline void AppendUtf8(std::string& out, char32_t cp) {
     char bytes[4];
     out.append(bytes, EncodeUtf8(cp, bytes));

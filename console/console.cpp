@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <unistd.h>
 
+#include "common/cp437.h"
 #include "common/system.h"
 #include "console/key_decoder.h"
 #include "console/runtime_error.h"
@@ -80,6 +81,19 @@ void Console::FollowResize() {
 void Console::ScriptResize(int rows, int columns) {
     scriptedSizes_.push_back({rows, columns});
     keyboard_.Script({KEY_RESIZED});
+}
+
+void Console::PutCharacter(char32_t cp, int cells) {
+    // Code page 437's own characters go as its bytes, one cell each.
+    if (const std::optional<std::uint8_t> byte = Cp437FromCodePoint(cp);
+        byte && *byte >= 0x20 && *byte != 0x7F) {
+        Put(*byte);
+        return;
+    }
+    if (file_.IsOpen())
+        file_.Put('?');
+    else
+        screen_.PutCharacter(cp, cells);
 }
 
 void Console::PutRepeated(std::uint8_t ch, int count) {

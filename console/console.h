@@ -68,7 +68,8 @@ class Console {
     // False on a dumb terminal: paging prompts still, review mode never.
     bool CursorAddressing() const { return screen_.CursorAddressing(); }
     int Rows() const { return screen_.Rows(); }
-    // The screen's columns: the terminal's, at most 80; 80 for plain output.
+    // The screen's columns: the terminal's, at most 80 (the terminal's with
+    // UseFullWidth); 80 for plain output.
     int Columns() const { return screen_.Columns(); }
     // While set, the screen drops what a line has beyond its last column
     // instead of wrapping it (see Screen::CutLines); a file gets it whole.
@@ -91,6 +92,13 @@ class Console {
         else
             screen_.Put(ch);
     }
+    // A character that code page 437 may lack (never a control), taking
+    // `cells` columns on the screen (2 for a wide one); the file gets its
+    // code page 437 byte, or "?" when the code page has none.
+    void PutCharacter(char32_t cp, int cells);
+    // While set, lines on the screen wrap at the terminal's own width, not
+    // at 80 columns (see Screen::UseFullWidth).
+    void UseFullWidth(bool full) { screen_.UseFullWidth(full); }
     void PutRepeated(std::uint8_t ch, int count);
     // Carriage return and line feed.
     void LineEnd() {

@@ -12,9 +12,16 @@ namespace {
 constexpr int REPORT_WAIT_MS = 200;
 } // namespace
 
+void Screen::SetTerminalColumns(int columns) {
+    terminalColumns_ = std::max(columns, 1);
+    if (fullWidth_) model_.SetRowLength(terminalColumns_);
+    model_.SetWidth(fullWidth_ ? terminalColumns_ : std::min(terminalColumns_, SCREEN_COLUMNS));
+}
+
 void Screen::StartOnTerminal(int fd, int rows, int columns, Keyboard& reports, bool dumb) {
     model_.Renew(rows);
-    model_.SetWidth(columns);
+    fullWidth_ = false;
+    SetTerminalColumns(columns);
     cutLines_ = false;
     writer_.Bind(fd, dumb ? SinkKind::dumb : SinkKind::terminal);
     keyboard_ = &reports;
@@ -24,6 +31,8 @@ void Screen::StartOnTerminal(int fd, int rows, int columns, Keyboard& reports, b
 
 void Screen::StartPlain(int fd) {
     model_.Renew(25);
+    fullWidth_ = false;
+    terminalColumns_ = SCREEN_COLUMNS;
     cutLines_ = false;
     writer_.Bind(fd, SinkKind::plain);
     keyboard_ = nullptr;
@@ -33,7 +42,8 @@ void Screen::StartPlain(int fd) {
 
 void Screen::StartHeadless(int rows, int startRow, int columns) {
     model_.Renew(rows);
-    model_.SetWidth(columns);
+    fullWidth_ = false;
+    SetTerminalColumns(columns);
     cutLines_ = false;
     if (startRow > 0) model_.MoveTo(0, startRow - 1);
     writer_.Bind(-1, SinkKind::terminal);
@@ -75,6 +85,21 @@ void Screen::Write(std::string_view cp437) {
         model_.PutRun(p, static_cast<int>(n));
         p += n;
     }
+}
+
+void Screen::PutCharacter(char32_t cp, int cells) {
+    cells = cells == 2 && model_.Width() >= 2 ? 2 : 1;
+    const bool fits = !model_.WrapPending() && model_.ColumnsLeft() >= cells;
+    if (!fits) {
+        if (cutLines_) return;
+        // A wide character at the last column: that column stays blank (the
+        // terminal's row was erased as it was entered; plain text gets
+        // nothing that the name does not hold).
+        if (!model_.WrapPending()) model_.Put(' ');
+        WrapNow();
+    }
+    writer_.Character(cp, model_.CurrentAttribute());
+    model_.PutCharacter(cp, cells);
 }
 
 void Screen::PutRepeated(std::uint8_t ch, int count) {
@@ -179,10 +204,7 @@ void Screen::WriteRows(int first, int count, std::span<const Cell> in) {
         // erase tells the terminal that this row no longer goes on below.
         if (model_.Width() < SCREEN_COLUMNS) writer_.Control("\x1b[K");
         // Only what the terminal shows: a narrow one would wrap the rest.
-        for (int c = 0; c < model_.Width(); ++c) {
-            const Cell& cell = model_.At(c, r);
-            writer_.Glyph(cell.ch, cell.attr);
-        }
+        for (int c = 0; c < model_.Width(); ++c) writer_.CellGlyph(model_.At(c, r));
     }
     writer_.MoveTo(model_.Column(), model_.Row());
 }
@@ -219,7 +241,7 @@ void Screen::Resize(int rows, int columns) {
         }
     }
     model_.Resize(rows, cursorRow);
-    model_.SetWidth(columns);
+    SetTerminalColumns(columns);
     rowKnown_ = true;
 }
 
@@ -227,7 +249,8 @@ void Screen::Repaint() {
     // A dumb terminal's text stays where it scrolled to; it cannot be drawn
     // again in place.
     if (!CursorAddressing()) return;
-    std::vector<Cell> cells(static_cast<std::size_t>(model_.Rows()) * SCREEN_COLUMNS);
+    std::vector<Cell> cells(static_cast<std::size_t>(model_.Rows()) *
+                            static_cast<std::size_t>(model_.RowLength()));
     model_.ReadRows(0, model_.Rows(), cells);
     writer_.ForgetColors();
     WriteRows(1, model_.Rows(), cells);
@@ -245,8 +268,10 @@ void Screen::QueueRestore() {
 }
 
 bool Screen::RowBlankFromCursor() const {
-    for (int c = model_.Column(); c < model_.Width(); ++c)
-        if (model_.At(c, model_.Row()).ch != ' ') return false;
+    for (int c = model_.Column(); c < model_.Width(); ++c) {
+        const Cell& cell = model_.At(c, model_.Row());
+        if (!cell.IsCp437() || cell.ch != ' ') return false;
+    }
     return true;
 }
 

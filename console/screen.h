@@ -42,7 +42,7 @@ class Screen {
     // its last row.
     void MoveOutput(int fd, int rows, int columns) {
         model_.Renew(rows);
-        model_.SetWidth(columns);
+        SetTerminalColumns(columns);
         writer_.Bind(fd, writer_.Kind());
         keyboard_ = nullptr;
         rowKnown_ = true;
@@ -57,8 +57,15 @@ class Screen {
     }
 
     int Rows() const { return model_.Rows(); }
-    // The columns lines wrap after: the terminal's, at most 80.
+    // The columns lines wrap after: the terminal's, at most 80 (at most
+    // MAX_ROW_CELLS with UseFullWidth).
     int Columns() const { return model_.Width(); }
+    // While set, lines wrap at the terminal's own width, however wide, not
+    // at 80 columns: a view whose rows take the whole screen.
+    void UseFullWidth(bool full) {
+        fullWidth_ = full;
+        SetTerminalColumns(terminalColumns_);
+    }
     // While set, what a line has beyond the last column is dropped instead
     // of wrapped onto the next row; the next line end writes on as before.
     void CutLines(bool cut) { cutLines_ = cut; }
@@ -72,6 +79,11 @@ class Screen {
     // Code page 437 bytes at the cursor in the current attribute; CR, LF,
     // BEL and BS act as controls, every other byte shows as its glyph.
     void Write(std::string_view cp437);
+    // A character that code page 437 may lack, taking `cells` columns (1,
+    // or 2 for a wide one), never a control. One that does not fit on the
+    // line goes to the next (the column left blank), or is dropped while
+    // lines are cut.
+    void PutCharacter(char32_t cp, int cells);
     void Put(std::uint8_t ch) {
         if (IsScreenControl(ch)) {
             Control(ch);
@@ -102,8 +114,8 @@ class Screen {
     void RestoreStartupAttribute();
 
     const ScreenModel& Model() const { return model_; }
-    // Rows [first, first + count), 1-based, as count * 80 cells (a narrow
-    // screen's rows blank beyond its width).
+    // Rows [first, first + count), 1-based, as count * Model().RowLength()
+    // cells (a narrow screen's rows blank beyond its width).
     void ReadRows(int first, int count, std::span<Cell> out) const;
     // Writes rows back, on the model and the terminal alike; the cursor and
     // the current attribute stay as they were.
@@ -142,6 +154,9 @@ class Screen {
     // The wrap after column 80, done when the next character comes; the
     // row entered is blank in the current attribute, as after a scroll.
     void WrapNow();
+    // The terminal is `columns` wide: the model's width and row length
+    // follow, as UseFullWidth has them.
+    void SetTerminalColumns(int columns);
 
     ScreenModel model_;
     TerminalWriter writer_;
@@ -149,6 +164,8 @@ class Screen {
     bool rowKnown_ = true;
     bool cursorHidden_ = false;
     bool cutLines_ = false;
+    bool fullWidth_ = false;
+    int terminalColumns_ = SCREEN_COLUMNS;
     int wrappedRows_ = 0;
 };
 

@@ -16,6 +16,10 @@ void ScreenModel::Renew(int rows) {
         return;
     }
     width_ = SCREEN_COLUMNS;
+    if (rowLength_ != SCREEN_COLUMNS) {
+        rowLength_ = SCREEN_COLUMNS;
+        cells_.assign(static_cast<std::size_t>(rows_ * SCREEN_COLUMNS), Cell{});
+    }
     row_ = rows_ - 1;
     column_ = 0;
     top_ = 0;
@@ -38,9 +42,26 @@ bool ScreenModel::LineFeed() {
     return true;
 }
 
+void ScreenModel::SetRowLength(int cells) {
+    cells = std::clamp(cells, SCREEN_COLUMNS, MAX_ROW_CELLS);
+    if (cells == rowLength_) return;
+    std::vector<Cell> relaid(static_cast<std::size_t>(rows_) * static_cast<std::size_t>(cells));
+    const int kept = std::min(cells, rowLength_);
+    for (int r = 0; r < rows_; ++r) {
+        const Cell* from = RowCells(r);
+        std::copy(from, from + kept, relaid.begin() + static_cast<std::ptrdiff_t>(r) * cells);
+    }
+    cells_ = std::move(relaid);
+    rowLength_ = cells;
+    top_ = 0;
+    width_ = std::min(width_, rowLength_);
+    column_ = std::min(column_, width_);
+    TrackCursorRow();
+}
+
 void ScreenModel::BlankRow(int row, Attribute a) {
     Cell* cells = RowCells(row);
-    std::fill(cells, cells + SCREEN_COLUMNS, Cell{' ', a});
+    FillWith(cells, static_cast<std::size_t>(rowLength_), Cell{' ', a});
 }
 
 void ScreenModel::MoveTo(int column, int row) {
@@ -57,17 +78,18 @@ void ScreenModel::Clear() {
 }
 
 void ScreenModel::Fill(Attribute a) {
-    std::fill(cells_.begin(), cells_.end(), Cell{' ', a});
+    FillWith(cells_.data(), cells_.size(), Cell{' ', a});
 }
 
 void ScreenModel::Resize(int rows, int cursorRow) {
     rows = std::max(rows, 1);
     cursorRow = std::clamp(cursorRow, 0, rows - 1);
     ScreenModel resized(rows);
+    resized.SetRowLength(rowLength_);
     const int kept = std::min(cursorRow, row_);
     for (int r = 0; r <= kept; ++r) {
         const Cell* from = RowCells(row_ - kept + r);
-        std::copy(from, from + SCREEN_COLUMNS, resized.RowCells(cursorRow - kept + r));
+        std::copy(from, from + rowLength_, resized.RowCells(cursorRow - kept + r));
     }
     resized.width_ = width_;
     resized.column_ = column_;
@@ -87,27 +109,33 @@ void ScreenModel::ScrollUp(int lines, Attribute fill) {
 void ScreenModel::ReadRows(int first, int count, std::span<Cell> out) const {
     first = std::clamp(first, 0, rows_);
     count = std::clamp(count, 0, rows_ - first);
-    std::size_t n = std::min(out.size(), static_cast<std::size_t>(count * SCREEN_COLUMNS));
-    for (std::size_t done = 0; done < n; done += SCREEN_COLUMNS) {
-        const Cell* row = RowCells(first + static_cast<int>(done / SCREEN_COLUMNS));
-        std::copy_n(row, std::min<std::size_t>(SCREEN_COLUMNS, n - done), out.begin() + done);
+    const auto length = static_cast<std::size_t>(rowLength_);
+    std::size_t n = std::min(out.size(), static_cast<std::size_t>(count) * length);
+    for (std::size_t done = 0; done < n; done += length) {
+        const Cell* row = RowCells(first + static_cast<int>(done / length));
+        std::copy_n(row, std::min(length, n - done),
+                    out.begin() + static_cast<std::ptrdiff_t>(done));
     }
 }
 
 void ScreenModel::WriteRows(int first, int count, std::span<const Cell> in) {
     first = std::clamp(first, 0, rows_);
     count = std::clamp(count, 0, rows_ - first);
-    std::size_t n = std::min(in.size(), static_cast<std::size_t>(count * SCREEN_COLUMNS));
-    for (std::size_t done = 0; done < n; done += SCREEN_COLUMNS) {
-        Cell* row = RowCells(first + static_cast<int>(done / SCREEN_COLUMNS));
-        std::copy_n(in.begin() + done, std::min<std::size_t>(SCREEN_COLUMNS, n - done), row);
+    const auto length = static_cast<std::size_t>(rowLength_);
+    std::size_t n = std::min(in.size(), static_cast<std::size_t>(count) * length);
+    for (std::size_t done = 0; done < n; done += length) {
+        Cell* row = RowCells(first + static_cast<int>(done / length));
+        std::copy_n(in.begin() + static_cast<std::ptrdiff_t>(done), std::min(length, n - done),
+                    row);
     }
 }
 
 std::string ScreenModel::RowText(int row) const {
-    std::string text(SCREEN_COLUMNS, ' ');
-    for (int c = 0; c < SCREEN_COLUMNS; ++c)
-        text[static_cast<std::size_t>(c)] = static_cast<char>(At(c, row).ch);
+    std::string text(static_cast<std::size_t>(rowLength_), ' ');
+    for (int c = 0; c < rowLength_; ++c) {
+        const Cell& cell = At(c, row);
+        text[static_cast<std::size_t>(c)] = cell.IsCp437() ? static_cast<char>(cell.ch) : '?';
+    }
     return text;
 }
 

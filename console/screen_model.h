@@ -1,8 +1,9 @@
-// The model of the lister's text screen, 80 columns of cells a row: every
-// character the lister writes to the screen goes into it, so that whole
-// screens can be read back (page capture) and written back (review). A
-// narrower terminal shows the first Width() columns of each row, and lines
-// wrap there; the cells beyond stay blank.
+// The model of the lister's text screen, 80 columns of cells a row (more for
+// a wider screen whose lines take its whole width): every character the
+// lister writes to the screen goes into it, so that whole screens can be
+// read back (page capture) and written back (review). A narrower terminal
+// shows the first Width() columns of each row, and lines wrap there; the
+// cells beyond stay blank.
 #pragma once
 
 #include <algorithm>
@@ -27,14 +28,19 @@ class ScreenModel {
     void Renew(int rows);
 
     int Rows() const { return rows_; }
-    // The columns the terminal shows, 1 to 80 (80 unless SetWidth).
+    // The columns the terminal shows, 1 to RowLength() (80 unless SetWidth).
     int Width() const { return width_; }
-    // Lines wrap after `width` columns from now on (clamped to 1..80); a
-    // cursor beyond them waits for its wrap.
+    // Lines wrap after `width` columns from now on (clamped to
+    // 1..RowLength()); a cursor beyond them waits for its wrap.
     void SetWidth(int width) {
-        width_ = std::clamp(width, 1, SCREEN_COLUMNS);
+        width_ = std::clamp(width, 1, rowLength_);
         column_ = std::min(column_, width_);
     }
+    // The cells kept per row: 80 unless SetRowLength.
+    int RowLength() const { return rowLength_; }
+    // Rows of `cells` cells (clamped to 80..MAX_ROW_CELLS) from now on, what
+    // the rows hold kept as far as it fits; the width stays within them.
+    void SetRowLength(int cells);
     // 0-based cursor position; the column is Width() while a wrap waits.
     int Row() const { return row_; }
     int Column() const { return column_; }
@@ -58,6 +64,19 @@ class ScreenModel {
     bool WrapPending() const { return column_ == width_; }
     // Room on the line the next character goes to.
     int ColumnsLeft() const { return WrapPending() ? width_ : width_ - column_; }
+    // Writes a character that code page 437 lacks, taking `cells` (1, or 2
+    // for a wide one that fits on the line) at the cursor, as Put does.
+    bool PutCharacter(char32_t cp, int cells) {
+        const bool wrapped = WrapIfPending();
+        Cell* cell = &cells_[rowStart_ + static_cast<std::size_t>(column_)];
+        cell[0] = Cell::Unicode(cp, attribute_);
+        ++column_;
+        if (cells == 2 && column_ < width_) {
+            cell[1] = Cell{0, attribute_, RIGHT_HALF};
+            ++column_;
+        }
+        return wrapped;
+    }
     // Writes n characters that fit on that line (n <= ColumnsLeft()); the
     // same as n calls of Put.
     bool PutRun(const std::uint8_t* text, int n) {
@@ -79,7 +98,7 @@ class ScreenModel {
     void EraseToEndOfRow() {
         if (WrapPending()) return;
         Cell* cell = &cells_[rowStart_ + static_cast<std::size_t>(column_)];
-        std::fill(cell, cell + (SCREEN_COLUMNS - column_), Cell{' ', attribute_});
+        FillWith(cell, static_cast<std::size_t>(rowLength_ - column_), Cell{' ', attribute_});
     }
     // A waiting wrap is done now: column 1 of the next row.
     bool WrapIfPending() {
@@ -103,60 +122,76 @@ class ScreenModel {
     void ScrollUp(int lines, Attribute fill);
 
     const Cell& At(int column, int row) const { return RowCells(row)[column]; }
-    // Rows [first, first + count) as count * 80 cells, in screen order.
+    // Rows [first, first + count) as count * RowLength() cells, in screen
+    // order.
     void ReadRows(int first, int count, std::span<Cell> out) const;
     void WriteRows(int first, int count, std::span<const Cell> in);
-    // The characters of one row (code page 437 bytes), for tests and checks.
+    // The characters of one row (code page 437 bytes, "?" for a cell of
+    // any other character), for tests and checks.
     std::string RowText(int row) const;
 
   private:
+    // n copies of one cell, four in each 16-byte store.
+    static void FillWith(Cell* cell, std::size_t n, Cell value) {
+        Cell four[4] = {value, value, value, value};
+        std::size_t i = 0;
+        for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(cell + i), four, sizeof four);
+        for (; i < n; ++i) cell[i] = value;
+    }
     // Cells of n characters in attribute a; eight or four at a time where
     // the cell layout allows (the last step overlaps the one before).
     static void FillCells(Cell* cell, const std::uint8_t* text, int n, Attribute a) {
-        if constexpr (std::endian::native == std::endian::little) {
 #if defined(__GNUC__) && !defined(__clang__)
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes interleaved with the attribute, then each pair with a
+            // zero pair: cells of byte, attribute and two zeros, four a
+            // 16-byte store (unpack steps that every x86-64 has).
+            using Bytes = std::uint8_t __attribute__((vector_size(16)));
+            using Pairs = std::uint16_t __attribute__((vector_size(16)));
+            const Bytes attrs = Bytes{} + a;
+            constexpr Bytes INTERLEAVE = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+            constexpr Pairs LOW = {0, 8, 1, 9, 2, 10, 3, 11};
+            constexpr Pairs HIGH = {4, 12, 5, 13, 6, 14, 7, 15};
+            const auto pairs = [&](int i, std::size_t bytes) {
+                Bytes t{};
+                std::memcpy(&t, text + i, bytes);
+                const Bytes interleaved = __builtin_shuffle(t, attrs, INTERLEAVE);
+                Pairs p;
+                std::memcpy(&p, &interleaved, sizeof p);
+                return p;
+            };
             if (n >= 8) {
-                // Eight bytes interleaved with eight attributes: one 16-byte store.
-                using Bytes = std::uint8_t __attribute__((vector_size(16)));
-                const Bytes attrs = Bytes{} + a;
-                constexpr Bytes INTERLEAVE = {0, 16, 1, 17, 2, 18, 3, 19,
-                                              4, 20, 5, 21, 6, 22, 7, 23};
                 auto eight = [&](int i) {
-                    Bytes t{};
-                    std::memcpy(&t, text + i, 8);
-                    const Bytes cells = __builtin_shuffle(t, attrs, INTERLEAVE);
-                    std::memcpy(static_cast<void*>(cell + i), &cells, 16);
+                    const Pairs p = pairs(i, 8);
+                    const Pairs low = __builtin_shuffle(p, Pairs{}, LOW);
+                    const Pairs high = __builtin_shuffle(p, Pairs{}, HIGH);
+                    std::memcpy(static_cast<void*>(cell + i), &low, 16);
+                    std::memcpy(static_cast<void*>(cell + i + 4), &high, 16);
                 };
                 for (int i = 0; i + 8 < n; i += 8) eight(i);
                 eight(n - 8);
                 return;
             }
-#endif
             if (n >= 4) {
-                const std::uint64_t attrs = 0x0100010001000100 * std::uint64_t{a};
                 auto four = [&](int i) {
-                    std::uint32_t t;
-                    std::memcpy(&t, text + i, 4);
-                    std::uint64_t x = t;
-                    x = (x | x << 16) & 0x0000FFFF0000FFFF;
-                    x = (x | x << 8) & 0x00FF00FF00FF00FF;
-                    x |= attrs;
-                    std::memcpy(static_cast<void*>(cell + i), &x, 8);
+                    const Pairs low = __builtin_shuffle(pairs(i, 4), Pairs{}, LOW);
+                    std::memcpy(static_cast<void*>(cell + i), &low, 16);
                 };
-                for (int i = 0; i + 4 < n; i += 4) four(i);
+                four(0);
                 four(n - 4);
                 return;
             }
         }
+#endif
         for (int i = 0; i < n; ++i) cell[i] = Cell{text[i], a};
     }
     // The rows are a ring: screen row r is stored row (top_ + r) mod rows_,
     // so that a scroll moves no cells.
     Cell* RowCells(int row) {
-        return cells_.data() + Stored(row) * SCREEN_COLUMNS;
+        return cells_.data() + Stored(row) * static_cast<std::size_t>(rowLength_);
     }
     const Cell* RowCells(int row) const {
-        return cells_.data() + Stored(row) * SCREEN_COLUMNS;
+        return cells_.data() + Stored(row) * static_cast<std::size_t>(rowLength_);
     }
     std::size_t Stored(int row) const {
         int stored = top_ + row;
@@ -166,11 +201,12 @@ class ScreenModel {
     void BlankRow(int row, Attribute a);
     // The cursor's row moved, or the ring turned.
     void TrackCursorRow() {
-        rowStart_ = Stored(row_) * SCREEN_COLUMNS;
+        rowStart_ = Stored(row_) * static_cast<std::size_t>(rowLength_);
     }
 
     int rows_;
     int width_ = SCREEN_COLUMNS;
+    int rowLength_ = SCREEN_COLUMNS;
     int row_;
     int column_ = 0;
     int top_ = 0;

@@ -13,6 +13,7 @@
 
 #include "common/small_copy.h"
 #include "common/system.h"
+#include "common/utf8.h"
 #include "console/cell.h"
 #include "console/cp437.h"
 #include "console/sgr.h"
@@ -63,6 +64,21 @@ class TerminalWriter {
         Reserve(SGR_MAX + sizeof(Utf8Glyph));
         if (sgr_ && a != emitted_) AppendSgrFor(a);
         AppendGlyph(ch);
+    }
+    // A character that code page 437 may lack, in attribute a.
+    void Character(char32_t cp, Attribute a) {
+        if (kind_ == SinkKind::none) return;
+        Reserve(SGR_MAX + 4);
+        if (sgr_ && a != emitted_) AppendSgrFor(a);
+        size_ += EncodeUtf8(cp, data_.get() + size_);
+    }
+    // What a screen cell shows: its glyph, its character, or nothing for the
+    // right half of a wide character (the terminal moved on two columns).
+    void CellGlyph(const Cell& cell) {
+        if (cell.IsCp437())
+            Glyph(cell.ch, cell.attr);
+        else if (!cell.IsRightHalf())
+            Character(cell.CodePoint(), cell.attr);
     }
     // A run of glyphs in one attribute (no controls among them).
     void Glyphs(const std::uint8_t* text, std::size_t n, Attribute a) {

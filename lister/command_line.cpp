@@ -48,13 +48,20 @@ bool ApplySwitch(char letter, SettingsBlock& block, RunOptions& options, ParsedA
         options.sortKey = SortKey::dateTime;
         if (block.On(twoColumnsForDateSort)) options.columns = 2;
         break;
-    case '2': options.columns = 2; break;
-    case '3': options.columns = 3; break;
-    case '4': options.columns = 4; break;
-    case '6': options.columns = 6; break;
+    case '2':
+    case '3':
+    case '4':
+    case '6':
+        options.columns = letter - '0';
+        options.longNames = false;
+        break;
+    case 'X':
+        options.columns = 2;
+        options.longNames = true;
+        break;
     case 'I': parsed.action = CommandAction::driveReport; return false;
     case '?': parsed.action = CommandAction::help; return false;
-    default: break; // X, the long-name view, and the slashes
+    default: break; // the slashes
     }
     return true;
 }
@@ -276,6 +283,7 @@ ParsedArguments ApplyArguments(std::span<const std::string_view> arguments, Sett
     options.sortKey = SortKey::name;
     options.noSort = false;
     options.columns = 4;
+    options.longNames = false;
     options.redirect = false;
     options.searchSpec.clear();
 

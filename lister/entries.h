@@ -11,6 +11,8 @@
 namespace luma::lister {
 
 inline constexpr std::size_t ENTRY_NAME_MAX = 12;
+// The longest host name a record keeps (a Linux name's limit).
+inline constexpr std::size_t HOST_NAME_MAX_BYTES = 255;
 
 using dos::ATTR_ARCHIVE;
 using dos::ATTR_DIRECTORY;
@@ -18,15 +20,20 @@ using dos::ATTR_HIDDEN;
 using dos::ATTR_READ_ONLY;
 using dos::ATTR_SYSTEM;
 
-// The name's characters follow the record in the same allocation, so each
-// record takes room for its own name only.
+// The name's characters follow the record in the same allocation, then the
+// host name's where the listing shows it (the long-name view; none
+// otherwise), so each record takes room for its own names only.
 struct EntryRecord {
     std::uint8_t attribute;
     std::uint8_t nameLength;
+    std::uint8_t hostNameLength;
     std::uint32_t dateTime; // DOS packed, seconds zeroed by the scan
     std::int64_t size;
 
     std::string_view Name() const { return {reinterpret_cast<const char*>(this + 1), nameLength}; }
+    std::string_view HostName() const {
+        return {reinterpret_cast<const char*>(this + 1) + nameLength, hostNameLength};
+    }
     bool IsDirectory() const { return (attribute & ATTR_DIRECTORY) != 0; }
 };
 
@@ -39,10 +46,11 @@ class EntryArena {
     EntryArena(const EntryArena&) = delete;
     EntryArena& operator=(const EntryArena&) = delete;
 
-    // A record holding a copy of the fields and of name (cut to
-    // ENTRY_NAME_MAX); nullptr when memory runs out.
+    // A record holding a copy of the fields, of name (cut to
+    // ENTRY_NAME_MAX) and of hostName (cut to HOST_NAME_MAX_BYTES); nullptr
+    // when memory runs out.
     const EntryRecord* Create(std::uint8_t attribute, std::uint32_t dateTime, std::int64_t size,
-                              std::string_view name);
+                              std::string_view name, std::string_view hostName = {});
 
   private:
     static constexpr std::size_t BLOCK_SIZE = 64 * 1024;

@@ -10,7 +10,7 @@ namespace {
 constexpr std::uint8_t KEY = 0x0C;
 constexpr std::uint8_t TEXT = 0x0F;
 
-constexpr std::array<HelpLine, 20> HELP_LINES = {{
+constexpr std::array<HelpLine, 21> HELP_LINES = {{
     {TITLE_MARKED, 0x0C, 0x0E},
     {MAKER_NOTICE, 0x0B, 0x0B},
     {"", 0, 0},
@@ -30,6 +30,7 @@ constexpr std::array<HelpLine, 20> HELP_LINES = {{
     {"~    /3~ = 3 Columns (File,Size,Attr)", KEY, TEXT},
     {"~    /4~ = 4 Columns (File,Size)", KEY, TEXT},
     {"~    /6~ = 6 Columns (File)", KEY, TEXT},
+    {"~    /X~ = Long names (File,Size,Date,Time,Attr,Name)", KEY, TEXT},
     // The host's own options, as its shell writes them.
     {"    --help  --version  --color=WHEN  --", TEXT, TEXT},
 }};

@@ -1,16 +1,20 @@
 #include "lister/listing.h"
 
+#include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "common/dos_error.h"
 #include "common/small_copy.h"
+#include "common/utf8.h"
 #include "console/cp437.h"
 #include "console/runtime_error.h"
 #include "dos/path.h"
 #include "lister/console_output.h"
 #include "lister/entry_format.h"
 #include "lister/help_screen.h"
+#include "lister/host_name_text.h"
 #include "lister/number_text.h"
 #include "lister/paging.h"
 #include "lister/run.h"
@@ -29,6 +33,11 @@ constexpr std::size_t ATTRIBUTE_FIELD_2 = 5; // two columns
 constexpr std::size_t ATTRIBUTE_FIELD_3 = 6; // three columns
 constexpr std::size_t NAME_FIELD = 12;       // base, blank, extension
 constexpr std::size_t RIGHT_ALIGNED_MAX = 8; // room for the widest field
+// The long-name view: the two-column fields and a blank before the name,
+// which goes on a row of its own on a screen narrower than this.
+constexpr int LONG_NAME_FIELDS = 40;
+constexpr int LONG_NAME_ROW_MIN = 60;
+constexpr char32_t CUT_MARK = U'\u2026';
 static_assert(SIZE_FIELD <= RIGHT_ALIGNED_MAX && ATTRIBUTE_FIELD_3 <= RIGHT_ALIGNED_MAX);
 
 void Write(console::Console& out, std::string_view text) {
@@ -139,6 +148,67 @@ void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOption
     }
 }
 
+// A shown host name (see EscapeHostName): its runs of printable ASCII as
+// they are, every other character in the cells it takes.
+void WriteShownName(console::Console& out, std::string_view shown) {
+    const auto* bytes = reinterpret_cast<const unsigned char*>(shown.data());
+    std::size_t i = 0;
+    while (i < shown.size()) {
+        std::size_t ascii = i;
+        while (ascii < shown.size() && bytes[ascii] >= 0x20 && bytes[ascii] < 0x7F) ++ascii;
+        if (ascii > i) {
+            Write(out, shown.substr(i, ascii - i));
+            i = ascii;
+            continue;
+        }
+        const Utf8Decoded decoded = DecodeUtf8(bytes + i, shown.size() - i);
+        out.PutCharacter(decoded.codePoint, CellWidth(decoded.codePoint));
+        i += decoded.length;
+    }
+}
+
+// How the long-name view lays out its rows for one listing.
+struct LongNameRows {
+    bool whole;        // a pipe or a file: the names whole, as text
+    bool ownRow;       // a narrow screen: each name on a row under its fields
+    int nameCells;     // the columns a name may take on the screen
+    std::string shown; // the name being written, its room reused
+};
+
+LongNameRows LongNameRowsFor(const ListerRun& run, int width) {
+    LongNameRows rows{};
+    rows.whole = run.options.redirect || run.out.Mode() == console::ConsoleMode::plain;
+    rows.ownRow = !rows.whole && width < LONG_NAME_ROW_MIN;
+    rows.nameCells = rows.ownRow ? width : width - LONG_NAME_FIELDS;
+    return rows;
+}
+
+// The host name of an entry of the long-name view: whole into a pipe or a
+// file, else cut with "…" at the screen's edge.
+void WriteLongNameName(console::Console& out, const EntryRecord& entry, LongNameRows& rows) {
+    const std::string_view host = entry.HostName();
+    // Most names are printable ASCII: written as they are, a column a byte.
+    if (ShowsAsItIs(host)) {
+        const auto room = static_cast<std::size_t>(std::max(rows.nameCells, 1));
+        if (rows.whole || host.size() <= room) {
+            Write(out, host);
+        } else {
+            Write(out, host.substr(0, room - 1));
+            out.PutCharacter(CUT_MARK, 1);
+        }
+        return;
+    }
+    EscapeHostName(host, rows.whole ? NameTarget::text : NameTarget::cells, rows.shown);
+    const std::string_view shown = rows.shown;
+    if (rows.whole) {
+        WriteShownName(out, shown);
+        return;
+    }
+    const FittedName fitted = FitToCells(shown, rows.nameCells);
+    WriteShownName(out, shown.substr(0, fitted.bytes));
+    if (fitted.cut) out.PutCharacter(CUT_MARK, 1);
+}
+
 // The bullet in highText2Color, the figure in highText1Color, the words in
 // normalTextColor.
 void WriteTotal(console::Console& out, const SettingsBlock& settings, std::string_view figure,
@@ -164,6 +234,7 @@ int OutputWidth(const ListerRun& run) {
 }
 
 int ShownColumns(const ListerRun& run) {
+    if (run.options.longNames) return 1;
     return ColumnsThatFit(run.options.columns, OutputWidth(run));
 }
 
@@ -226,10 +297,12 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         CapturePage(run);
     }
 
+    // The long-name view's rows take the terminal's whole width.
+    out.UseFullWidth(options.longNames);
     // The rows a long heading wraps onto count at the first page break check.
     (void)out.TakeWrappedRows();
     const int width = OutputWidth(run);
-    const int shown = ColumnsThatFit(options.columns, width);
+    const int shown = ShownColumns(run);
     WriteHeading(out, options, settings, width);
     ByteTotal totalSize = 0;
     const EntryTable& table = listing.table;
@@ -241,13 +314,24 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         return out.Failed() ? Outcome::writeFailed : Outcome::empty;
     }
 
+    // The long-name view's rule is as wide as its rows: the screen's, or
+    // the layouts' 80 columns where the names go whole.
+    LongNameRows longNameRows = LongNameRowsFor(run, width);
+    const auto ruleLine = [&](std::uint8_t joint) {
+        if (!options.longNames) return RuleLine(options.columns, joint, width);
+        return std::string(static_cast<std::size_t>(longNameRows.whole ? LAYOUT_WIDTH : width),
+                           static_cast<char>(RULE_CHAR));
+    };
     SetColor(out, settings[boxBorderColor]);
-    Write(out, RuleLine(options.columns, TOP_JOINT, width));
+    Write(out, ruleLine(TOP_JOINT));
     LineEnd(out);
     lineCount += 2;
     int column = 1;
 
     const ExtensionColorTable extensionColors(settings);
+    // A narrow screen's long-name rows are cut, never wrapped.
+    std::optional<NarrowLinesCut> narrowRows;
+    if (longNameRows.ownRow) narrowRows.emplace(out);
     // The records lie in the order the directory was read, the table in
     // listing order: the record a few entries ahead is fetched meanwhile.
     constexpr std::size_t AHEAD = 8;
@@ -256,6 +340,21 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         const EntryRecord& entry = table[i];
         WriteEntry(out, entry, options, settings, extensionColors);
         totalSize += entry.size;
+        if (options.longNames) {
+            if (longNameRows.ownRow) {
+                SetColor(out, settings[boxBorderColor]);
+                LineEnd(out);
+                ++lineCount;
+                if (!PageBreakCheck(run))
+                    return out.Failed() ? Outcome::writeFailed : Outcome::quit;
+            }
+            // The blank in the attributes' colour: a name's background starts
+            // with the name.
+            if (!longNameRows.ownRow) Write(out, " ");
+            SetEntryColor(out, entry, SplitEntryName(entry.Name()).extension, settings,
+                          extensionColors);
+            WriteLongNameName(out, entry, longNameRows);
+        }
         SetColor(out, settings[boxBorderColor]);
         if (column < shown) {
             ++column;
@@ -282,8 +381,9 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     if (lineCount > options.screenRows - 6 && settings.On(pauseEachScreen) &&
         PausePrompt(run, true) == PromptDecision::quit)
         return out.Failed() ? Outcome::writeFailed : Outcome::quit;
+    narrowRows.reset();
     SetColor(out, settings[boxBorderColor]);
-    Write(out, RuleLine(options.columns, BOTTOM_JOINT, width));
+    Write(out, ruleLine(BOTTOM_JOINT));
     LineEnd(out);
     lineCount += 1 + WriteFooter(out, listing, settings, totalSize, diskFree(where));
     FinalCapture(run);

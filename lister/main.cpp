@@ -96,9 +96,8 @@ int ListEach(ListerRun& run, std::vector<ListingPlan>& plans, const HostViewSour
             ScanDirectory(view(),
                           named ? dos::HostView::WithMask(target.location, "*.*") : target.location,
                           named || settings.On(showHidden), listing, DatesNeeded(options),
-                          named ? &plan.keep : nullptr) == ScanResult::ok &&
-            (options.noSort ||
-             SortEntries(listing.table, options.sortKey, settings.On(directoriesFirst))) &&
+                          named ? &plan.keep : nullptr, options.longNames) == ScanResult::ok &&
+            SortListing(listing.table, options, settings.On(directoriesFirst)) &&
             (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, ShownColumns(run)));
         if (!arranged) return RuntimeErrorEnd(run.out, console::RuntimeError::outOfMemory);
         const bool found = listing.table.entryCount > 0;

@@ -41,8 +41,11 @@ bool PageStore::Capture(const console::Console& out) {
     if (slots_.empty()) slots_.reserve(PAGE_SLOTS);
     if (slots_.size() == static_cast<std::size_t>(count_)) slots_.emplace_back();
     Page& slot = slots_[static_cast<std::size_t>(count_)];
-    slot.fill(console::Cell{});
-    out.ReadRows(1, PageRowsOnScreen(out), slot);
+    slot.rowLength = out.Model().RowLength();
+    slot.cells.assign(static_cast<std::size_t>(PAGE_ROWS) *
+                          static_cast<std::size_t>(slot.rowLength),
+                      console::Cell{});
+    out.ReadRows(1, PageRowsOnScreen(out), slot.cells);
     ++count_;
     return true;
 }
@@ -50,12 +53,25 @@ bool PageStore::Capture(const console::Console& out) {
 void PageStore::Restore(console::Console& out, int n) const {
     if (n < 1 || n > count_) return;
     const int rows = PageRowsOnScreen(out);
-    out.WriteRows(1, rows, Slot(n));
+    const Page& page = Slot(n);
+    const auto length = static_cast<std::size_t>(out.Model().RowLength());
+    if (static_cast<std::size_t>(page.rowLength) == length) {
+        out.WriteRows(1, rows, page.cells);
+    } else {
+        // The screen's rows changed their length since (a resized window):
+        // each row as far as it fits.
+        std::vector<console::Cell> relaid(static_cast<std::size_t>(PAGE_ROWS) * length);
+        const auto kept = std::min(length, static_cast<std::size_t>(page.rowLength));
+        for (std::size_t r = 0; r < static_cast<std::size_t>(PAGE_ROWS); ++r)
+            std::copy_n(page.cells.begin() + static_cast<std::ptrdiff_t>(
+                                                 r * static_cast<std::size_t>(page.rowLength)),
+                        kept, relaid.begin() + static_cast<std::ptrdiff_t>(r * length));
+        out.WriteRows(1, rows, relaid);
+    }
     // A window grown past 25 rows: the rows under the page blank, above the
     // prompt's.
     if (const int below = out.Rows() - 1 - rows; below > 0) {
-        const std::vector<console::Cell> blank(static_cast<std::size_t>(below) *
-                                               console::SCREEN_COLUMNS);
+        const std::vector<console::Cell> blank(static_cast<std::size_t>(below) * length);
         out.WriteRows(rows + 1, below, blank);
     }
 }

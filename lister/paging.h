@@ -16,9 +16,14 @@ namespace luma::lister {
 
 inline constexpr int PAGE_ROWS = 24;
 inline constexpr int PAGE_SLOTS = 14;
-inline constexpr std::size_t PAGE_CELLS = PAGE_ROWS * console::SCREEN_COLUMNS;
 
-using Page = std::array<console::Cell, PAGE_CELLS>;
+// The top rows of a screen, each as long as the screen model's rows were at
+// the capture (80 cells unless the view took a wider screen's full width).
+struct Page {
+    int rowLength = console::SCREEN_COLUMNS;
+    std::vector<console::Cell> cells;
+    const console::Cell& operator[](std::size_t i) const { return cells[i]; }
+};
 
 // The kept screens: the top 24 rows of each, the first 14 of a run. Later
 // captures are not kept. A slot is made when it is first filled.

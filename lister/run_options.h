@@ -17,6 +17,9 @@ struct RunOptions {
     SortKey sortKey = SortKey::name;
     bool noSort = false;
     int columns = 4; // 2, 3, 4 or 6
+    // The long-name view: one entry a row, the fields of two columns
+    // (columns is 2) and the host name.
+    bool longNames = false;
     bool redirect = false;
     std::uint8_t screenRows = 25;
 };

@@ -56,7 +56,8 @@ ScanDates DatesNeeded(const RunOptions& options) {
 }
 
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
-                         DirectoryListing& listing, ScanDates dates, NamedEntries* named) {
+                         DirectoryListing& listing, ScanDates dates, NamedEntries* named,
+                         bool hostNames) {
     listing.table.entryCount = 0;
     dos::DirectorySearch search(view);
 
@@ -79,8 +80,9 @@ ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, 
             status = search.FindNext();
             continue;
         }
-        const EntryRecord* record = listing.arena.Create(
-            found.attribute, ZeroSeconds(found.dateTime), found.size, found.name);
+        const EntryRecord* record =
+            listing.arena.Create(found.attribute, ZeroSeconds(found.dateTime), found.size,
+                                 found.name, hostNames ? found.hostName : std::string_view());
         if (record == nullptr || !listing.table.Add(record)) return ScanResult::outOfMemory;
         status = search.FindNext();
     }

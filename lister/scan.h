@@ -76,9 +76,10 @@ class NamedEntries {
 // date is 0 (and the zone is not read); with directories skipped too, no
 // directory's record is read-only. Errors of the search end it
 // quietly; outOfMemory when a record or the table cannot grow.
-// With `named`, only the entries it keeps are listed.
+// With `named`, only the entries it keeps are listed. With hostNames each
+// record keeps its entry's host name too (the long-name view).
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
                          DirectoryListing& listing, ScanDates dates = ScanDates::converted,
-                         NamedEntries* named = nullptr);
+                         NamedEntries* named = nullptr, bool hostNames = false);
 
 } // namespace luma::lister

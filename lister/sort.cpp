@@ -188,12 +188,175 @@ template <SortKey Order> bool SortBy(EntryTable& table, bool directoriesFirst) {
     return directoriesFirst ? SortBy<Order, true>(table) : SortBy<Order, false>(table);
 }
 
+// The lower case of a letter of Latin-1, Latin Extended-A, Greek or
+// Cyrillic (all of them two bytes in UTF-8, as their lower case is); any
+// other character as it is.
+char32_t FoldedLetter(char32_t c) {
+    if (c >= 0xC0 && c <= 0xDE && c != 0xD7) return c + 0x20;
+    if (c == 0x178) return 0xFF;
+    // Pairs of capital and small: even and odd, then odd and even.
+    if ((c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177)) return c | 1;
+    if ((c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E)) return c + (c & 1);
+    if ((c >= 0x391 && c <= 0x3A9 && c != 0x3A2) || (c >= 0x410 && c <= 0x42F)) return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    return c;
+}
+
+// The first `length` bytes of a text with its letters in lower case (ASCII
+// and the two-byte letters of FoldedLetter), into out: as many bytes, each
+// folded character as long as it was, every other byte as it is.
+void FoldInto(std::string_view text, std::size_t length, unsigned char* out) {
+    const auto* in = reinterpret_cast<const unsigned char*>(text.data());
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    for (std::size_t i = 0; i < length; ++i) {
+        // Eight ASCII bytes in one step: 0x80 marks each capital, whose
+        // 0x20 bit is then set.
+        if (i + 8 <= length) {
+            std::uint64_t word;
+            std::memcpy(&word, in + i, 8);
+            if ((word & 0x80 * ONES) == 0) {
+                const std::uint64_t capitals =
+                    (word + (0x80 - 'A') * ONES) & ~(word + (0x80 - 'Z' - 1) * ONES) & 0x80 * ONES;
+                word |= capitals >> 2;
+                std::memcpy(out + i, &word, 8);
+                i += 7;
+                continue;
+            }
+        }
+        const unsigned char b = in[i];
+        if (b >= 'A' && b <= 'Z') {
+            out[i] = static_cast<unsigned char>(b - 'A' + 'a');
+        } else if (b >= 0xC3 && b <= 0xD3 && i + 1 < text.size() && (in[i + 1] & 0xC0) == 0x80) {
+            const char32_t folded = FoldedLetter(char32_t{b & 0x1Fu} << 6 | (in[i + 1] & 0x3Fu));
+            out[i] = static_cast<unsigned char>(0xC0 | (folded >> 6));
+            if (i + 1 < length) out[i + 1] = static_cast<unsigned char>(0x80 | (folded & 0x3F));
+            ++i;
+        } else {
+            out[i] = b;
+        }
+    }
+}
+
+// The first eight bytes of a text as one number that compares as the bytes
+// do (zeros after a shorter text).
+std::uint64_t PrefixKey(std::string_view text) {
+    unsigned char bytes[8] = {};
+    std::memcpy(bytes, text.data(), std::min<std::size_t>(text.size(), 8));
+    return BigEndian(bytes);
+}
+
+// Byte-wise, unsigned, a prefix before the longer text.
+int CompareBytes(std::string_view a, std::string_view b) {
+    const std::size_t n = std::min(a.size(), b.size());
+    if (const int bytes = n == 0 ? 0 : std::memcmp(a.data(), b.data(), n); bytes != 0) return bytes;
+    return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
+}
+
+// An entry as the host-name orders see it, in a few words: the directory
+// flag, its host name folded (FoldInto, made once for the sort) and the
+// first text's start (the name's, or in extension order a file's
+// extension's), its place in the table before.
+struct HostNameItem {
+    std::uint64_t prefix;
+    const EntryRecord* record;
+    const char* folded;
+    std::uint32_t position;
+    std::uint8_t length; // of the host name
+    std::uint8_t file;   // 1 for a file that goes after the directories
+    bool byExtension;    // the first text is the extension, then the name
+    std::uint8_t extensionStart;
+};
+
+std::string_view FoldedName(const HostNameItem& item) {
+    return {item.folded, item.length};
+}
+std::string_view FirstText(const HostNameItem& item) {
+    return FoldedName(item).substr(item.byExtension ? item.extensionStart : 0);
+}
+
+// Ties of the first text: in extension order with directories first the
+// name; in name order the 8.3 name (the order of the other layouts); last
+// the place before, so that the sort keeps the order of equal entries.
+bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
+                  bool directoriesFirst) {
+    if (a.file != b.file) return a.file < b.file;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    if (const int first = CompareBytes(FirstText(a), FirstText(b)); first != 0) return first < 0;
+    if (key == SortKey::extension && directoriesFirst && a.byExtension && b.byExtension) {
+        if (const int name = CompareBytes(FoldedName(a), FoldedName(b)); name != 0) return name < 0;
+    }
+    if (key == SortKey::name) {
+        const NameWords x = NameKey(a.record->Name());
+        const NameWords y = NameKey(b.record->Name());
+        if (x.high != y.high) return x.high < y.high;
+        if (x.low != y.low) return x.low < y.low;
+    }
+    return a.position < b.position;
+}
+
 } // namespace
+
+std::string_view HostNameExtension(std::string_view hostName) {
+    const std::size_t dot = hostName.rfind('.');
+    return dot == std::string_view::npos ? std::string_view() : hostName.substr(dot + 1);
+}
+
+bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
+    if (key != SortKey::name && key != SortKey::extension) return true;
+    const std::size_t n = table.entryCount;
+    const auto items = AllocateBuffer<HostNameItem>(n);
+    std::size_t bytes = 0;
+    for (std::size_t k = 0; k < n; ++k) bytes += table[k].HostName().size();
+    // Each name is folded once, not at every comparison.
+    const auto folded = AllocateBuffer<unsigned char>(bytes);
+    if (items == nullptr || folded == nullptr) return false;
+    std::size_t at = 0;
+    for (std::size_t k = 0; k < n; ++k) {
+        const EntryRecord& e = table[k];
+        const std::string_view host = e.HostName();
+        FoldInto(host, host.size(), folded.get() + at);
+        const std::uint8_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
+        HostNameItem item{0,
+                          &e,
+                          reinterpret_cast<const char*>(folded.get() + at),
+                          static_cast<std::uint32_t>(k),
+                          static_cast<std::uint8_t>(host.size()),
+                          file,
+                          false,
+                          0};
+        at += host.size();
+        // Directories go by name in either order, when they go first.
+        if (key == SortKey::extension && (file == 1 || !directoriesFirst)) {
+            item.byExtension = true;
+            item.extensionStart =
+                static_cast<std::uint8_t>(host.size() - HostNameExtension(host).size());
+        }
+        item.prefix = PrefixKey(FirstText(item));
+        items[k] = item;
+    }
+    // Every key is whole (the place before last), so the sort needs no room
+    // of its own and gives one order.
+    std::sort(items.get(), items.get() + n, [=](const HostNameItem& a, const HostNameItem& b) {
+        return HostNameLess(a, b, key, directoriesFirst);
+    });
+    for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
+    return true;
+}
 
 std::string_view SortExtension(std::string_view name) {
     const std::size_t dot = name.find('.');
     if (dot == std::string_view::npos) return {};
     return name.substr(dot + 1, 3);
+}
+
+bool SortListing(EntryTable& table, const RunOptions& options, bool directoriesFirst) {
+    if (options.noSort) return true;
+    // The host-name order by name breaks its ties by 8.3 name itself; any
+    // other order of the long-name view keeps the ties of the plain one.
+    if (options.longNames && options.sortKey == SortKey::name)
+        return SortByHostNames(table, options.sortKey, directoriesFirst);
+    return SortEntries(table, options.sortKey, directoriesFirst) &&
+           (!options.longNames || SortByHostNames(table, options.sortKey, directoriesFirst));
 }
 
 bool SortEntries(EntryTable& table, SortKey key, bool directoriesFirst) {

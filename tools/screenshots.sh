@@ -142,6 +142,13 @@ listing lister-3-columns /3
 listing lister-6-columns /6
 listing lister-drive-report /I
 
+# The long-name view, hidden files left out so that the whole listing
+# fits the screen without a prompt.
+if wanted lister-long-names; then
+    term_start 80 25 "$(in_fixture /bin/nopause /X /H)"
+    term_wait_exit >/dev/null
+    snap lister-long-names
+fi
 if wanted lister-paging-prompt; then
     term_start 80 25 "$(in_fixture /bin/lumalst MANY)"
     term_wait_for "Scroll Page" && snap lister-paging-prompt

@@ -78,5 +78,27 @@ TEST(Cp437Upper, MapsOnlyLettersThatHaveACapital) {
     EXPECT_EQ(Cp437Upper('~'), '~');
 }
 
+TEST(CellWidth, WideNarrowAndZeroWidthCharacters) {
+    struct Case {
+        char32_t cp;
+        int width;
+    } cases[] = {
+        {U'A', 1},          {U'\u00E9', 1},
+        {U'\u2500', 1}, // box drawing
+        {U'\u0301', 0},     {U'\u200D', 0},
+        {U'\uFE0F', 0}, // combining acute, joiner, selector
+        {U'\u1160', 0},     {U'\U000E0041', 0},
+        {U'\u1100', 2}, // jamo medial, tag, jamo initial
+        {U'\u65E5', 2},     {U'\u3042', 2},
+        {U'\uAC00', 2}, // kanji, hiragana, hangul
+        {U'\uFF21', 2},     {U'\uFF61', 1},
+        {U'\U0001F600', 2}, // fullwidth A, halfwidth stop, emoji
+        {U'\U00020000', 2}, {U'\u2026', 1},
+        {U'\u303F', 1}, // CJK ext. B, ellipsis, half space
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(CellWidth(c.cp), c.width) << std::hex << static_cast<unsigned>(c.cp);
+}
+
 } // namespace
 } // namespace luma

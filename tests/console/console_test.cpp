@@ -234,6 +234,74 @@ TEST(NarrowConsole, AResizeMovesTheWrap) {
     EXPECT_EQ(out.Columns(), 80);
 }
 
+// With the full width, a wide terminal's lines take all its columns: the
+// rows hold that many cells, and the 80-column width comes back after.
+TEST(WideConsole, TheFullWidthTakesEveryColumn) {
+    Console out;
+    out.StartHeadless(25, 1, true, 132);
+    out.UseFullWidth(true);
+    EXPECT_EQ(out.Columns(), 132);
+    EXPECT_EQ(out.Model().RowLength(), 132);
+    out.Write(std::string(132, 'w'));
+    out.LineEnd();
+    EXPECT_EQ(out.TakeWrappedRows(), 0);
+    EXPECT_EQ(out.Model().At(131, 0), (Cell{'w', 0x07}));
+    out.Write(std::string(133, 'v'));
+    EXPECT_EQ(out.TakeWrappedRows(), 1);
+    std::vector<Cell> rows(2 * 132);
+    out.ReadRows(1, 2, rows);
+    EXPECT_EQ(rows[131], (Cell{'w', 0x07}));
+    EXPECT_EQ(rows[132 + 131], (Cell{'v', 0x07}));
+    out.UseFullWidth(false);
+    EXPECT_EQ(out.Columns(), 80);
+    // The rows keep what they hold.
+    EXPECT_EQ(out.Model().At(131, 0), (Cell{'w', 0x07}));
+    // A resize keeps the full width at the window's new size.
+    out.UseFullWidth(true);
+    out.ScriptResize(25, 100);
+    ASSERT_TRUE(out.TakeResized());
+    out.FollowResize();
+    EXPECT_EQ(out.Columns(), 100);
+    EXPECT_EQ(out.Model().RowLength(), 100);
+}
+
+// Characters beyond code page 437 go into cells of their own, a wide one
+// over two; to the terminal as UTF-8, on a repaint too. Code page 437's own
+// stay its bytes.
+TEST(WideConsole, CharactersBeyondCodePage437TakeTheirCells) {
+    Console out;
+    out.StartHeadless(25, 1, true, 10);
+    out.SetAttribute(0x0A);
+    out.PutCharacter(U'\u65E5', 2);
+    out.PutCharacter(U'\u00E9', 1); // code page 437's 0x82
+    out.PutCharacter(U'\u2026', 1);
+    EXPECT_EQ(out.Model().At(0, 0), Cell::Unicode(U'\u65E5', 0x0A));
+    EXPECT_EQ(out.Model().At(0, 0).CodePoint(), U'\u65E5');
+    EXPECT_TRUE(out.Model().At(1, 0).IsRightHalf());
+    EXPECT_EQ(out.Model().At(2, 0), (Cell{0x82, 0x0A}));
+    EXPECT_EQ(out.Model().At(3, 0).CodePoint(), U'\u2026');
+    EXPECT_EQ(out.CursorColumn(), 5);
+    EXPECT_EQ(out.PendingTerminalBytes(), SgrFor(0x0A) + "\xE6\x97\xA5\xC3\xA9\xE2\x80\xA6");
+    // A wide character at the last column goes to the next row, the last
+    // column left blank.
+    out.Write("12345");
+    out.PutCharacter(U'\u65E5', 2);
+    EXPECT_EQ(out.Model().At(9, 0), (Cell{' ', 0x0A}));
+    EXPECT_EQ(out.Model().At(0, 1), Cell::Unicode(U'\u65E5', 0x0A));
+    EXPECT_EQ(out.TakeWrappedRows(), 1);
+
+    std::vector<Cell> row(80);
+    out.ReadRows(1, 1, row);
+    Console again;
+    again.StartHeadless(25, 1, true, 10);
+    again.WriteRows(1, 1, row);
+    const std::string_view repainted = again.PendingTerminalBytes();
+    EXPECT_NE(repainted.find("\xE6\x97\xA5\xC3\xA9\xE2\x80\xA6"
+                             "12345 "),
+              std::string_view::npos)
+        << repainted;
+}
+
 // Pseudo-random texts of glyphs, plain ASCII, controls and long runs that
 // wrap and scroll: written in pieces they leave the same cells, cursor and
 // terminal bytes as byte-by-byte Put calls.

@@ -18,10 +18,11 @@ check "option colours: marked run 0C, rest 0F" \
     [ "$(term_attrs 4 0 8)" = "0C 0C 0C 0C 0C 0C 0F 0F 0F" ]
 check "redirect option text" \
     [ "$(term_line 9)" = '    /R = Redirect output to file "LUMALST.OUT"' ]
-check "last option" [ "$(term_line 18)" = "    /6 = 6 Columns (File)" ]
-check "the host's options last" [ "$(term_line 19)" = "    --help  --version  --color=WHEN  --" ]
-check "the host's options in the plain colour" [ "$(term_attrs 19 4 6)" = "0F 0F 0F" ]
-check "20 lines written" [ "$(term_text | sed '/^$/d' | wc -l)" = 19 ]
+check "the column options" [ "$(term_line 18)" = "    /6 = 6 Columns (File)" ]
+check "last option" [ "$(term_line 19)" = "    /X = Long names (File,Size,Date,Time,Attr,Name)" ]
+check "the host's options last" [ "$(term_line 20)" = "    --help  --version  --color=WHEN  --" ]
+check "the host's options in the plain colour" [ "$(term_attrs 20 4 6)" = "0F 0F 0F" ]
+check "21 lines written" [ "$(term_text | sed '/^$/d' | wc -l)" = 20 ]
 check "cursor visible at exit" [ "$(term_cursor_visible)" = 1 ]
 check "terminal back in canonical mode" grep -qw icanon <(term_stty)
 check "terminal echo back on" grep -qw echo <(term_stty)
@@ -31,6 +32,6 @@ term_start 80 25 "'$BIN/lumalst' /? > '$WORK/stdout.txt'"
 code=$(term_wait_exit)
 check "redirected: exit code 0" [ "$code" = 0 ]
 check "redirected: the terminal shows nothing" [ -z "$(term_text | tr -d ' \n')" ]
-check "redirected: the 20 lines in the file" [ "$(wc -l <"$WORK/stdout.txt")" = 20 ]
+check "redirected: the 21 lines in the file" [ "$(wc -l <"$WORK/stdout.txt")" = 21 ]
 check "redirected: plain text" bash -c "head -1 '$WORK/stdout.txt' | grep -qx 'Lumalister 3.00'"
 finish

@@ -291,7 +291,15 @@ TEST(CommandLine, TheArgumentRule) {
         {{"/dh"}, {}, list, {}, "N4-DH", automatic, 0},
         {{"/d/h"}, {}, list, {}, "N4-DH", automatic, 0},
         {{"/2"}, {}, list, {}, "N2---", automatic, 0},
-        {{"/X"}, {}, list, {}, "N4---", automatic, 0},
+        {{"/X"}, {}, list, {}, "NX---", automatic, 0},
+        {{"/x"}, {}, list, {}, "NX---", automatic, 0},
+        {{"/X/4"}, {}, list, {}, "N4---", automatic, 0},
+        {{"/6", "/X"}, {}, list, {}, "NX---", automatic, 0},
+        {{"/X", "/2"}, {}, list, {}, "N2---", automatic, 0},
+        {{"/X/T"}, {}, list, {}, "DX---", automatic, 0},
+        {{"/T/X"}, {}, list, {}, "DX---", automatic, 0},
+        {{}, {"/X"}, list, {}, "NX---", automatic, 0},
+        {{"/3"}, {"/X"}, list, {}, "N3---", automatic, 0},
         {{"/s/R"}, {}, list, {}, "S4R--", automatic, 0},
         {{"/?"}, {}, help, {}, "N4---", automatic, 0},
         {{"/usr/share"}, {}, list, {P{"/usr/share", true}}, "N4---", automatic, 0},
@@ -323,7 +331,11 @@ TEST(CommandLine, TheArgumentRule) {
         const Outcome out = Apply(c.args, block, inFixture, c.variable);
         const RunOptions& o = out.options;
         std::string options = o.noSort ? "U" : std::string(1, "NESD"[int(o.sortKey)]);
-        options += std::to_string(o.columns);
+        // The long-name view shows the two-column fields.
+        if (o.longNames) {
+            EXPECT_EQ(o.columns, 2);
+        }
+        options += o.longNames ? "X" : std::to_string(o.columns);
         options += o.redirect ? "R" : "-";
         options += out.block[directoriesFirst] ? "D" : "-";
         options += out.block[showHidden] ? "H" : "-";

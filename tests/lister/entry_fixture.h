@@ -22,12 +22,14 @@ struct EntrySpec {
     std::uint8_t attribute = ATTR_ARCHIVE;
     std::int64_t size = 0;
     std::uint32_t dateTime = 0;
+    const char* hostName = ""; // kept only where a test lists host names
 };
 
 // A record of each described entry, in their order, at the end of the table.
 inline void AddEntries(EntryArena& arena, EntryTable& table, const std::vector<EntrySpec>& specs) {
     for (const EntrySpec& s : specs)
-        ASSERT_TRUE(table.Add(arena.Create(s.attribute, s.dateTime, s.size, s.name))) << s.name;
+        ASSERT_TRUE(table.Add(arena.Create(s.attribute, s.dateTime, s.size, s.name, s.hostName)))
+            << s.name;
 }
 
 // The names in table order.

@@ -659,10 +659,6 @@ class RedirectTest : public ListingTest {
         SmallFixture();
         here = &view_;
     }
-    static std::string Read(const std::filesystem::path& path) {
-        std::ifstream in(path, std::ios::binary);
-        return {std::istreambuf_iterator<char>(in), {}};
-    }
     TempDirectory temp_;
     const std::filesystem::path& dir_ = temp_.Path();
     const dos::HostView view_{dos::HostDriveTable(), dir_.string()};
@@ -671,28 +667,30 @@ class RedirectTest : public ListingTest {
 } // namespace
 
 TEST_F(RedirectTest, FileHoldsThePlainListingAndIsAppendedTo) {
-    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    const std::string expected =
+        ReadWholeFile(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     ASSERT_FALSE(expected.empty());
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();
-    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
+    EXPECT_EQ(ReadWholeFile(dir_ / "LUMALST.OUT"), expected);
     // Nothing reached the screen.
     ExpectBlankRowsFrom(out, 0);
 
     run.pager = Pager{};
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();
-    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected + expected);
+    EXPECT_EQ(ReadWholeFile(dir_ / "LUMALST.OUT"), expected + expected);
 }
 
 // The file gets the 80-column listing, whatever the width of the screen.
 TEST_F(RedirectTest, ANarrowScreenLeavesTheFileAsItIs) {
-    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    const std::string expected =
+        ReadWholeFile(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     ASSERT_FALSE(expected.empty());
     out.StartHeadless(25, 1, false, 40);
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();
-    EXPECT_EQ(Read(dir_ / "LUMALST.OUT"), expected);
+    EXPECT_EQ(ReadWholeFile(dir_ / "LUMALST.OUT"), expected);
     ExpectBlankRowsFrom(out, 0);
 }
 
@@ -762,10 +760,11 @@ TEST_F(RedirectTest, AHiddenFileIsAppendedTo) {
     ASSERT_EQ(search.FindFirst(view_.Resolve("LUMALST.OUT"), 0x37, dos::EntryDetail::NoDates()),
               DosError::none);
     ASSERT_EQ(search.Found().attribute & ATTR_HIDDEN, ATTR_HIDDEN);
-    const std::string expected = Read(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
+    const std::string expected =
+        ReadWholeFile(LUMA_SOURCE_DIR "/tests/lister/data/redirect_4col.out");
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();
-    EXPECT_EQ(Read(file), "earlier\r\n" + expected);
+    EXPECT_EQ(ReadWholeFile(file), "earlier\r\n" + expected);
 }
 
 // Also in another case, under another name, it is the same file.
@@ -773,7 +772,7 @@ TEST_F(RedirectTest, AnExistingFileInAnotherCaseIsAppendedTo) {
     std::ofstream(dir_ / "lumalst.out") << "earlier\r\n";
     EXPECT_EQ(Outcome::done, List());
     out.CloseFile();
-    EXPECT_EQ(Read(dir_ / "lumalst.out").rfind("earlier\r\nPath = ", 0), 0u);
+    EXPECT_EQ(ReadWholeFile(dir_ / "lumalst.out").rfind("earlier\r\nPath = ", 0), 0u);
     EXPECT_FALSE(std::filesystem::exists(dir_ / "LUMALST.OUT"));
 }
 

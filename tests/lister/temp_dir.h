@@ -2,8 +2,11 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
 #include <gtest/gtest.h>
+#include <iterator>
 #include <stdlib.h>
+#include <string>
 #include <system_error>
 
 namespace luma::lister::testing {
@@ -33,5 +36,11 @@ class TempDirectory {
   private:
     std::filesystem::path path_;
 };
+
+// Every byte of a file (nothing when it cannot be read).
+inline std::string ReadWholeFile(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), {}};
+}
 
 } // namespace luma::lister::testing

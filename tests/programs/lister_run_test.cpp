@@ -210,10 +210,11 @@ TEST_F(ListerRun, HelpAndDriveReportEndTheRun) {
     const RunResult help = RunLister(lister_, {"/?", "/I"}, work_);
     EXPECT_EQ(help.exitCode, 0);
     const auto lines = Lines(help.out);
-    ASSERT_EQ(lines.size(), 20u) << help.out;
+    ASSERT_EQ(lines.size(), 21u) << help.out;
     EXPECT_EQ(lines[0], "Lumalister 3.00");
     EXPECT_EQ(lines[18], "    /6 = 6 Columns (File)");
-    EXPECT_EQ(lines[19], "    --help  --version  --color=WHEN  --");
+    EXPECT_EQ(lines[19], "    /X = Long names (File,Size,Date,Time,Attr,Name)");
+    EXPECT_EQ(lines[20], "    --help  --version  --color=WHEN  --");
 
     const RunResult report = RunLister(lister_, {"/R", "/I", "/?"}, work_);
     EXPECT_EQ(report.exitCode, 0);
@@ -237,7 +238,7 @@ TEST_F(ListerRun, HelpAndVersionReadNoDirectory) {
          {std::vector<std::string>{"/?"}, {"-h"}, {"--help"}, {"/S", "SUB", "/?"}}) {
         const RunResult help = run(args);
         EXPECT_EQ(help.exitCode, 0) << args.back() << help.err;
-        EXPECT_EQ(Lines(help.out).size(), 20u) << args.back() << help.out;
+        EXPECT_EQ(Lines(help.out).size(), 21u) << args.back() << help.out;
     }
     const RunResult version = run({"--version"});
     EXPECT_EQ(version.exitCode, 0) << version.err;
