@@ -34,7 +34,7 @@ const std::uint32_t WHEN = Packed(1995, 7, 4, 13, 5);
 // The shipped settings' colour of .TXT files.
 const std::uint8_t TXT = ShippedSettings().ExtensionColor("TXT");
 
-std::int64_t FreeBytes(const dos::DriveInfo*) {
+std::int64_t FreeBytes(const dos::Location&) {
     return 123456789;
 }
 
