@@ -77,7 +77,19 @@ cold=no
 if [ "$(id -u)" = 0 ] && [ -w /proc/sys/vm/drop_caches ]; then cold=yes; fi
 drop="sh -c 'sync; echo 3 > /proc/sys/vm/drop_caches'"
 
-# time NAME-OF-RUN OUTPUT WARMUPS RUNS PREPARE-COMMAND HYPERFINE-ARGUMENT...
+# time_round NAME-OF-RUN.ROUND OUTPUT WARMUPS RUNS PREPARE-COMMAND HYPERFINE-ARGUMENT...
+# One round: RUNS runs of each command, one command after another.
+time_round() {
+    local name=$1 output=$2 warmups=$3 runs=$4 prepare=$5
+    shift 5
+    local arguments=()
+    [ -n "$prepare" ] && arguments+=(--prepare "$prepare")
+    [ "$output" = pipe ] && arguments+=(--output=pipe)
+    hyperfine --style none -N -i -w "$warmups" -m "$runs" -M "$runs" "${arguments[@]}" \
+        --export-json "$work/time-$name" "$@" >/dev/null 2>"$work/hyperfine.log" ||
+        { cat "$work/hyperfine.log" >&2; return 1; }
+}
+# time_run NAME-OF-RUN OUTPUT WARMUPS RUNS PREPARE-COMMAND HYPERFINE-ARGUMENT...
 # (floor first). The runs are taken in BENCH_ROUNDS rounds of every command
 # in turn, so that a shared machine's load, which drifts over seconds, weighs
 # on the floor and the programs alike; the table merges the rounds.
@@ -85,14 +97,9 @@ rounds=${BENCH_ROUNDS:-20}
 time_run() {
     local name=$1 output=$2 warmups=$3 runs=$4 prepare=$5
     shift 5
-    local arguments=()
-    [ -n "$prepare" ] && arguments+=(--prepare "$prepare")
-    [ "$output" = pipe ] && arguments+=(--output=pipe)
     local each=$(((runs + rounds - 1) / rounds)) round
     for ((round = 1; round <= rounds; round++)); do
-        hyperfine --style none -N -i -w "$warmups" -m "$each" -M "$each" "${arguments[@]}" \
-            --export-json "$work/time-$name.json.$round" "$@" >/dev/null 2>"$work/hyperfine.log" ||
-            { cat "$work/hyperfine.log" >&2; return 1; }
+        time_round "$name.json.$round" "$output" "$warmups" "$each" "$prepare" "$@"
         warmups=$((warmups < 1 ? 0 : 1))
     done
 }
@@ -184,7 +191,6 @@ for file in system user; do
     lines=$(wc -l <"$settings/$file.conf")
     [ "$lines" = 10 ] || echo "bench: the $file settings file has $lines lines, not 10" >&2
 done
-user_settings=$XDG_CONFIG_HOME/lumalister/lumalst.conf
 system_settings=/etc/lumalister/lumalst.conf
 system_folder=${system_settings%/*}
 if [ "${BENCH_SYSTEM_SETTINGS:-yes}" = no ]; then
@@ -205,35 +211,34 @@ made_folder=no
 remove_system_settings() {
     [ "$system_file" = written ] || return 0
     rm -f "$system_settings"
+}
+remove_system_folder() {
+    remove_system_settings
     [ $made_folder = no ] || rmdir "$system_folder" 2>/dev/null || true
 }
-trap remove_system_settings EXIT
+trap remove_system_folder EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 if [ "$system_file" = written ] && [ ! -d "$system_folder" ]; then
     mkdir "$system_folder"
     made_folder=yes
 fi
-{
-    echo '#!/bin/bash'
-    printf 'cp %q %q\n' "$settings/user.conf" "$user_settings"
-    [ "$system_file" = written ] && printf 'cp %q %q\n' "$settings/system.conf" "$system_settings"
-    echo true
-} >"$settings/on"
-{
-    echo '#!/bin/bash'
-    printf 'rm -f %q\n' "$user_settings"
-    [ "$system_file" = written ] && printf 'rm -f %q\n' "$system_settings"
-    echo true
-} >"$settings/off"
-chmod +x "$settings/on" "$settings/off"
+# The user's file lies in a settings folder of its own, named by
+# XDG_CONFIG_HOME in the runs with the files; the system file is put in place
+# only for those runs.
+with_files=$work/config-with-files
+mkdir -p "$with_files/lumalister"
+cp "$settings/user.conf" "$with_files/lumalister/lumalst.conf"
+system_settings_on() {
+    [ "$system_file" != written ] || cp "$settings/system.conf" "$system_settings"
+}
 # Once before the timing: the files must change nothing of the listing and
 # draw no complaint, or the row would time something else.
-"$settings/off"
 "$work/lumalst" d100 /4 >"$settings/without.out" 2>/dev/null || true
-"$settings/on"
-"$work/lumalst" d100 /4 >"$settings/with.out" 2>"$settings/with.err" || true
-"$settings/off"
+system_settings_on
+XDG_CONFIG_HOME=$with_files "$work/lumalst" d100 /4 >"$settings/with.out" 2>"$settings/with.err" ||
+    true
+remove_system_settings
 if [ -s "$settings/with.err" ]; then
     echo "bench: with the settings files the lister said:" >&2
     cat "$settings/with.err" >&2
@@ -242,17 +247,33 @@ fi
 unchanged() { grep -v 'Bytes Free' "$1" || true; }
 cmp -s <(unchanged "$settings/without.out") <(unchanged "$settings/with.out") ||
     fact settings_listing "differs with the files"
-# Twice the runs of the other 100-entry rows: the difference looked for is a
-# few percent.
+# Each round times the floor and the lister without the files, then with
+# them, each its own hyperfine run (a file put in place before every run
+# would time the copying's after-effects too), which goes first taking
+# turns. 400 runs of each, twice the other 100-entry rows: the difference
+# looked for is a few percent.
+settings_each=$(((400 + rounds - 1) / rounds))
 for output in $outputs; do
     run=$(runner "$output")
-    time_run "100-$output-warm-settings" "$output" 3 400 "" --cleanup "$settings/off" \
-        --prepare "$settings/off" -n floor "$run $work/floor d100" \
-        --prepare "$settings/off" -n lumalst "$run $work/lumalst d100 /4" \
-        --prepare "$settings/on" -n "lumalst + files" "$run $work/lumalst d100 /4"
-    "$settings/off"
+    warmups=3
+    for ((round = 1; round <= rounds; round++)); do
+        for half in $((round % 2 + 1)) $((2 - round % 2)); do
+            if [ "$half" = 1 ]; then
+                time_round "100-$output-warm-settings.json.$round-1" "$output" "$warmups" \
+                    "$settings_each" "" -n floor "$run $work/floor d100" \
+                    -n lumalst "$run $work/lumalst d100 /4"
+            else
+                system_settings_on
+                XDG_CONFIG_HOME=$with_files time_round "100-$output-warm-settings.json.$round-2" \
+                    "$output" "$warmups" "$settings_each" "" -n floor "$run $work/floor d100" \
+                    -n "lumalst + files" "$run $work/lumalst d100 /4"
+                remove_system_settings
+            fi
+        done
+        warmups=1
+    done
 done
-remove_system_settings
+remove_system_folder
 system_file=removed
 
 largest=${sizes##* }
@@ -309,6 +330,7 @@ def key(name):
     n, output, cache, _ = runs[name]
     return (n, OUTPUTS.index(output), cache != "warm")
 medians = {name: {r["command"]: r["median"] for r in merged(name)} for name in runs}
+fastest = {name: {r["command"]: r["min"] for r in merged(name)} for name in runs}
 # What each program takes on the empty directory (warm), by output: a run's
 # start and end, which weigh more in a small listing than in a large one.
 empty = {}
@@ -337,17 +359,19 @@ def table(kind):
                   (n, output, cache, r["command"], r["median"] * 1000, r["median"] / floor,
                    per_entry, net, r["min"] * 1000, r["min"] / floor_min, failed))
 def ratios(kind, numerator, denominator):
-    """NUMERATOR's median over DENOMINATOR's in each run of that kind."""
+    """NUMERATOR's median over DENOMINATOR's in each run of that kind, and
+    the same of their fastest runs, as "OUTPUT CACHE R (fastest R)"."""
     found = []
     for name in sorted((name for name in runs if runs[name][3] == kind), key=key):
         n, output, cache, _ = runs[name]
-        times = medians[name]
+        times, least = medians[name], fastest[name]
         if numerator in times and denominator in times:
-            found.append((n, output, cache, times[numerator] / times[denominator]))
+            found.append((n, "%s %s %.2f (fastest %.2f)" % (
+                output, cache, times[numerator] / times[denominator],
+                least[numerator] / least[denominator])))
     return found
 table("")
-view = ["%s %s %.2f" % (output, cache, ratio) for n, output, cache, ratio in
-        ratios("", "lumalst /X", "lumalst") if n == 2500]
+view = [text for n, text in ratios("", "lumalst /X", "lumalst") if n == 2500]
 if view:
     print("lumalst /X against lumalst /4 at 2500 entries (medians of the same runs): " +
           ", ".join(view))
@@ -370,8 +394,7 @@ if any(kind == "settings" for *_, kind in runs.values()):
           "file: %s), 100 entries:" % facts.get("system_settings", "?"))
     table("settings")
     print("settings files present against none (medians of the same runs): " +
-          ", ".join("%s %.2f" % (output, ratio) for _, output, _, ratio in
-                    ratios("settings", "lumalst + files", "lumalst")) +
+          ", ".join(text for _, text in ratios("settings", "lumalst + files", "lumalst")) +
           ("  (the listing %s)" % facts["settings_listing"] if "settings_listing" in facts
            else ""))
 print()
