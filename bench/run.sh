@@ -18,7 +18,8 @@
 # the host's steal and the load average at the start and the end.
 #   bench/run.sh BUILD-DIR            (BENCH_SIZES="100 2500" to choose sizes)
 # BENCH_ROUNDS sets the rounds (20), BENCH_OUTPUTS the outputs ("pty null";
-# "pipe" feeds the output through a pipe). With BENCH_BEFORE=OTHER-BUILD-DIR
+# "pipe" feeds the output through a pipe), BENCH_PEERS_LARGEST the largest
+# size at which exa and lsd are timed (10000). With BENCH_BEFORE=OTHER-BUILD-DIR
 # the lister of that build is timed in the same runs too, as "before", so
 # that a change is measured against the floor and its predecessor at once.
 # The system settings file (/etc/lumalister/lumalst.conf) is written only
@@ -56,10 +57,14 @@ fi
 peers=()
 command -v exa >/dev/null && peers+=("exa:exa --grid --color=always")
 command -v lsd >/dev/null && peers+=("lsd:lsd --color=always")
+# Timed up to this size: at 100,000 entries one run of either took 5 to 15
+# s here, and their rounds would add some 30 minutes as root (warm and cold
+# runs); their peak memory is still taken at the largest size.
+peers_largest=${BENCH_PEERS_LARGEST:-10000}
 export COLUMNS=80
 # No settings file of the person running the bench weighs on its rows: the
-# user's settings folder is one of the bench's own, empty but while the
-# settings files are timed.
+# user's settings folder is an empty one of the bench's own (the runs with
+# the settings files name another).
 export XDG_CONFIG_HOME=$work/config
 rm -rf "$XDG_CONFIG_HOME"
 mkdir -p "$XDG_CONFIG_HOME/lumalister"
@@ -149,7 +154,9 @@ for n in $sizes; do
             -n "ls -C" "$run ls -C --color=always d$n"
             -n "ls -l" "$run ls -l --color=always d$n"
         )
-        for peer in "${peers[@]}"; do commands+=(-n "${peer%%:*}" "$run ${peer#*:} d$n"); done
+        if [ "$n" -le "$peers_largest" ]; then
+            for peer in "${peers[@]}"; do commands+=(-n "${peer%%:*}" "$run ${peer#*:} d$n"); done
+        fi
         [ -n "${before_lister:-}" ] && commands+=(-n before "$run $work/lumalst-before d$n /4")
         time_run "$n-$output-warm" "$output" 3 "$warm_runs" "" "${commands[@]}"
         if [ $cold = yes ]; then
@@ -266,7 +273,7 @@ for output in $outputs; do
                 system_settings_on
                 XDG_CONFIG_HOME=$with_files time_round "100-$output-warm-settings.json.$round-2" \
                     "$output" "$warmups" "$settings_each" "" -n floor "$run $work/floor d100" \
-                    -n "lumalst + files" "$run $work/lumalst d100 /4"
+                    -n "lumalst+files" "$run $work/lumalst d100 /4"
                 remove_system_settings
             fi
         done
@@ -338,7 +345,7 @@ for name, (n, output, cache, kind) in runs.items():
     if n == 0:
         for command, median in medians[name].items():
             empty[(output, command.replace(" empty", ""))] = median
-HEADER = "%8s  %-4s  %-4s  %-15s %10s %8s %10s %10s %8s %8s" % (
+HEADER = "%8s  %-4s  %-4s  %-14s %10s %8s %10s %10s %8s %8s" % (
     "entries", "out", "cache", "program", "median ms", "x floor", "us/entry", "net", "min ms",
     "x floor")
 def table(kind):
@@ -355,7 +362,7 @@ def table(kind):
                 if cache == "warm" and start is not None:
                     net = "%10.3f" % ((r["median"] - start) * 1e6 / n)
             failed = "  (failed)" if any(code != 0 for code in r["exit_codes"]) else ""
-            print("%8s  %-4s  %-4s  %-15s %10.2f %8.2f %s %s %8.2f %8.2f%s" %
+            print("%8s  %-4s  %-4s  %-14s %10.2f %8.2f %s %s %8.2f %8.2f%s" %
                   (n, output, cache, r["command"], r["median"] * 1000, r["median"] / floor,
                    per_entry, net, r["min"] * 1000, r["min"] / floor_min, failed))
 def ratios(kind, numerator, denominator):
@@ -394,7 +401,7 @@ if any(kind == "settings" for *_, kind in runs.values()):
           "file: %s), 100 entries:" % facts.get("system_settings", "?"))
     table("settings")
     print("settings files present against none (medians of the same runs): " +
-          ", ".join(text for _, text in ratios("settings", "lumalst + files", "lumalst")) +
+          ", ".join(text for _, text in ratios("settings", "lumalst+files", "lumalst")) +
           ("  (the listing %s)" % facts["settings_listing"] if "settings_listing" in facts
            else ""))
 print()
