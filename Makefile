@@ -9,6 +9,8 @@
 # Building the programs needs only these; the tests need TEST_PACKAGES besides.
 PACKAGES := cmake ninja-build g++ libncurses-dev
 BENCH_PACKAGES := libbenchmark-dev hyperfine time liburing-dev
+# Other listers timed beside ls where the distribution has them.
+BENCH_PEER_PACKAGES := exa lsd
 BUILD := build
 ASAN_BUILD := build-asan
 TSAN_BUILD := build-tsan
@@ -131,7 +133,7 @@ package-deps:
 	@PACKAGES="$(PACKAGE_PACKAGES)" tools/ensure-packages.sh
 
 bench-deps:
-	@PACKAGES="$(BENCH_PACKAGES)" tools/ensure-packages.sh
+	@PACKAGES="$(BENCH_PACKAGES)" OPTIONAL_PACKAGES="$(BENCH_PEER_PACKAGES)" tools/ensure-packages.sh
 
 fuzz-deps:
 	@PACKAGES="$(FUZZ_PACKAGES)" tools/ensure-packages.sh
