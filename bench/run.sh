@@ -22,9 +22,8 @@
 # size at which exa and lsd are timed (10000). With BENCH_BEFORE=OTHER-BUILD-DIR
 # the lister of that build is timed in the same runs too, as "before", so
 # that a change is measured against the floor and its predecessor at once.
-# The system settings file (/etc/lumalister/lumalst.conf) is written only
-# by root, only when there is none, and removed again; BENCH_SYSTEM_SETTINGS=no
-# leaves /etc alone.
+# The settings files are the bench's own: LUMALST_SYSTEM_CONF and
+# XDG_CONFIG_HOME name them, so /etc and the user's own are never read.
 set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 build=$(cd "${1:-build}" && pwd)
@@ -198,54 +197,19 @@ for file in system user; do
     lines=$(wc -l <"$settings/$file.conf")
     [ "$lines" = 10 ] || echo "bench: the $file settings file has $lines lines, not 10" >&2
 done
-system_settings=/etc/lumalister/lumalst.conf
-system_folder=${system_settings%/*}
-if [ "${BENCH_SYSTEM_SETTINGS:-yes}" = no ]; then
-    system_file="skipped (BENCH_SYSTEM_SETTINGS=no)"
-elif [ "$(id -u)" != 0 ]; then
-    system_file="skipped (not root)"
-elif [ -e "$system_settings" ] || [ -L "$system_settings" ]; then
-    system_file="skipped ($system_settings exists)"
-else
-    system_file=written
-fi
-if [ "$system_file" = written ]; then
-    fact system_settings "$system_settings, written for these runs and removed after"
-else
-    fact system_settings "$system_file"
-fi
-made_folder=no
-remove_system_settings() {
-    [ "$system_file" = written ] || return 0
-    rm -f "$system_settings"
-}
-remove_system_folder() {
-    remove_system_settings
-    [ $made_folder = no ] || rmdir "$system_folder" 2>/dev/null || true
-}
-trap remove_system_folder EXIT
-trap 'exit 130' INT
-trap 'exit 143' TERM
-if [ "$system_file" = written ] && [ ! -d "$system_folder" ]; then
-    mkdir "$system_folder"
-    made_folder=yes
-fi
-# The user's file lies in a settings folder of its own, named by
-# XDG_CONFIG_HOME in the runs with the files; the system file is put in place
-# only for those runs.
+# Both files lie in folders of the bench's own: the runs without them name
+# files that do not exist (the same two failed opens as on a machine without
+# settings files), the runs with them name the two files.
 with_files=$work/config-with-files
 mkdir -p "$with_files/lumalister"
 cp "$settings/user.conf" "$with_files/lumalister/lumalst.conf"
-system_settings_on() {
-    [ "$system_file" != written ] || cp "$settings/system.conf" "$system_settings"
-}
+cp "$settings/system.conf" "$with_files/system.conf"
+export LUMALST_SYSTEM_CONF=$work/config/system.conf
 # Once before the timing: the files must change nothing of the listing and
 # draw no complaint, or the row would time something else.
 "$work/lumalst" d100 /4 >"$settings/without.out" 2>/dev/null || true
-system_settings_on
-XDG_CONFIG_HOME=$with_files "$work/lumalst" d100 /4 >"$settings/with.out" 2>"$settings/with.err" ||
-    true
-remove_system_settings
+XDG_CONFIG_HOME=$with_files LUMALST_SYSTEM_CONF=$with_files/system.conf \
+    "$work/lumalst" d100 /4 >"$settings/with.out" 2>"$settings/with.err" || true
 if [ -s "$settings/with.err" ]; then
     echo "bench: with the settings files the lister said:" >&2
     cat "$settings/with.err" >&2
@@ -270,18 +234,14 @@ for output in $outputs; do
                     "$settings_each" "" -n floor "$run $work/floor d100" \
                     -n lumalst "$run $work/lumalst d100 /4"
             else
-                system_settings_on
-                XDG_CONFIG_HOME=$with_files time_round "100-$output-warm-settings.json.$round-2" \
+                XDG_CONFIG_HOME=$with_files LUMALST_SYSTEM_CONF=$with_files/system.conf time_round "100-$output-warm-settings.json.$round-2" \
                     "$output" "$warmups" "$settings_each" "" -n floor "$run $work/floor d100" \
                     -n "lumalst+files" "$run $work/lumalst d100 /4"
-                remove_system_settings
             fi
         done
         warmups=1
     done
 done
-remove_system_folder
-system_file=removed
 
 largest=${sizes##* }
 fact largest "$largest"
@@ -397,8 +357,8 @@ if any(kind in ("long", "dos") for *_, kind in runs.values()):
                     for n in sorted(long_floor) if n in dos_floor))
 if any(kind == "settings" for *_, kind in runs.values()):
     print()
-    print("Settings files present, ten lines each (the user's in XDG_CONFIG_HOME; the system "
-          "file: %s), 100 entries:" % facts.get("system_settings", "?"))
+    print("Settings files present, ten lines each (the user's named by XDG_CONFIG_HOME, the "
+          "system file by LUMALST_SYSTEM_CONF), 100 entries:")
     table("settings")
     print("settings files present against none (medians of the same runs): " +
           ", ".join(text for _, text in ratios("settings", "lumalst+files", "lumalst")) +
