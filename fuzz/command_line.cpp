@@ -32,6 +32,7 @@ struct Reading {
     SortKey sortKey = SortKey::name;
     bool noSort = false;
     int columns = 4;
+    bool longNames = false;
     bool redirect = false;
     SettingsBlock block;
     bool operator==(const Reading&) const = default;
@@ -108,8 +109,14 @@ Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBloc
             if (letter == 'S') r.sortKey = SortKey::size;
             if (letter == 'T') r.sortKey = SortKey::dateTime;
             if (letter == 'T' && block.On(luma::DefaultsByte::twoColumnsForDateSort)) r.columns = 2;
-            if (letter == '2' || letter == '3' || letter == '4' || letter == '6')
+            if (letter == '2' || letter == '3' || letter == '4' || letter == '6') {
                 r.columns = letter - '0';
+                r.longNames = false;
+            }
+            if (letter == 'X') {
+                r.columns = 2;
+                r.longNames = true;
+            }
             if (letter == 'I' || letter == '?') {
                 r.action = letter == 'I' ? CommandAction::driveReport : CommandAction::help;
                 r.block = block;
@@ -124,7 +131,8 @@ Reading ReferenceReading(const std::vector<std::string>& arguments, SettingsBloc
 std::string Describe(const Reading& r) {
     return "action " + std::to_string(static_cast<int>(r.action)) + " sort " +
            std::to_string(static_cast<int>(r.sortKey)) + (r.noSort ? " unsorted" : "") +
-           " columns " + std::to_string(r.columns) + (r.redirect ? " /R" : "") + " flags " +
+           " columns " + std::to_string(r.columns) + (r.longNames ? " /X" : "") +
+           (r.redirect ? " /R" : "") + " flags " +
            std::to_string(r.block[luma::DefaultsByte::clearScreen]) +
            std::to_string(r.block[luma::DefaultsByte::directoriesFirst]) +
            std::to_string(r.block[luma::DefaultsByte::showHidden]) +
@@ -171,7 +179,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const CommandAction action = luma::lister::ParseCommandLine(
         FixtureView, static_cast<int>(argv.size()), argv.data(), block, options);
 
-    Reading got{action, options.sortKey, options.noSort, options.columns, options.redirect, block};
+    Reading got{action,
+                options.sortKey,
+                options.noSort,
+                options.columns,
+                options.longNames,
+                options.redirect,
+                block};
     const Reading wanted = ReferenceReading(arguments, defaults);
     const auto shownArguments = [&] {
         std::string shown;
