@@ -349,10 +349,12 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     return info;
 }
 
-sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
+sys::Status
+ForEachHostName(int dirFd,
+                const std::function<void(std::string_view name, bool mayBeProgram)>& each) {
     EntryBatches batches(dirFd);
     while (const dirent64* entry = batches.Next()) {
-        if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name);
+        if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name, MayBeProgram(entry->d_type));
     }
     return batches.Failure();
 }

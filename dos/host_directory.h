@@ -107,9 +107,12 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::leave, const StatusPlan& plan = {});
 
 // Calls `each` with every host name of an open directory ("." and ".."
-// left out) in one pass, with no status read and nothing kept; the failure
-// of a read that failed.
-sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
+// left out) in one pass, with no status read and nothing kept, and whether
+// the pass's type leaves it open that the entry is a program (a regular
+// file, a link or an unknown type); the failure of a read that failed.
+sys::Status
+ForEachHostName(int dirFd,
+                const std::function<void(std::string_view name, bool mayBeProgram)>& each);
 
 // The attributes, size and (with Full) date of one host path (links
 // followed); nullopt when nothing is there. hostName decides the hidden bit,

@@ -140,7 +140,7 @@ NameScan ScanNames(const std::string& dir, std::string_view name) {
     // byte folds to its capital alone. The name without ".EXE" is the
     // shortest that counts.
     const std::size_t shortest = withoutExe.empty() ? name.size() : withoutExe.size();
-    scan.read = ForEachHostName(dirFd, [&](std::string_view other) {
+    scan.read = ForEachHostName(dirFd, [&](std::string_view other, bool) {
         if (other.size() < shortest || other.size() > 4 * name.size() || other.size() > NAME_BYTES)
             return;
         if (const auto first = static_cast<unsigned char>(other[0]);
@@ -168,6 +168,61 @@ HostDirectory EntriesLike(const std::string& dir, std::string_view cp437) {
 
 } // namespace
 
+std::optional<std::string> ShortNameFromNames(const std::string& parent, const std::string& name) {
+    const sys::Result<sys::FileDescriptor> opened =
+        sys::Open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!opened.Ok()) return std::nullopt;
+    const char initial = ShortNameInitial(Utf8ToCp437Upper(name, InvalidBytes::lossy).text);
+    // The names of that initial, each host name followed by its folded
+    // form in one buffer (views into it are made once it is whole).
+    struct Kept {
+        std::size_t at = 0, hostSize = 0, foldedSize = 0;
+        bool lossless = true;
+        bool unsettled = false; // might be a program: only its status tells
+    };
+    std::string text;
+    std::vector<Kept> kept;
+    std::size_t namesMet = 0;
+    std::optional<std::size_t> own;
+    const sys::Status read =
+        ForEachHostName(opened.value.Get(), [&](std::string_view other, bool mayBeProgram) {
+            ++namesMet;
+            if (other.size() > NAME_BYTES) return; // no host name is longer
+            char folded[NAME_BYTES];
+            const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
+            if (ShortNameInitial({folded, written.size}) != initial) return;
+            if (other == name) own = kept.size();
+            kept.push_back({text.size(), other.size(), written.size, written.lossless,
+                            mayBeProgram && !HasOwnExtension(other)});
+            text.append(other).append(folded, written.size);
+        });
+    if (!read.Ok() || !own || namesMet >= NAMES_FOR_ONE_INITIAL) return std::nullopt;
+    std::vector<ShortNameSource> sources;
+    sources.reserve(kept.size());
+    bool anyUnsettled = false;
+    for (const Kept& k : kept) {
+        const std::string_view host(text.data() + k.at, k.hostSize);
+        const std::string_view folded(text.data() + k.at + k.hostSize, k.foldedSize);
+        sources.push_back({host, folded, k.lossless, false});
+        anyUnsettled = anyUnsettled || k.unsettled;
+    }
+    std::vector<ShortName> asNone(sources.size());
+    AssignShortNames(sources, asNone);
+    if (!anyUnsettled) return std::string(asNone[*own].View());
+    // Every short name carries its extension, and a program without one of
+    // its own takes ".EXE": the names of one extension compete only with
+    // each other, so what is unsettled only moves an entry between the names
+    // without an extension and those with ".EXE". More entries among a
+    // name's competitors never give it a lower alias number, nor keep a
+    // valid name a twin took: where the name is the same with none of the
+    // unsettled entries a program and with all of them, every mix gives it.
+    for (std::size_t i = 0; i < kept.size(); ++i) sources[i].program = kept[i].unsettled;
+    std::vector<ShortName> asAll(sources.size());
+    AssignShortNames(sources, asAll);
+    if (asAll[*own] != asNone[*own]) return std::nullopt;
+    return std::string(asNone[*own].View());
+}
+
 std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component) {
     if (component.find('~') == std::string_view::npos) {
         NameScan scan = ScanNames(dir, component);
@@ -194,6 +249,10 @@ ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
         const bool alone = scan.matches == 0 || (scan.matches == 1 && scan.match == name);
         if (!scan.read.Ok() || (alone && !scan.program)) return {std::move(own.text), scan.read};
     }
+    // Most names come from the names of their initial alone; the statuses
+    // are read only where a program among them could change this one.
+    if (std::optional<std::string> fromNames = ShortNameFromNames(parent, name))
+        return {std::move(*fromNames), {}};
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return {std::string(e.shortName.View()), {}};
