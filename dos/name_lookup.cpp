@@ -180,7 +180,7 @@ std::optional<std::string> ShortNameFromNames(const std::string& parent, const s
         bool lossless = true;
         bool unsettled = false; // might be a program: only its status tells
     };
-    std::string text;
+    std::string names;
     std::vector<Kept> kept;
     std::size_t namesMet = 0;
     std::optional<std::size_t> own;
@@ -190,19 +190,24 @@ std::optional<std::string> ShortNameFromNames(const std::string& parent, const s
             if (other.size() > NAME_BYTES) return; // no host name is longer
             char folded[NAME_BYTES];
             const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
-            if (ShortNameInitial({folded, written.size}) != initial) return;
+            const std::string_view text(folded, written.size);
+            if (ShortNameInitial(text) != initial) return;
+            // Aliases are handed out in byte order of the host names: one
+            // after this name's changes it only by a valid name it keeps.
+            if (other > std::string_view(name) && !(written.lossless && IsValidShortName(text)))
+                return;
             if (other == name) own = kept.size();
-            kept.push_back({text.size(), other.size(), written.size, written.lossless,
+            kept.push_back({names.size(), other.size(), written.size, written.lossless,
                             mayBeProgram && !HasOwnExtension(other)});
-            text.append(other).append(folded, written.size);
+            names.append(other).append(text);
         });
     if (!read.Ok() || !own || namesMet >= NAMES_FOR_ONE_INITIAL) return std::nullopt;
     std::vector<ShortNameSource> sources;
     sources.reserve(kept.size());
     bool anyUnsettled = false;
     for (const Kept& k : kept) {
-        const std::string_view host(text.data() + k.at, k.hostSize);
-        const std::string_view folded(text.data() + k.at + k.hostSize, k.foldedSize);
+        const std::string_view host(names.data() + k.at, k.hostSize);
+        const std::string_view folded(names.data() + k.at + k.hostSize, k.foldedSize);
         sources.push_back({host, folded, k.lossless, false});
         anyUnsettled = anyUnsettled || k.unsettled;
     }

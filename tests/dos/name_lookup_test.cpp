@@ -88,6 +88,21 @@ TEST(ShortNameFromNames, GivesTheWholeReadsNameOrLeavesItToTheStatuses) {
          {"Some Long Name", Kind::directory},
          "SOMELO~1",
          true},
+        {"programs of one stem after it in byte order",
+         Many("Some Long Zz", 20, Kind::program),
+         {"Some Long Name", Kind::directory},
+         "SOMELO~1",
+         true},
+        {"a valid name after it in byte order that a program would leave",
+         {{"longna~1", Kind::file}},
+         {"longname dir", Kind::directory},
+         "LONGNA~2",
+         false},
+        {"a valid name after it in byte order held by a directory",
+         {{"longna~1", Kind::directory}},
+         {"longname dir", Kind::directory},
+         "LONGNA~2",
+         true},
         {"a program without an extension takes the first alias",
          {{"longprog0", Kind::program}},
          {"longprog1", Kind::directory},
@@ -174,10 +189,10 @@ TEST(ShortNameFromNames, GivesTheWholeReadsNameOrLeavesItToTheStatuses) {
 
 TEST(ShortNameFromNames, AgreesWithTheWholeReadInMixedDirectoriesOfOneStem) {
     // Names that compete for the same aliases and valid names, of every kind.
-    const char* const names[] = {"long name",    "Long Name",     "LONG NAME", "longname",
-                                 "LONGNAME",     "longna~1",      "LONGNA~1",  "long name.exe",
-                                 "longname.exe", "long name.txt", "long nam",  "longnamf",
-                                 "long-name",    "Long Names",    "longname.e"};
+    const char* const names[] = {
+        "long name", "Long Name",     "LONG NAME",    "longname",      "LONGNAME",    "longna~1",
+        "LONGNA~1",  "long name.exe", "longname.exe", "long name.txt", "long nam",    "longnamf",
+        "long-name", "Long Names",    "longname.e",   "longna~2",      "long name zz"};
     const Kind kinds[] = {Kind::directory, Kind::file, Kind::program, Kind::link};
     std::mt19937 random(20251231);
     int fromNamesAlone = 0;
