@@ -9,6 +9,7 @@
 #include "common/cp437.h"
 #include "common/system.h"
 #include "dos/cp437.h"
+#include "dos/entry_status.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
 #include "dos/short_name.h"
@@ -168,13 +169,15 @@ HostDirectory EntriesLike(const std::string& dir, std::string_view cp437) {
 
 } // namespace
 
-std::optional<std::string> ShortNameFromNames(const std::string& parent, const std::string& name) {
+std::optional<EntryShortName> ShortNameOfEntry(const std::string& parent, const std::string& name) {
     const sys::Result<sys::FileDescriptor> opened =
         sys::Open(parent.c_str(), O_RDONLY | O_DIRECTORY);
     if (!opened.Ok()) return std::nullopt;
+    const int dirFd = opened.value.Get();
     const char initial = ShortNameInitial(Utf8ToCp437Upper(name, InvalidBytes::lossy).text);
-    // The names of that initial, each host name followed by its folded
-    // form in one buffer (views into it are made once it is whole).
+    // The names that could change this one, each host name (with its NUL,
+    // for a status read) followed by its folded form in one buffer; views
+    // into it are made once it is whole.
     struct Kept {
         std::size_t at = 0, hostSize = 0, foldedSize = 0;
         bool lossless = true;
@@ -184,36 +187,34 @@ std::optional<std::string> ShortNameFromNames(const std::string& parent, const s
     std::vector<Kept> kept;
     std::size_t namesMet = 0;
     std::optional<std::size_t> own;
-    const sys::Status read =
-        ForEachHostName(opened.value.Get(), [&](std::string_view other, bool mayBeProgram) {
-            ++namesMet;
-            if (other.size() > NAME_BYTES) return; // no host name is longer
-            char folded[NAME_BYTES];
-            const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
-            const std::string_view text(folded, written.size);
-            if (ShortNameInitial(text) != initial) return;
-            // Aliases are handed out in byte order of the host names: one
-            // after this name's changes it only by a valid name it keeps.
-            if (other > std::string_view(name) && !(written.lossless && IsValidShortName(text)))
-                return;
-            if (other == name) own = kept.size();
-            kept.push_back({names.size(), other.size(), written.size, written.lossless,
-                            mayBeProgram && !HasOwnExtension(other)});
-            names.append(other).append(text);
-        });
+    const sys::Status read = ForEachHostName(dirFd, [&](std::string_view other, bool mayBeProgram) {
+        ++namesMet;
+        if (other.size() > NAME_BYTES) return; // no host name is longer
+        char folded[NAME_BYTES];
+        const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
+        const std::string_view text(folded, written.size);
+        if (ShortNameInitial(text) != initial) return;
+        // Aliases are handed out in byte order of the host names: one after
+        // this name's changes it only by a valid name it keeps.
+        if (other > std::string_view(name) && !(written.lossless && IsValidShortName(text))) return;
+        if (other == name) own = kept.size();
+        kept.push_back({names.size(), other.size(), written.size, written.lossless,
+                        mayBeProgram && !HasOwnExtension(other)});
+        names.append(other).append(1, '\0').append(text);
+    });
     if (!read.Ok() || !own || namesMet >= NAMES_FOR_ONE_INITIAL) return std::nullopt;
+    const auto hostName = [&](const Kept& k) { return names.data() + k.at; };
     std::vector<ShortNameSource> sources;
     sources.reserve(kept.size());
     bool anyUnsettled = false;
     for (const Kept& k : kept) {
-        const std::string_view host(names.data() + k.at, k.hostSize);
-        const std::string_view folded(names.data() + k.at + k.hostSize, k.foldedSize);
-        sources.push_back({host, folded, k.lossless, false});
+        const std::string_view folded(hostName(k) + k.hostSize + 1, k.foldedSize);
+        sources.push_back({{hostName(k), k.hostSize}, folded, k.lossless, false});
         anyUnsettled = anyUnsettled || k.unsettled;
     }
     std::vector<ShortName> asNone(sources.size());
     AssignShortNames(sources, asNone);
-    if (!anyUnsettled) return std::string(asNone[*own].View());
+    if (!anyUnsettled) return EntryShortName{std::string(asNone[*own].View()), 0};
     // Every short name carries its extension, and a program without one of
     // its own takes ".EXE": the names of one extension compete only with
     // each other, so what is unsettled only moves an entry between the names
@@ -224,8 +225,31 @@ std::optional<std::string> ShortNameFromNames(const std::string& parent, const s
     for (std::size_t i = 0; i < kept.size(); ++i) sources[i].program = kept[i].unsettled;
     std::vector<ShortName> asAll(sources.size());
     AssignShortNames(sources, asAll);
-    if (asAll[*own] != asNone[*own]) return std::nullopt;
-    return std::string(asNone[*own].View());
+    if (asAll[*own] == asNone[*own]) return EntryShortName{std::string(asNone[*own].View()), 0};
+    // Otherwise the unsettled ones among these are statted, as a whole read
+    // of the directory would: a regular file with an execute bit is a
+    // program, and an entry gone since the pass is left out.
+    std::size_t statted = 0, there = 0;
+    std::optional<std::size_t> ownThere;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ShortNameSource source = sources[i];
+        source.program = false;
+        if (kept[i].unsettled) {
+            ++statted;
+            const sys::Result<FollowedStatus> found = StatFollowing(dirFd, hostName(kept[i]));
+            if (!found.Ok() && (found.error == ENOENT || found.error == ENOTDIR)) continue;
+            source.program = found.Ok() && !found.value.brokenLink &&
+                             S_ISREG(found.value.status.st_mode) &&
+                             (found.value.status.st_mode & 0111) != 0;
+        }
+        if (i == *own) ownThere = there;
+        sources[there++] = source;
+    }
+    if (!ownThere) return std::nullopt; // gone itself
+    sources.resize(there);
+    std::vector<ShortName> assigned(sources.size());
+    AssignShortNames(sources, assigned);
+    return EntryShortName{std::string(assigned[*ownThere].View()), statted};
 }
 
 std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component) {
@@ -256,8 +280,8 @@ ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
     }
     // Most names come from the names of their initial alone; the statuses
     // are read only where a program among them could change this one.
-    if (std::optional<std::string> fromNames = ShortNameFromNames(parent, name))
-        return {std::move(*fromNames), {}};
+    if (std::optional<EntryShortName> named = ShortNameOfEntry(parent, name))
+        return {std::move(named->shortName), {}};
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return {std::string(e.shortName.View()), {}};

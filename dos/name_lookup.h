@@ -31,13 +31,20 @@ struct ComponentName {
 // program), from one read of its parent. A name that is a valid 8.3 name
 // keeps it without the parent's names being assigned, unless another entry
 // could claim it first (one whose name folds to it too, or a program's).
-// The 8.3 name of the entry `name` of `parent` from one read of its names,
-// with no status read: nullopt where the parent cannot be read or holds no
-// such entry, and where an entry that might be a program (a regular file, a
-// link or an unknown type without an extension of its own) could change the
-// name, by its ".EXE" or by the names it then no longer takes from others.
-// Otherwise exactly the name a whole read of the directory gives it.
-std::optional<std::string> ShortNameFromNames(const std::string& parent, const std::string& name);
+// The 8.3 name of an entry, and how many entries were statted for it.
+struct EntryShortName {
+    std::string shortName;
+    std::size_t statted = 0;
+};
+
+// The 8.3 name of the entry `name` of `parent` (exactly the name a whole read
+// of the directory gives it) from one read of its names: only the entries
+// that might be programs (a regular file, a link or an unknown type without
+// an extension of its own) and could change the name, by their ".EXE" or by
+// the names they then no longer take, are statted, and none where the name
+// is the same whether they are programs or not. nullopt where the parent
+// cannot be read or holds no such entry.
+std::optional<EntryShortName> ShortNameOfEntry(const std::string& parent, const std::string& name);
 
 ComponentName ShortNameIn(const std::string& parent, const std::string& name);
 

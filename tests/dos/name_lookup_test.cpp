@@ -50,7 +50,7 @@ std::string FullyAssigned(const std::string& dir, const std::string& name) {
     return "(missing)";
 }
 
-TEST(ShortNameFromNames, GivesTheWholeReadsNameOrLeavesItToTheStatuses) {
+TEST(ShortNameOfEntry, GivesTheWholeReadsNameStattingOnlyWhatCouldChangeIt) {
     struct Case {
         const char* what;
         std::vector<Entry> others;
@@ -177,17 +177,15 @@ TEST(ShortNameFromNames, GivesTheWholeReadsNameOrLeavesItToTheStatuses) {
         Make(dir, c.component);
         const std::string full = FullyAssigned(dir.path(), c.component.name);
         EXPECT_EQ(full, c.shortName);
-        const std::optional<std::string> fromNames =
-            ShortNameFromNames(dir.path(), c.component.name);
-        EXPECT_EQ(fromNames.has_value(), c.fromNamesAlone);
-        if (fromNames) {
-            EXPECT_EQ(*fromNames, full);
-        }
+        const std::optional<EntryShortName> named = ShortNameOfEntry(dir.path(), c.component.name);
+        ASSERT_TRUE(named.has_value());
+        EXPECT_EQ(named->shortName, full);
+        EXPECT_EQ(named->statted == 0, c.fromNamesAlone) << named->statted;
         EXPECT_EQ(ShortNameIn(dir.path(), c.component.name).shortName, full);
     }
 }
 
-TEST(ShortNameFromNames, AgreesWithTheWholeReadInMixedDirectoriesOfOneStem) {
+TEST(ShortNameOfEntry, AgreesWithTheWholeReadInMixedDirectoriesOfOneStem) {
     // Names that compete for the same aliases and valid names, of every kind.
     const char* const names[] = {
         "long name", "Long Name",     "LONG NAME",    "longname",      "LONGNAME",    "longna~1",
@@ -207,11 +205,10 @@ TEST(ShortNameFromNames, AgreesWithTheWholeReadInMixedDirectoriesOfOneStem) {
         for (const Entry& e : made) {
             SCOPED_TRACE(e.name);
             const std::string full = FullyAssigned(dir.path(), e.name);
-            if (const std::optional<std::string> fromNames =
-                    ShortNameFromNames(dir.path(), e.name)) {
-                ++fromNamesAlone;
-                EXPECT_EQ(*fromNames, full);
-            }
+            const std::optional<EntryShortName> named = ShortNameOfEntry(dir.path(), e.name);
+            ASSERT_TRUE(named.has_value());
+            EXPECT_EQ(named->shortName, full);
+            if (named->statted == 0) ++fromNamesAlone;
             // A path's components are directories (or the files they lead to).
             if (e.kind != Kind::program) {
                 EXPECT_EQ(ShortNameIn(dir.path(), e.name).shortName, full);
@@ -221,11 +218,11 @@ TEST(ShortNameFromNames, AgreesWithTheWholeReadInMixedDirectoriesOfOneStem) {
     EXPECT_GT(fromNamesAlone, 0); // the cheap path was taken, not only the read
 }
 
-TEST(ShortNameFromNames, LeavesAMissingEntryAndAnUnreadableDirectoryToTheRead) {
+TEST(ShortNameOfEntry, LeavesAMissingEntryAndAnUnreadableDirectoryToTheRead) {
     TempDir dir;
     dir.Dir("some long name");
-    EXPECT_EQ(ShortNameFromNames(dir.path(), "another long name"), std::nullopt);
-    EXPECT_EQ(ShortNameFromNames(dir / "missing", "some long name"), std::nullopt);
+    EXPECT_FALSE(ShortNameOfEntry(dir.path(), "another long name").has_value());
+    EXPECT_FALSE(ShortNameOfEntry(dir / "missing", "some long name").has_value());
 }
 
 } // namespace
