@@ -100,9 +100,13 @@ std::uint32_t TypeMode(unsigned char type) {
     return type == DT_UNKNOWN ? 0 : DTTOIF(type);
 }
 
+} // namespace
+
 bool IsProgram(mode_t mode) {
     return S_ISREG(mode) && (mode & 0111) != 0;
 }
+
+namespace {
 
 bool MayBeProgram(unsigned char type) {
     return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "common/system.h"
@@ -119,6 +120,10 @@ ForEachHostName(int dirFd,
 // and its user.DOSATTRIB counts as in a directory read.
 std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
                                        EntryDetail detail);
+
+// Whether an entry of this mode is shown as a program (a regular file with
+// an execute bit): one without an extension of its own gets ".EXE".
+bool IsProgram(mode_t mode);
 
 // dir + "/" + name without doubling the separator.
 std::string JoinHostPath(const std::string& dir, std::string_view name);

@@ -238,9 +238,8 @@ std::optional<EntryShortName> ShortNameOfEntry(const std::string& parent, const 
             ++statted;
             const sys::Result<FollowedStatus> found = StatFollowing(dirFd, hostName(kept[i]));
             if (!found.Ok() && (found.error == ENOENT || found.error == ENOTDIR)) continue;
-            source.program = found.Ok() && !found.value.brokenLink &&
-                             S_ISREG(found.value.status.st_mode) &&
-                             (found.value.status.st_mode & 0111) != 0;
+            source.program =
+                found.Ok() && !found.value.brokenLink && IsProgram(found.value.status.st_mode);
         }
         if (i == *own) ownThere = there;
         sources[there++] = source;
