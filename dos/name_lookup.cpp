@@ -268,9 +268,17 @@ std::optional<std::string> EntryNamed(const std::string& dir, std::string_view c
     return std::string(entry->hostName);
 }
 
-ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
+ComponentName ShortNameIn(const std::string& parent, const std::string& name, ComponentKind kind) {
     Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
-    if (own.lossless && IsValidShortName(own.text)) {
+    // An entry the path names is asked whether it is a program (one status
+    // read) before its valid name is taken as its own.
+    const auto program = [&] {
+        const sys::Result<struct stat> status = sys::Stat(JoinHostPath(parent, name).c_str());
+        return status.Ok() && IsProgram(status.value.st_mode);
+    };
+    const bool neverProgram =
+        kind == ComponentKind::directory || HasOwnExtension(name) || !program();
+    if (own.lossless && IsValidShortName(own.text) && neverProgram) {
         // Its valid name is its own unless another entry folds to it too
         // (a twin, or a missing name's other case) or a program claims it.
         const NameScan scan = ScanNames(parent, own.text);

@@ -27,10 +27,6 @@ struct ComponentName {
     sys::Status parentRead;
 };
 
-// The 8.3 name of one component of a host path (a directory, never a
-// program), from one read of its parent. A name that is a valid 8.3 name
-// keeps it without the parent's names being assigned, unless another entry
-// could claim it first (one whose name folds to it too, or a program's).
 // The 8.3 name of an entry, and how many entries were statted for it.
 struct EntryShortName {
     std::string shortName;
@@ -46,6 +42,17 @@ struct EntryShortName {
 // cannot be read or holds no such entry.
 std::optional<EntryShortName> ShortNameOfEntry(const std::string& parent, const std::string& name);
 
-ComponentName ShortNameIn(const std::string& parent, const std::string& name);
+// What a component of a host path may be: a directory on the way, or the
+// entry the path names, which may be a program (its 8.3 name then ends in
+// ".EXE" where it has no extension of its own).
+enum class ComponentKind { directory, anyEntry };
+
+// The 8.3 name of one component of a host path, from one read of its
+// parent. A name that is a valid 8.3 name keeps it without the parent's
+// names being assigned, unless another entry could claim it first (one whose
+// name folds to it too, or a program's) or, for any entry, it might be a
+// program itself.
+ComponentName ShortNameIn(const std::string& parent, const std::string& name,
+                          ComponentKind kind = ComponentKind::directory);
 
 } // namespace luma::dos
