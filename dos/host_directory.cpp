@@ -100,9 +100,13 @@ std::uint32_t TypeMode(unsigned char type) {
     return type == DT_UNKNOWN ? 0 : DTTOIF(type);
 }
 
+} // namespace
+
 bool IsProgram(mode_t mode) {
     return S_ISREG(mode) && (mode & 0111) != 0;
 }
+
+namespace {
 
 bool MayBeProgram(unsigned char type) {
     return type == DT_REG || type == DT_LNK || type == DT_UNKNOWN;
@@ -349,10 +353,12 @@ std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_
     return info;
 }
 
-sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each) {
+sys::Status
+ForEachHostName(int dirFd,
+                const std::function<void(std::string_view name, bool mayBeProgram)>& each) {
     EntryBatches batches(dirFd);
     while (const dirent64* entry = batches.Next()) {
-        if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name);
+        if (!IsDotOrDotDot(entry->d_name)) each(entry->d_name, MayBeProgram(entry->d_type));
     }
     return batches.Failure();
 }

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <sys/types.h>
 #include <vector>
 
 #include "common/system.h"
@@ -107,15 +108,22 @@ HostDirectory ReadHostDirectory(const std::string& hostDir, EntryDetail detail,
                                 DotEntries dots = DotEntries::leave, const StatusPlan& plan = {});
 
 // Calls `each` with every host name of an open directory ("." and ".."
-// left out) in one pass, with no status read and nothing kept; the failure
-// of a read that failed.
-sys::Status ForEachHostName(int dirFd, const std::function<void(std::string_view name)>& each);
+// left out) in one pass, with no status read and nothing kept, and whether
+// the pass's type leaves it open that the entry is a program (a regular
+// file, a link or an unknown type); the failure of a read that failed.
+sys::Status
+ForEachHostName(int dirFd,
+                const std::function<void(std::string_view name, bool mayBeProgram)>& each);
 
 // The attributes, size and (with Full) date of one host path (links
 // followed); nullopt when nothing is there. hostName decides the hidden bit,
 // and its user.DOSATTRIB counts as in a directory read.
 std::optional<EntryInfo> StatHostEntry(const std::string& hostPath, std::string_view hostName,
                                        EntryDetail detail);
+
+// Whether an entry of this mode is shown as a program (a regular file with
+// an execute bit): one without an extension of its own gets ".EXE".
+bool IsProgram(mode_t mode);
 
 // dir + "/" + name without doubling the separator.
 std::string JoinHostPath(const std::string& dir, std::string_view name);

@@ -61,12 +61,17 @@ std::string NormalHostPath(std::string_view path) {
 }
 
 // Calls `each` with every component of a normal host path below the
-// drive's mount point, and its 8.3 name from one read of its parent.
+// drive's mount point, and its 8.3 name from one read of its parent; the
+// last one is of `lastKind`, the others are directories.
 template <typename Each>
-void ForEachComponentBelow(const DriveInfo& drive, std::string_view normal, Each each) {
+void ForEachComponentBelow(const DriveInfo& drive, std::string_view normal, ComponentKind lastKind,
+                           Each each) {
     std::string dir = drive.mountPoint;
-    for (std::string& component : HostComponents(normal.substr(drive.mountPoint.size()))) {
-        ComponentName dos = ShortNameIn(dir, component);
+    std::vector<std::string> components = HostComponents(normal.substr(drive.mountPoint.size()));
+    for (std::size_t i = 0; i < components.size(); ++i) {
+        std::string& component = components[i];
+        const bool last = i + 1 == components.size();
+        ComponentName dos = ShortNameIn(dir, component, last ? lastKind : ComponentKind::directory);
         dir = JoinHostPath(dir, component);
         each(std::move(component), std::move(dos));
     }
@@ -114,11 +119,12 @@ HostView::Place HostView::PlaceOf(std::string_view hostPath) const {
     if (drive == nullptr) return place;
     place.drive = drive->letter;
     std::string dos;
-    ForEachComponentBelow(*drive, place.hostPath, [&](std::string, ComponentName name) {
-        place.components.push_back(std::move(name.shortName));
-        dos += '\\';
-        dos += place.components.back();
-    });
+    ForEachComponentBelow(*drive, place.hostPath, ComponentKind::directory,
+                          [&](std::string, ComponentName name) {
+                              place.components.push_back(std::move(name.shortName));
+                              dos += '\\';
+                              dos += place.components.back();
+                          });
     place.directory = dos.empty() ? "\\" : dos;
     return place;
 }
@@ -269,7 +275,8 @@ Location HostView::LocateHostPath(std::string_view hostPath, bool directory) con
     // directories on the way.
     std::vector<std::string> hostNames;
     std::vector<bool> parentRead;
-    ForEachComponentBelow(*drive, normal, [&](std::string hostName, ComponentName name) {
+    const ComponentKind lastKind = directory ? ComponentKind::directory : ComponentKind::anyEntry;
+    ForEachComponentBelow(*drive, normal, lastKind, [&](std::string hostName, ComponentName name) {
         hostNames.push_back(std::move(hostName));
         parentRead.push_back(name.parentRead.Ok());
         where.components.push_back(std::move(name.shortName));

@@ -9,6 +9,7 @@
 #include "common/cp437.h"
 #include "common/system.h"
 #include "dos/cp437.h"
+#include "dos/entry_status.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
 #include "dos/short_name.h"
@@ -140,7 +141,7 @@ NameScan ScanNames(const std::string& dir, std::string_view name) {
     // byte folds to its capital alone. The name without ".EXE" is the
     // shortest that counts.
     const std::size_t shortest = withoutExe.empty() ? name.size() : withoutExe.size();
-    scan.read = ForEachHostName(dirFd, [&](std::string_view other) {
+    scan.read = ForEachHostName(dirFd, [&](std::string_view other, bool) {
         if (other.size() < shortest || other.size() > 4 * name.size() || other.size() > NAME_BYTES)
             return;
         if (const auto first = static_cast<unsigned char>(other[0]);
@@ -168,6 +169,88 @@ HostDirectory EntriesLike(const std::string& dir, std::string_view cp437) {
 
 } // namespace
 
+std::optional<EntryShortName> ShortNameOfEntry(const std::string& parent, const std::string& name) {
+    const sys::Result<sys::FileDescriptor> opened =
+        sys::Open(parent.c_str(), O_RDONLY | O_DIRECTORY);
+    if (!opened.Ok()) return std::nullopt;
+    const int dirFd = opened.value.Get();
+    const char initial = ShortNameInitial(Utf8ToCp437Upper(name, InvalidBytes::lossy).text);
+    // The names that could change this one, each host name (with its NUL,
+    // for a status read) followed by its folded form in one buffer; views
+    // into it are made once it is whole.
+    struct Kept {
+        std::size_t at = 0, hostSize = 0, foldedSize = 0;
+        bool lossless = true;
+        bool unsettled = false; // might be a program: only its status tells
+    };
+    std::string names;
+    std::vector<Kept> kept;
+    std::size_t namesMet = 0;
+    std::optional<std::size_t> own;
+    const sys::Status read = ForEachHostName(dirFd, [&](std::string_view other, bool mayBeProgram) {
+        ++namesMet;
+        if (other.size() > NAME_BYTES) return; // no host name is longer
+        char folded[NAME_BYTES];
+        const Cp437Written written = Utf8ToCp437Upper(other, InvalidBytes::lossy, folded);
+        const std::string_view text(folded, written.size);
+        if (ShortNameInitial(text) != initial) return;
+        // Aliases are handed out in byte order of the host names: one after
+        // this name's changes it only by a valid name it keeps.
+        if (other > std::string_view(name) && !(written.lossless && IsValidShortName(text))) return;
+        if (other == name) own = kept.size();
+        kept.push_back({names.size(), other.size(), written.size, written.lossless,
+                        mayBeProgram && !HasOwnExtension(other)});
+        names.append(other).append(1, '\0').append(text);
+    });
+    if (!read.Ok() || !own || namesMet >= NAMES_FOR_ONE_INITIAL) return std::nullopt;
+    const auto hostName = [&](const Kept& k) { return names.data() + k.at; };
+    std::vector<ShortNameSource> sources;
+    sources.reserve(kept.size());
+    bool anyUnsettled = false;
+    for (const Kept& k : kept) {
+        const std::string_view folded(hostName(k) + k.hostSize + 1, k.foldedSize);
+        sources.push_back({{hostName(k), k.hostSize}, folded, k.lossless, false});
+        anyUnsettled = anyUnsettled || k.unsettled;
+    }
+    std::vector<ShortName> asNone(sources.size());
+    AssignShortNames(sources, asNone);
+    if (!anyUnsettled) return EntryShortName{std::string(asNone[*own].View()), 0};
+    // Every short name carries its extension, and a program without one of
+    // its own takes ".EXE": the names of one extension compete only with
+    // each other, so what is unsettled only moves an entry between the names
+    // without an extension and those with ".EXE". More entries among a
+    // name's competitors never give it a lower alias number, nor keep a
+    // valid name a twin took: where the name is the same with none of the
+    // unsettled entries a program and with all of them, every mix gives it.
+    for (std::size_t i = 0; i < kept.size(); ++i) sources[i].program = kept[i].unsettled;
+    std::vector<ShortName> asAll(sources.size());
+    AssignShortNames(sources, asAll);
+    if (asAll[*own] == asNone[*own]) return EntryShortName{std::string(asNone[*own].View()), 0};
+    // Otherwise the unsettled ones among these are statted, as a whole read
+    // of the directory would: a regular file with an execute bit is a
+    // program, and an entry gone since the pass is left out.
+    std::size_t statted = 0, there = 0;
+    std::optional<std::size_t> ownThere;
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        ShortNameSource source = sources[i];
+        source.program = false;
+        if (kept[i].unsettled) {
+            ++statted;
+            const sys::Result<FollowedStatus> found = StatFollowing(dirFd, hostName(kept[i]));
+            if (!found.Ok() && (found.error == ENOENT || found.error == ENOTDIR)) continue;
+            source.program =
+                found.Ok() && !found.value.brokenLink && IsProgram(found.value.status.st_mode);
+        }
+        if (i == *own) ownThere = there;
+        sources[there++] = source;
+    }
+    if (!ownThere) return std::nullopt; // gone itself
+    sources.resize(there);
+    std::vector<ShortName> assigned(sources.size());
+    AssignShortNames(sources, assigned);
+    return EntryShortName{std::string(assigned[*ownThere].View()), statted};
+}
+
 std::optional<std::string> EntryNamed(const std::string& dir, std::string_view component) {
     if (component.find('~') == std::string_view::npos) {
         NameScan scan = ScanNames(dir, component);
@@ -185,15 +268,27 @@ std::optional<std::string> EntryNamed(const std::string& dir, std::string_view c
     return std::string(entry->hostName);
 }
 
-ComponentName ShortNameIn(const std::string& parent, const std::string& name) {
+ComponentName ShortNameIn(const std::string& parent, const std::string& name, ComponentKind kind) {
     Cp437Text own = Utf8ToCp437Upper(name, InvalidBytes::lossy);
-    if (own.lossless && IsValidShortName(own.text)) {
+    // An entry the path names is asked whether it is a program (one status
+    // read) before its valid name is taken as its own.
+    const auto program = [&] {
+        const sys::Result<struct stat> status = sys::Stat(JoinHostPath(parent, name).c_str());
+        return status.Ok() && IsProgram(status.value.st_mode);
+    };
+    const bool neverProgram =
+        kind == ComponentKind::directory || HasOwnExtension(name) || !program();
+    if (own.lossless && IsValidShortName(own.text) && neverProgram) {
         // Its valid name is its own unless another entry folds to it too
         // (a twin, or a missing name's other case) or a program claims it.
         const NameScan scan = ScanNames(parent, own.text);
         const bool alone = scan.matches == 0 || (scan.matches == 1 && scan.match == name);
         if (!scan.read.Ok() || (alone && !scan.program)) return {std::move(own.text), scan.read};
     }
+    // Most names come from the names of their initial alone; the statuses
+    // are read only where a program among them could change this one.
+    if (std::optional<EntryShortName> named = ShortNameOfEntry(parent, name))
+        return {std::move(named->shortName), {}};
     const HostDirectory dir = EntriesLike(parent, own.text);
     for (const HostEntry& e : dir.entries) {
         if (e.hostName == name) return {std::string(e.shortName.View()), {}};

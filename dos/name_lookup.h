@@ -27,10 +27,32 @@ struct ComponentName {
     sys::Status parentRead;
 };
 
-// The 8.3 name of one component of a host path (a directory, never a
-// program), from one read of its parent. A name that is a valid 8.3 name
-// keeps it without the parent's names being assigned, unless another entry
-// could claim it first (one whose name folds to it too, or a program's).
-ComponentName ShortNameIn(const std::string& parent, const std::string& name);
+// The 8.3 name of an entry, and how many entries were statted for it.
+struct EntryShortName {
+    std::string shortName;
+    std::size_t statted = 0;
+};
+
+// The 8.3 name of the entry `name` of `parent` (exactly the name a whole read
+// of the directory gives it) from one read of its names: only the entries
+// that might be programs (a regular file, a link or an unknown type without
+// an extension of its own) and could change the name, by their ".EXE" or by
+// the names they then no longer take, are statted, and none where the name
+// is the same whether they are programs or not. nullopt where the parent
+// cannot be read or holds no such entry.
+std::optional<EntryShortName> ShortNameOfEntry(const std::string& parent, const std::string& name);
+
+// What a component of a host path may be: a directory on the way, or the
+// entry the path names, which may be a program (its 8.3 name then ends in
+// ".EXE" where it has no extension of its own).
+enum class ComponentKind { directory, anyEntry };
+
+// The 8.3 name of one component of a host path, from one read of its
+// parent. A name that is a valid 8.3 name keeps it without the parent's
+// names being assigned, unless another entry could claim it first (one whose
+// name folds to it too, or a program's) or, for any entry, it might be a
+// program itself.
+ComponentName ShortNameIn(const std::string& parent, const std::string& name,
+                          ComponentKind kind = ComponentKind::directory);
 
 } // namespace luma::dos

@@ -394,9 +394,9 @@ TEST_F(HostPathTest, AHostPathIsPlacedWhereItsDosPathLeads) {
             }
             if (!directory && resolved.hostDirectory) {
                 std::error_code ignored;
-                EXPECT_FALSE(std::filesystem::exists(
-                    *resolved.hostDirectory + "/" + std::string(resolved.LastComponent()),
-                    ignored));
+                EXPECT_FALSE(std::filesystem::exists(*resolved.hostDirectory + "/" +
+                                                         std::string(resolved.LastComponent()),
+                                                     ignored));
             }
         }
     }
@@ -408,6 +408,33 @@ TEST_F(HostPathTest, AHostPathIsPlacedWhereItsDosPathLeads) {
     ASSERT_TRUE(file.hostDirectory);
     EXPECT_EQ(*file.hostDirectory, tmp / "work/Data");
     EXPECT_EQ(file.LastComponent(), "LONGFI~1.TEX");
+}
+
+// The entry a host path names may be a program, whose 8.3 name (its
+// valid name too) then ends in ".EXE" unless it has an extension of its own,
+// as in a read of its directory.
+TEST_F(HostPathTest, AHostPathToAProgramEndsInItsExeName) {
+    struct Case {
+        const char* name;
+        mode_t mode;
+        const char* shortName;
+    };
+    const Case cases[] = {
+        {"tool", 0755, "TOOL.EXE"},
+        {"note", 0644, "NOTE"},
+        {"run.sh", 0755, "RUN.SH"},
+        {"longer tool", 0755, "LONGER~1.EXE"},
+    };
+    tmp.Dir("bin");
+    const HostView view = ViewIn(tmp.path());
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        tmp.File(std::string("bin/") + c.name, "#!/bin/sh\n", c.mode);
+        const Location entry = view.LocateHostEntry(tmp / (std::string("bin/") + c.name));
+        ASSERT_TRUE(entry.hostDirectory);
+        EXPECT_EQ(*entry.hostDirectory, tmp / "bin");
+        EXPECT_EQ(entry.LastComponent(), c.shortName);
+    }
 }
 
 // A directory on the way that cannot be read names none of its entries by a
