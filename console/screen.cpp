@@ -139,8 +139,8 @@ void Screen::Control(std::uint8_t ch) {
         writer_.CarriageReturn();
         break;
     case 0x0A:
-        model_.LineFeed();
-        model_.EraseToEndOfRow();
+        // A row that scrolled in is blank already.
+        if (!model_.LineFeed()) model_.EraseToEndOfRow();
         writer_.LineFeed(model_.CurrentAttribute());
         break;
     case 0x08:

@@ -274,13 +274,14 @@ std::string_view FirstText(const HostNameItem& item) {
     return FoldedName(item).substr(item.byExtension ? item.extensionStart : 0);
 }
 
-// Ties of the first text: in extension order with directories first the
-// name; in name order the 8.3 name (the order of the other layouts); last
-// the place before, so that the sort keeps the order of equal entries.
-bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
-                  bool directoriesFirst) {
-    if (a.file != b.file) return a.file < b.file;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+// Entries whose flag and first eight bytes are the same: the rest of the
+// first text; its ties in extension order with directories first the name;
+// in name order the 8.3 name (the order of the other layouts); last the
+// place before, so that the sort keeps the order of equal entries. Apart
+// from the comparison of the common case, which stays small enough to be
+// inlined into the sort.
+[[gnu::noinline]] bool HostNameTieLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
+                                       bool directoriesFirst) {
     if (const int first = CompareBytes(FirstText(a), FirstText(b)); first != 0) return first < 0;
     if (key == SortKey::extension && directoriesFirst && a.byExtension && b.byExtension) {
         if (const int name = CompareBytes(FoldedName(a), FoldedName(b)); name != 0) return name < 0;
@@ -292,6 +293,13 @@ bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
         if (x.low != y.low) return x.low < y.low;
     }
     return a.position < b.position;
+}
+
+bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
+                  bool directoriesFirst) {
+    if (a.file != b.file) return a.file < b.file;
+    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+    return HostNameTieLess(a, b, key, directoriesFirst);
 }
 
 } // namespace
