@@ -83,8 +83,13 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
 
 std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler) {
     const std::size_t n = 4 * filler.size();
-    for (std::size_t i = 0; i < n; i += filler.size())
-        std::memcpy(out + i, filler.data(), filler.size());
+    // The block's filler is one byte (or none): four of it in one store.
+    if (filler.size() == 1) {
+        std::memset(out, filler[0], 4);
+    } else {
+        for (std::size_t i = 0; i < n; i += filler.size())
+            std::memcpy(out + i, filler.data(), filler.size());
+    }
     constexpr struct {
         std::uint8_t bit;
         char letter;
