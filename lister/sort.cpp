@@ -257,7 +257,7 @@ int CompareBytes(std::string_view a, std::string_view b) {
 // first text's start (the name's, or in extension order a file's
 // extension's), its place in the table before.
 struct HostNameItem {
-    std::uint64_t prefix;
+    std::uint64_t prefix; // eight bytes of the first text, where the sort has got to
     const EntryRecord* record;
     const char* folded;
     std::uint32_t position;
@@ -274,14 +274,12 @@ std::string_view FirstText(const HostNameItem& item) {
     return FoldedName(item).substr(item.byExtension ? item.extensionStart : 0);
 }
 
-// Entries whose flag and first eight bytes are the same: the rest of the
-// first text; its ties in extension order with directories first the name;
-// in name order the 8.3 name (the order of the other layouts); last the
-// place before, so that the sort keeps the order of equal entries. Apart
-// from the comparison of the common case, which stays small enough to be
-// inlined into the sort.
-[[gnu::noinline]] bool HostNameTieLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
-                                       bool directoriesFirst) {
+// Entries whose first texts are the same: in extension order with
+// directories first the name; in name order the 8.3 name (the order of the
+// other layouts); last the place before, so that the sort keeps the order
+// of equal entries.
+bool HostNameTieLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
+                     bool directoriesFirst) {
     if (const int first = CompareBytes(FirstText(a), FirstText(b)); first != 0) return first < 0;
     if (key == SortKey::extension && directoriesFirst && a.byExtension && b.byExtension) {
         if (const int name = CompareBytes(FoldedName(a), FoldedName(b)); name != 0) return name < 0;
@@ -295,11 +293,39 @@ std::string_view FirstText(const HostNameItem& item) {
     return a.position < b.position;
 }
 
-bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
-                  bool directoriesFirst) {
-    if (a.file != b.file) return a.file < b.file;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
-    return HostNameTieLess(a, b, key, directoriesFirst);
+// Sorts items that share their flag and the first `depth` bytes of their
+// first text by the eight bytes after those, then each run that shares
+// these too by the next eight, and so on: names of one pattern, alike for
+// dozens of bytes, are compared eight bytes a step, never again from their
+// start. Items whose first texts are the same go by the ties' order.
+void SortHostNamesFrom(HostNameItem* first, HostNameItem* last, std::size_t depth, SortKey key,
+                       bool directoriesFirst) {
+    for (HostNameItem* item = first; item != last; ++item) {
+        const std::string_view text = FirstText(*item);
+        item->prefix = PrefixKey(text.substr(std::min(depth, text.size())));
+    }
+    std::sort(first, last, [](const HostNameItem& a, const HostNameItem& b) {
+        return a.file != b.file ? a.file < b.file : a.prefix < b.prefix;
+    });
+    constexpr std::size_t STEP = sizeof(HostNameItem::prefix);
+    for (HostNameItem* run = first; run != last;) {
+        HostNameItem* end = run + 1;
+        bool goesOn = FirstText(*run).size() > depth + STEP;
+        for (; end != last && end->file == run->file && end->prefix == run->prefix; ++end)
+            goesOn = goesOn || FirstText(*end).size() > depth + STEP;
+        if (end - run > 1) {
+            // Bytes alike up to here, zeros after a text's end: either some
+            // text goes on beyond these eight bytes, or all are the same.
+            if (goesOn) {
+                SortHostNamesFrom(run, end, depth + STEP, key, directoriesFirst);
+            } else {
+                std::sort(run, end, [=](const HostNameItem& a, const HostNameItem& b) {
+                    return HostNameTieLess(a, b, key, directoriesFirst);
+                });
+            }
+        }
+        run = end;
+    }
 }
 
 } // namespace
@@ -339,14 +365,11 @@ bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
             item.extensionStart =
                 static_cast<std::uint8_t>(host.size() - HostNameExtension(host).size());
         }
-        item.prefix = PrefixKey(FirstText(item));
         items[k] = item;
     }
     // Every key is whole (the place before last), so the sort needs no room
     // of its own and gives one order.
-    std::sort(items.get(), items.get() + n, [=](const HostNameItem& a, const HostNameItem& b) {
-        return HostNameLess(a, b, key, directoriesFirst);
-    });
+    SortHostNamesFrom(items.get(), items.get() + n, 0, key, directoriesFirst);
     for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
     return true;
 }
