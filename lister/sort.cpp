@@ -293,11 +293,35 @@ bool HostNameTieLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
     return a.position < b.position;
 }
 
+// How many bytes from `from` on every item's first text has in common with
+// the first item's, eight a step.
+std::size_t CommonStart(const HostNameItem* first, const HostNameItem* last, std::size_t from) {
+    const std::string_view model = FirstText(*first);
+    std::size_t common = model.size() - std::min(from, model.size());
+    for (const HostNameItem* item = first + 1; item != last && common > 0; ++item) {
+        const std::string_view text = FirstText(*item);
+        const std::size_t n = std::min(common, text.size() - std::min(from, text.size()));
+        std::size_t same = 0;
+        while (same + 8 <= n) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, model.data() + from + same, 8);
+            std::memcpy(&y, text.data() + from + same, 8);
+            if (x != y) break;
+            same += 8;
+        }
+        while (same < n && model[from + same] == text[from + same]) ++same;
+        common = same;
+    }
+    return common;
+}
+
 // Sorts items that share their flag and the first `depth` bytes of their
-// first text by the eight bytes after those, then each run that shares
-// these too by the next eight, and so on: names of one pattern, alike for
-// dozens of bytes, are compared eight bytes a step, never again from their
-// start. Items whose first texts are the same go by the ties' order.
+// first text by the eight bytes after those; each run that shares these
+// too is then sorted by the eight after the bytes its texts all share:
+// names of one pattern, alike for dozens of bytes, are not compared from
+// their start again and again. Items whose first texts are the same go by
+// the ties' order.
 void SortHostNamesFrom(HostNameItem* first, HostNameItem* last, std::size_t depth, SortKey key,
                        bool directoriesFirst) {
     for (HostNameItem* item = first; item != last; ++item) {
@@ -317,7 +341,9 @@ void SortHostNamesFrom(HostNameItem* first, HostNameItem* last, std::size_t dept
             // Bytes alike up to here, zeros after a text's end: either some
             // text goes on beyond these eight bytes, or all are the same.
             if (goesOn) {
-                SortHostNamesFrom(run, end, depth + STEP, key, directoriesFirst);
+                const std::size_t from = depth + STEP;
+                SortHostNamesFrom(run, end, from + CommonStart(run, end, from), key,
+                                  directoriesFirst);
             } else {
                 std::sort(run, end, [=](const HostNameItem& a, const HostNameItem& b) {
                     return HostNameTieLess(a, b, key, directoriesFirst);
