@@ -4,7 +4,6 @@
 #include <cstring>
 #include <optional>
 #include <string>
-#include <utility>
 
 #include "common/dos_error.h"
 #include "common/small_copy.h"
@@ -149,8 +148,8 @@ Attribute WriteEntry(console::Console& out, const EntryRecord& entry, const RunO
         SetColor(out, settings[attributeColor]);
         WriteRightAligned(out, attributes,
                           unread ? 0 : FormatAttributes(attributes, entry.attribute, filler),
-                          options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3,
-                          std::exchange(blankAfter, false));
+                          options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3, blankAfter);
+        return nameColor;
     }
     if (blankAfter) Write(out, " ");
     return nameColor;
