@@ -31,12 +31,14 @@ constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 constexpr std::int64_t FIRST_STAMP = DaysFromCivil(1980, 1, 1) * SECONDS_PER_DAY - MARGIN;
 constexpr std::int64_t END_STAMP = DaysFromCivil(2108, 1, 1) * SECONDS_PER_DAY + MARGIN;
 
-// Local seconds since 1970 (within the range above) packed. That range lies
-// years after 1970, whatever the zone's offset, so the whole conversion runs
-// on unsigned numbers, whose divisions by constants are a multiplication
-// each.
-static_assert(FIRST_STAMP > 2 * SECONDS_PER_DAY);
+// Local seconds since 1970 packed. A zone file may give any offset: what
+// lies outside the range above clamps, as its years would. The range lies
+// years after 1970, so the conversion runs on unsigned numbers, whose
+// divisions by constants are a multiplication each.
+static_assert(FIRST_STAMP > 0);
 std::uint32_t PackLocalSeconds(std::int64_t local) {
+    if (local < FIRST_STAMP) return PackDateTime(1979, 1, 1, 0, 0, 0);
+    if (local >= END_STAMP) return PackDateTime(2108, 1, 1, 0, 0, 0);
     const auto seconds = static_cast<std::uint64_t>(local);
     const auto second = static_cast<std::uint32_t>(seconds % SECONDS_PER_DAY);
     // Civil date of a day count (Howard Hinnant's algorithm), days counted
