@@ -54,8 +54,8 @@ void Screen::StartHeadless(int rows, int startRow, int columns) {
 }
 
 // Runs of glyphs go to the model and the terminal in one step each; a run
-// of plain ASCII (the common case) is copied as it is.
-void Screen::Write(std::string_view cp437) {
+// of plain ASCII is copied as it is.
+void Screen::WriteAny(std::string_view cp437) {
     const auto* p = reinterpret_cast<const std::uint8_t*>(cp437.data());
     const auto* end = p + cp437.size();
     while (p < end) {
@@ -139,8 +139,8 @@ void Screen::Control(std::uint8_t ch) {
         writer_.CarriageReturn();
         break;
     case 0x0A:
-        model_.LineFeed();
-        model_.EraseToEndOfRow();
+        // A row that scrolled in is blank already.
+        if (!model_.LineFeed()) model_.EraseToEndOfRow();
         writer_.LineFeed(model_.CurrentAttribute());
         break;
     case 0x08:

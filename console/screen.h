@@ -11,6 +11,7 @@
 #include <utility>
 
 #include "console/cell.h"
+#include "console/cp437.h"
 #include "console/keyboard.h"
 #include "console/screen_model.h"
 #include "console/terminal_writer.h"
@@ -78,7 +79,19 @@ class Screen {
 
     // Code page 437 bytes at the cursor in the current attribute; CR, LF,
     // BEL and BS act as controls, every other byte shows as its glyph.
-    void Write(std::string_view cp437);
+    void Write(std::string_view cp437) {
+        // The common case, a field of plain ASCII that fits on its line, in
+        // one step here; anything else goes round the general loop.
+        const auto* text = reinterpret_cast<const std::uint8_t*>(cp437.data());
+        const std::size_t n = cp437.size();
+        if (n != 0 && n <= static_cast<std::size_t>(model_.Width() - model_.Column()) &&
+            AllPlainAscii(text, n)) {
+            writer_.AsciiGlyphs(text, n, model_.CurrentAttribute());
+            model_.PutRun(text, static_cast<int>(n));
+            return;
+        }
+        WriteAny(cp437);
+    }
     // A character that code page 437 may lack, taking `cells` columns (1,
     // or 2 for a wide one), never a control. One that does not fit on the
     // line goes to the next (the column left blank), or is dropped while
@@ -148,6 +161,7 @@ class Screen {
     std::string_view PendingTerminalBytes() const { return writer_.Pending(); }
 
   private:
+    void WriteAny(std::string_view cp437);
     void Control(std::uint8_t ch);
     // Nothing but blanks from the cursor to the end of its row.
     bool RowBlankFromCursor() const;

@@ -131,11 +131,21 @@ class ScreenModel {
     std::string RowText(int row) const;
 
   private:
-    // n copies of one cell, four in each 16-byte store.
+    // n copies of one cell, four in each 16-byte store, sixteen a step (a
+    // row is filled in a few steps).
     static void FillWith(Cell* cell, std::size_t n, Cell value) {
-        Cell four[4] = {value, value, value, value};
+        std::uint32_t bits;
+        std::memcpy(&bits, &value, sizeof bits);
+        using Quad = std::uint32_t __attribute__((vector_size(16)));
+        const Quad four = Quad{} + bits;
         std::size_t i = 0;
-        for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(cell + i), four, sizeof four);
+        for (; i + 16 <= n; i += 16) {
+            std::memcpy(static_cast<void*>(cell + i), &four, sizeof four);
+            std::memcpy(static_cast<void*>(cell + i + 4), &four, sizeof four);
+            std::memcpy(static_cast<void*>(cell + i + 8), &four, sizeof four);
+            std::memcpy(static_cast<void*>(cell + i + 12), &four, sizeof four);
+        }
+        for (; i + 4 <= n; i += 4) std::memcpy(static_cast<void*>(cell + i), &four, sizeof four);
         for (; i < n; ++i) cell[i] = value;
     }
     // Cells of n characters in attribute a; eight or four at a time where

@@ -31,21 +31,27 @@ constexpr std::int64_t DaysFromCivil(std::int64_t y, unsigned m, unsigned d) {
 constexpr std::int64_t FIRST_STAMP = DaysFromCivil(1980, 1, 1) * SECONDS_PER_DAY - MARGIN;
 constexpr std::int64_t END_STAMP = DaysFromCivil(2108, 1, 1) * SECONDS_PER_DAY + MARGIN;
 
-// Local seconds since 1970 (within the range above) packed.
+// Local seconds since 1970 packed. A zone file may give any offset: what
+// lies outside the range above clamps, as its years would. The range lies
+// years after 1970, so the conversion runs on unsigned numbers, whose
+// divisions by constants are a multiplication each.
+static_assert(FIRST_STAMP > 0);
 std::uint32_t PackLocalSeconds(std::int64_t local) {
-    std::int64_t days = local / SECONDS_PER_DAY;
-    std::int64_t second = local % SECONDS_PER_DAY;
-    if (second < 0) second += SECONDS_PER_DAY, --days;
-    // Civil date of a day count (Howard Hinnant's algorithm).
-    days += 719468;
-    const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-    const unsigned doe = static_cast<unsigned>(days - era * 146097);
-    const unsigned yoe = (doe - doe / 1460 + doe / 36524 - doe / 146096) / 365;
-    const unsigned doy = doe - (365 * yoe + yoe / 4 - yoe / 100);
-    const unsigned mp = (5 * doy + 2) / 153;
-    const int day = static_cast<int>(doy - (153 * mp + 2) / 5 + 1);
-    const int month = static_cast<int>(mp < 10 ? mp + 3 : mp - 9);
-    const int year = static_cast<int>(static_cast<std::int64_t>(yoe) + era * 400 + (month <= 2));
+    if (local < FIRST_STAMP) return PackDateTime(1979, 1, 1, 0, 0, 0);
+    if (local >= END_STAMP) return PackDateTime(2108, 1, 1, 0, 0, 0);
+    const auto seconds = static_cast<std::uint64_t>(local);
+    const auto second = static_cast<std::uint32_t>(seconds % SECONDS_PER_DAY);
+    // Civil date of a day count (Howard Hinnant's algorithm), days counted
+    // from 0000-03-01.
+    const auto days = static_cast<std::uint32_t>(seconds / SECONDS_PER_DAY) + 719468u;
+    const std::uint32_t era = days / 146097u;
+    const std::uint32_t doe = days - era * 146097u;
+    const std::uint32_t yoe = (doe - doe / 1460u + doe / 36524u - doe / 146096u) / 365u;
+    const std::uint32_t doy = doe - (365u * yoe + yoe / 4u - yoe / 100u);
+    const std::uint32_t mp = (5u * doy + 2u) / 153u;
+    const int day = static_cast<int>(doy - (153u * mp + 2u) / 5u + 1u);
+    const int month = static_cast<int>(mp < 10u ? mp + 3u : mp - 9u);
+    const int year = static_cast<int>(yoe + era * 400u) + (month <= 2);
     const int s = static_cast<int>(second);
     return PackDateTime(year, month, day, s / 3600, s / 60 % 60, s % 60);
 }

@@ -82,14 +82,22 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
 }
 
 std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler) {
-    const std::size_t n = 4 * filler.size();
-    for (std::size_t i = 0; i < n; i += filler.size())
-        std::memcpy(out + i, filler.data(), filler.size());
     constexpr struct {
         std::uint8_t bit;
         char letter;
     } marks[] = {
         {ATTR_ARCHIVE, 'A'}, {ATTR_READ_ONLY, 'R'}, {ATTR_HIDDEN, 'H'}, {ATTR_SYSTEM, 'S'}};
+    // The block's filler is one byte (or none): each place its letter or it.
+    if (filler.size() == 1) {
+        const auto place = [&](std::size_t i) {
+            out[i] = (attribute & marks[i].bit) != 0 ? marks[i].letter : filler[0];
+        };
+        place(0), place(1), place(2), place(3);
+        return 4;
+    }
+    const std::size_t n = 4 * filler.size();
+    for (std::size_t i = 0; i < n; i += filler.size())
+        std::memcpy(out + i, filler.data(), filler.size());
     for (std::size_t i = 0; i < 4 && i < n; ++i)
         if ((attribute & marks[i].bit) != 0) out[i] = marks[i].letter;
     return n;

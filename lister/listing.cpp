@@ -50,18 +50,19 @@ void LineEnd(console::Console& out) {
     out.LineEnd();
 }
 
-// A text right-aligned with blanks in `width`, written in one step (a longer
-// text is written whole).
+// A text right-aligned with blanks in `width`, and a blank after it when
+// `blankAfter`, written in one step (a longer text is written whole).
 void WriteRightAligned(console::Console& out, const char* text, std::size_t length,
-                       std::size_t width) {
+                       std::size_t width, bool blankAfter = false) {
     if (length >= width) {
         Write(out, {text, length});
+        if (blankAfter) Write(out, " ");
         return;
     }
-    char field[RIGHT_ALIGNED_MAX];
-    std::memcpy(field, "        ", RIGHT_ALIGNED_MAX);
+    char field[RIGHT_ALIGNED_MAX + 1];
+    std::memcpy(field, "         ", sizeof field);
     CopySmall(field + (width - length), text, length);
-    Write(out, {field, width});
+    Write(out, {field, width + (blankAfter ? 1 : 0)});
 }
 
 // On a narrow screen the title keeps to the right edge, a column short of
@@ -91,15 +92,18 @@ void SetEntryColor(console::Console& out, const EntryRecord& entry, std::string_
 namespace {
 
 // Each text of an entry is built in place and written in one step per
-// colour: nothing is allocated per entry.
-void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOptions& options,
-                const SettingsBlock& settings, const ExtensionColorTable& extensionColors) {
+// colour: nothing is allocated per entry. `blankAfter` adds a blank in the
+// last field's colour, in the same step. Returns the colour of its name.
+Attribute WriteEntry(console::Console& out, const EntryRecord& entry, const RunOptions& options,
+                     const SettingsBlock& settings, const ExtensionColorTable& extensionColors,
+                     bool blankAfter) {
     const EntryName name = SplitEntryName(entry.Name());
     char nameField[NAME_FIELD];
     PadInto(nameField, name.base, 8, ' ');
     nameField[8] = ' ';
     PadInto(nameField + 9, name.extension, 3, ' ');
-    SetEntryColor(out, entry, name.extension, settings, extensionColors);
+    const Attribute nameColor = EntryColor(entry, name.extension, settings, extensionColors);
+    SetColor(out, nameColor);
     Write(out, {nameField, NAME_FIELD});
 
     const bool sixColumns = options.columns == 6;
@@ -144,8 +148,11 @@ void WriteEntry(console::Console& out, const EntryRecord& entry, const RunOption
         SetColor(out, settings[attributeColor]);
         WriteRightAligned(out, attributes,
                           unread ? 0 : FormatAttributes(attributes, entry.attribute, filler),
-                          options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3);
+                          options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3, blankAfter);
+        return nameColor;
     }
+    if (blankAfter) Write(out, " ");
+    return nameColor;
 }
 
 // A shown host name (see EscapeHostName): its runs of printable ASCII as
@@ -338,7 +345,10 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     for (std::size_t i = 0; i < table.entryCount; ++i) {
         if (i + AHEAD < table.entryCount) __builtin_prefetch(table.entries[i + AHEAD]);
         const EntryRecord& entry = table[i];
-        WriteEntry(out, entry, options, settings, extensionColors);
+        // The blank before a long name in the attributes' colour: a name's
+        // background starts with the name.
+        const Attribute nameColor = WriteEntry(out, entry, options, settings, extensionColors,
+                                               options.longNames && !longNameRows.ownRow);
         totalSize += entry.size;
         if (options.longNames) {
             if (longNameRows.ownRow) {
@@ -348,11 +358,7 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
                 if (!PageBreakCheck(run))
                     return out.Failed() ? Outcome::writeFailed : Outcome::quit;
             }
-            // The blank in the attributes' colour: a name's background starts
-            // with the name.
-            if (!longNameRows.ownRow) Write(out, " ");
-            SetEntryColor(out, entry, SplitEntryName(entry.Name()).extension, settings,
-                          extensionColors);
+            SetColor(out, nameColor);
             WriteLongNameName(out, entry, longNameRows);
         }
         SetColor(out, settings[boxBorderColor]);

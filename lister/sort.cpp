@@ -257,7 +257,7 @@ int CompareBytes(std::string_view a, std::string_view b) {
 // first text's start (the name's, or in extension order a file's
 // extension's), its place in the table before.
 struct HostNameItem {
-    std::uint64_t prefix;
+    std::uint64_t prefix; // eight bytes of the first text, where the sort has got to
     const EntryRecord* record;
     const char* folded;
     std::uint32_t position;
@@ -274,13 +274,12 @@ std::string_view FirstText(const HostNameItem& item) {
     return FoldedName(item).substr(item.byExtension ? item.extensionStart : 0);
 }
 
-// Ties of the first text: in extension order with directories first the
-// name; in name order the 8.3 name (the order of the other layouts); last
-// the place before, so that the sort keeps the order of equal entries.
-bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
-                  bool directoriesFirst) {
-    if (a.file != b.file) return a.file < b.file;
-    if (a.prefix != b.prefix) return a.prefix < b.prefix;
+// Entries whose first texts are the same: in extension order with
+// directories first the name; in name order the 8.3 name (the order of the
+// other layouts); last the place before, so that the sort keeps the order
+// of equal entries.
+bool HostNameTieLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
+                     bool directoriesFirst) {
     if (const int first = CompareBytes(FirstText(a), FirstText(b)); first != 0) return first < 0;
     if (key == SortKey::extension && directoriesFirst && a.byExtension && b.byExtension) {
         if (const int name = CompareBytes(FoldedName(a), FoldedName(b)); name != 0) return name < 0;
@@ -292,6 +291,67 @@ bool HostNameLess(const HostNameItem& a, const HostNameItem& b, SortKey key,
         if (x.low != y.low) return x.low < y.low;
     }
     return a.position < b.position;
+}
+
+// How many bytes from `from` on every item's first text has in common with
+// the first item's, eight a step.
+std::size_t CommonStart(const HostNameItem* first, const HostNameItem* last, std::size_t from) {
+    const std::string_view model = FirstText(*first);
+    std::size_t common = model.size() - std::min(from, model.size());
+    for (const HostNameItem* item = first + 1; item != last && common > 0; ++item) {
+        const std::string_view text = FirstText(*item);
+        const std::size_t n = std::min(common, text.size() - std::min(from, text.size()));
+        std::size_t same = 0;
+        while (same + 8 <= n) {
+            std::uint64_t x;
+            std::uint64_t y;
+            std::memcpy(&x, model.data() + from + same, 8);
+            std::memcpy(&y, text.data() + from + same, 8);
+            if (x != y) break;
+            same += 8;
+        }
+        while (same < n && model[from + same] == text[from + same]) ++same;
+        common = same;
+    }
+    return common;
+}
+
+// Sorts items that share their flag and the first `depth` bytes of their
+// first text by the eight bytes after those; each run that shares these
+// too is then sorted by the eight after the bytes its texts all share:
+// names of one pattern, alike for dozens of bytes, are not compared from
+// their start again and again. Items whose first texts are the same go by
+// the ties' order.
+void SortHostNamesFrom(HostNameItem* first, HostNameItem* last, std::size_t depth, SortKey key,
+                       bool directoriesFirst) {
+    for (HostNameItem* item = first; item != last; ++item) {
+        const std::string_view text = FirstText(*item);
+        item->prefix = PrefixKey(text.substr(std::min(depth, text.size())));
+    }
+    std::sort(first, last, [](const HostNameItem& a, const HostNameItem& b) {
+        return a.file != b.file ? a.file < b.file : a.prefix < b.prefix;
+    });
+    constexpr std::size_t STEP = sizeof(HostNameItem::prefix);
+    for (HostNameItem* run = first; run != last;) {
+        HostNameItem* end = run + 1;
+        bool goesOn = FirstText(*run).size() > depth + STEP;
+        for (; end != last && end->file == run->file && end->prefix == run->prefix; ++end)
+            goesOn = goesOn || FirstText(*end).size() > depth + STEP;
+        if (end - run > 1) {
+            // Bytes alike up to here, zeros after a text's end: either some
+            // text goes on beyond these eight bytes, or all are the same.
+            if (goesOn) {
+                const std::size_t from = depth + STEP;
+                SortHostNamesFrom(run, end, from + CommonStart(run, end, from), key,
+                                  directoriesFirst);
+            } else {
+                std::sort(run, end, [=](const HostNameItem& a, const HostNameItem& b) {
+                    return HostNameTieLess(a, b, key, directoriesFirst);
+                });
+            }
+        }
+        run = end;
+    }
 }
 
 } // namespace
@@ -331,14 +391,11 @@ bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
             item.extensionStart =
                 static_cast<std::uint8_t>(host.size() - HostNameExtension(host).size());
         }
-        item.prefix = PrefixKey(FirstText(item));
         items[k] = item;
     }
     // Every key is whole (the place before last), so the sort needs no room
     // of its own and gives one order.
-    std::sort(items.get(), items.get() + n, [=](const HostNameItem& a, const HostNameItem& b) {
-        return HostNameLess(a, b, key, directoriesFirst);
-    });
+    SortHostNamesFrom(items.get(), items.get() + n, 0, key, directoriesFirst);
     for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
     return true;
 }

@@ -1,10 +1,13 @@
 #include "dos/local_time.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <optional>
 #include <sstream>
 #include <string>
+
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -207,6 +210,42 @@ TEST(LocalTimeZone, ClampsOutsideTheDosYears) {
     EXPECT_EQ(zone.Pack(-(static_cast<std::time_t>(1) << 40)), PackDateTime(1980, 1, 1, 0, 0, 0));
     for (std::time_t t : {newYear - 1, newYear + 2, end - 2, end})
         EXPECT_EQ(zone.Pack(t), Reference(t));
+}
+
+// A zone file of one type, no transitions, and the UTC offset given.
+std::string OneOffsetZone(std::int32_t offset) {
+    std::string block = "TZif2" + std::string(15, '\0');
+    const auto big = [&block](std::uint32_t value) {
+        for (int shift = 24; shift >= 0; shift -= 8)
+            block += static_cast<char>((value >> shift) & 0xFF);
+    };
+    for (std::uint32_t count : {0u, 0u, 0u, 0u, 1u, 4u}) big(count); // one type, "ABC"
+    big(static_cast<std::uint32_t>(offset));
+    block += std::string("\0\0ABC\0", 6);
+    return block + block + "\n<ABC>\n"; // the 32-bit block, the 64-bit one, the footer
+}
+
+// The C library applies whatever offset a zone file gives, decades too:
+// stamps it takes outside the DOS years clamp as localtime_r's do.
+TEST(LocalTimeZone, AnOffsetOfDecadesClampsAsLocaltimeDoes) {
+    const std::string path =
+        ::testing::TempDir() + "luma_offset_" + std::to_string(::getpid()) + ".tz";
+    for (const std::int32_t offset : {-1500000000, 1500000000}) {
+        const std::string bytes = OneOffsetZone(offset);
+        {
+            std::ofstream out(path, std::ios::binary);
+            out << bytes;
+        }
+        ScopedTz tz(":" + path);
+        if (OffsetAt(400000000) != offset) GTEST_SKIP() << "the C library refuses the offset";
+        LocalTimeZone zone(bytes);
+        // The first stamp of a period goes to localtime_r, the rest are
+        // converted here.
+        for (const std::time_t t : {400000000LL, 450000000LL, 2000000000LL, 4000000000LL})
+            EXPECT_EQ(zone.Pack(t), Reference(t)) << offset << " at " << t;
+        EXPECT_TRUE(zone.KnowsPeriods()) << offset;
+    }
+    std::remove(path.c_str());
 }
 
 } // namespace

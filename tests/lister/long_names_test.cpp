@@ -241,13 +241,11 @@ std::string Lowered(std::string_view text) {
     return lowered;
 }
 
-} // namespace
-
-TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
+// Host names of two parts each, in twenty rounds of forty entries, sorted
+// by name and by extension, with and without directories first, against
+// the reference order.
+void ExpectThePlainSortOfTheHostNames(const std::vector<std::string>& parts) {
     std::mt19937 random(25);
-    const std::vector<std::string> parts = {"a",        "B",     "readme", "README", "Zeta",
-                                            "zeta",     "b.TXT", "a.txt",  ".x",     "日本",
-                                            "x.tar.gz", "X.GZ",  "ä",      "é"};
     for (int round = 0; round < 20; ++round) {
         EntryFixture fixture({});
         std::vector<std::string> hosts;
@@ -292,6 +290,22 @@ TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
             }
         }
     }
+}
+
+} // namespace
+
+TEST(LongNamesOrder, NameAndExtensionOrdersFollowAPlainSortOfTheHostNames) {
+    ExpectThePlainSortOfTheHostNames({"a", "B", "readme", "README", "Zeta", "zeta", "b.TXT",
+                                      "a.txt", ".x", "日本", "x.tar.gz", "X.GZ", "ä", "é"});
+}
+
+// Names of one pattern, alike for dozens of bytes and ending on either side
+// of every eighth byte, are ordered by all of their bytes.
+TEST(LongNamesOrder, NamesAlikeForManyBytesFollowThePlainSortToo) {
+    ExpectThePlainSortOfTheHostNames({"Some Long Mixed Case Name number 0",
+                                      "some long mixed case name number 0", "Some Long Mixed Case",
+                                      "some long mixed case nam", "1234567", "12345678",
+                                      "123456789", "7.txt", "7.TXT", "ä.cpp"});
 }
 
 // Letters beyond ASCII fold too: Latin-1, Latin Extended-A, Greek and
