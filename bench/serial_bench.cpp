@@ -80,20 +80,33 @@ std::vector<std::string> HostNames(NameSet set, std::size_t count) {
     return HostNames(count);
 }
 
+// The names lie one after another in directory order, host name and then its
+// folded form, as the directory reader keeps them.
 struct Directory {
-    std::vector<std::string> hostNames;
-    std::vector<dos::Cp437Text> folded;
+    std::string text;
     std::vector<dos::ShortNameSource> sources;
 };
 
 std::unique_ptr<Directory> MakeDirectory(std::size_t count, NameSet set = NameSet::mixed) {
     auto d = std::make_unique<Directory>();
-    d->hostNames = HostNames(set, count);
-    for (const std::string& name : d->hostNames)
-        d->folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::lossy));
-    for (std::size_t i = 0; i < count; ++i)
-        d->sources.push_back({d->hostNames[i], d->folded[i].text, d->folded[i].lossless,
-                              d->folded[i].text.ends_with(".EXE")});
+    const std::vector<std::string> hostNames = HostNames(set, count);
+    std::vector<dos::Cp437Text> folded;
+    std::size_t bytes = 0;
+    for (const std::string& name : hostNames) {
+        folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::lossy));
+        bytes += name.size() + folded.back().text.size();
+    }
+    d->text.reserve(bytes); // never moved, so the views stay
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = d->text.size();
+        d->text += hostNames[i];
+        d->text += folded[i].text;
+        const std::string_view all(d->text);
+        const std::string_view folding =
+            all.substr(at + hostNames[i].size(), folded[i].text.size());
+        d->sources.push_back({all.substr(at, hostNames[i].size()), folding, folded[i].lossless,
+                              folding.ends_with(".EXE")});
+    }
     return d;
 }
 
