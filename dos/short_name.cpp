@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <bit>
+#include <memory>
 #include <utility>
 
 #include "dos/cp437.h"
@@ -96,9 +97,9 @@ class NameTable {
 
 // What an alias is made of: base and extension, each cleaned.
 struct AliasParts {
-    char base[ALIAS_BASE];
+    char base[ALIAS_BASE] = {}; // unused bytes zero, so that parts compare whole
     std::size_t baseSize = 0;
-    char extension[EXTENSION_WIDTH];
+    char extension[EXTENSION_WIDTH] = {};
     std::size_t extensionSize = 0;
 };
 
@@ -132,6 +133,12 @@ AliasParts AliasPartsOf(std::string_view cp437, bool program) {
         parts.extensionSize = 3;
     }
     return parts;
+}
+
+bool SameParts(const AliasParts& a, const AliasParts& b) {
+    return a.baseSize == b.baseSize && a.extensionSize == b.extensionSize &&
+           std::memcmp(a.base, b.base, sizeof a.base) == 0 &&
+           std::memcmp(a.extension, b.extension, sizeof a.extension) == 0;
 }
 
 // The key that numbers aliases: base "." extension.
@@ -464,10 +471,15 @@ void AssignAliases(std::span<const ShortNameSource> sources, std::span<ShortName
     NameTable stemTable(std::min<std::size_t>(count, 1024), count);
     std::vector<ShortName> stemKeys;
     std::vector<AliasStem> stems;
-    std::vector<std::uint32_t> stemOf(count);
+    const std::unique_ptr<std::uint32_t[]> stemOf(new std::uint32_t[count]);
     for (std::size_t p = 0; p < count; ++p) {
         const ShortNameSource& s = sources[unnamed[p]];
         const AliasParts parts = AliasPartsOf(s.cp437, s.program);
+        // Names of one stem often come one after another.
+        if (p > 0 && SameParts(parts, stems[stemOf[p - 1]].parts)) {
+            stemOf[p] = stemOf[p - 1];
+            continue;
+        }
         const ShortName key = AliasKey(parts);
         if (stemTable.Full(stemKeys.size())) stemTable.Grow(stemKeys.data(), stemKeys.size());
         NameTable::Slot slot = stemTable.Find(key, stemKeys.data());
@@ -490,14 +502,18 @@ void AssignAliases(std::span<const ShortNameSource> sources, std::span<ShortName
 
     // Numbers in byte order of the host names, then the aliases in
     // directory order.
-    std::vector<std::uint32_t> numbers(count);
+    // Every element is written before it is read: none is cleared first.
+    const std::unique_ptr<std::uint32_t[]> numbers(new std::uint32_t[count]);
     {
-        std::vector<ByHostName> order(count), scratch(count);
+        const std::unique_ptr<ByHostName[]> order(new ByHostName[count]);
+        const std::unique_ptr<ByHostName[]> scratch(new ByHostName[count]);
         for (std::size_t p = 0; p < count; ++p)
             order[p] = {0, static_cast<std::uint32_t>(p), stemOf[p]};
-        SortFrom(order, scratch, {sources, unnamed}, 0);
-        for (const ByHostName& item : order)
+        SortFrom({order.get(), count}, {scratch.get(), count}, {sources, unnamed}, 0);
+        for (std::size_t k = 0; k < count; ++k) {
+            const ByHostName& item = order[k];
             numbers[item.position] = TakeFreeNumber(stems[item.stem], groups, taken);
+        }
     }
     for (std::size_t p = 0; p < count; ++p)
         names[unnamed[p]] = Alias(stems[stemOf[p]].parts, numbers[p]);
