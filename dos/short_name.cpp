@@ -98,9 +98,9 @@ class NameTable {
 // What an alias is made of: base and extension, each cleaned.
 struct AliasParts {
     char base[ALIAS_BASE] = {}; // unused bytes zero, so that parts compare whole
-    std::size_t baseSize = 0;
+    std::uint8_t baseSize = 0;
     char extension[EXTENSION_WIDTH] = {};
-    std::size_t extensionSize = 0;
+    std::uint8_t extensionSize = 0;
 };
 
 char Clean(char c) {
@@ -155,7 +155,7 @@ ShortName AliasKey(const AliasParts& parts) {
 // `digits` digits: so many that they fit in 8.
 std::size_t AliasKeep(const AliasParts& parts, std::size_t digits) {
     const std::size_t tail = 1 + digits;
-    return tail >= BASE_WIDTH ? 0 : std::min(parts.baseSize, BASE_WIDTH - tail);
+    return tail >= BASE_WIDTH ? 0 : std::min<std::size_t>(parts.baseSize, BASE_WIDTH - tail);
 }
 
 // base cut so that base, "~" and the number fit in 8 characters.
@@ -268,10 +268,15 @@ std::uint64_t WordAt(std::string_view text, std::size_t at) {
     return word;
 }
 
+// 12 bytes, not 16: a directory of 100,000 long names sorts two arrays of them.
 struct ByHostName {
-    std::uint64_t word;     // the host name's bytes at the depth sorted on
-    std::uint32_t position; // among the entries given aliases, in directory order
-    std::uint32_t stem;     // of the alias
+    std::uint32_t wordHigh, wordLow; // the host name's bytes at the depth sorted on
+    std::uint32_t position;          // among the entries given aliases, in directory order
+    std::uint64_t Word() const { return std::uint64_t{wordHigh} << 32 | wordLow; }
+    void SetWord(std::uint64_t word) {
+        wordHigh = static_cast<std::uint32_t>(word >> 32);
+        wordLow = static_cast<std::uint32_t>(word);
+    }
 };
 
 // The host names of the entries given aliases, by position.
@@ -291,23 +296,24 @@ void SortWords(std::span<ByHostName> items, std::span<ByHostName> scratch) {
     const std::size_t count = items.size();
     if (count < RADIX_FROM) {
         std::sort(items.begin(), items.end(), [](const ByHostName& a, const ByHostName& b) {
-            return a.word != b.word ? a.word < b.word : a.position < b.position;
+            return a.Word() != b.Word() ? a.Word() < b.Word() : a.position < b.position;
         });
         return;
     }
     std::array<std::array<std::uint32_t, 256>, 8> counts{};
     for (const ByHostName& item : items) {
-        for (unsigned b = 0; b < 8; ++b) ++counts[b][item.word >> (8 * b) & 0xFF];
+        const std::uint64_t word = item.Word();
+        for (unsigned b = 0; b < 8; ++b) ++counts[b][word >> (8 * b) & 0xFF];
     }
     ByHostName* from = items.data();
     ByHostName* to = scratch.data();
     for (unsigned b = 0; b < 8; ++b) {
         std::array<std::uint32_t, 256>& bucket = counts[b];
-        if (bucket[items[0].word >> (8 * b) & 0xFF] == count) continue; // one value: no move
+        if (bucket[items[0].Word() >> (8 * b) & 0xFF] == count) continue; // one value: no move
         std::uint32_t start = 0;
         for (std::uint32_t& n : bucket) start += std::exchange(n, start);
         for (std::size_t k = 0; k < count; ++k)
-            to[bucket[from[k].word >> (8 * b) & 0xFF]++] = from[k];
+            to[bucket[from[k].Word() >> (8 * b) & 0xFF]++] = from[k];
         std::swap(from, to);
     }
     if (from != items.data()) std::copy(from, from + count, items.data());
@@ -322,12 +328,12 @@ void SortWords(std::span<ByHostName> items, std::span<ByHostName> scratch) {
 // in directory order.
 void SortFrom(std::span<ByHostName> items, std::span<ByHostName> scratch,
               const UnnamedHostNames& names, std::size_t depth) {
-    for (ByHostName& item : items) item.word = WordAt(names[item.position], depth);
+    for (ByHostName& item : items) item.SetWord(WordAt(names[item.position], depth));
     SortWords(items, scratch);
     const std::size_t next = depth + 8;
     for (std::size_t first = 0; first < items.size();) {
         std::size_t last = first + 1;
-        while (last < items.size() && items[last].word == items[first].word) ++last;
+        while (last < items.size() && items[last].Word() == items[first].Word()) ++last;
         if (last - first > 1) {
             // The names that end here are equal up to their length (zero bytes
             // of a longer name aside): shorter first, and all before the names
@@ -502,19 +508,20 @@ void AssignAliases(std::span<const ShortNameSource> sources, std::span<ShortName
 
     // Numbers in byte order of the host names, then the aliases in
     // directory order.
-    // Every element is written before it is read: none is cleared first.
-    const std::unique_ptr<std::uint32_t[]> numbers(new std::uint32_t[count]);
+    // Every element is written before it is read: none is cleared first. The
+    // sort's second array is let go before the numbers take their room.
+    std::unique_ptr<ByHostName[]> order(new ByHostName[count]);
     {
-        const std::unique_ptr<ByHostName[]> order(new ByHostName[count]);
         const std::unique_ptr<ByHostName[]> scratch(new ByHostName[count]);
-        for (std::size_t p = 0; p < count; ++p)
-            order[p] = {0, static_cast<std::uint32_t>(p), stemOf[p]};
+        for (std::size_t p = 0; p < count; ++p) order[p].position = static_cast<std::uint32_t>(p);
         SortFrom({order.get(), count}, {scratch.get(), count}, {sources, unnamed}, 0);
-        for (std::size_t k = 0; k < count; ++k) {
-            const ByHostName& item = order[k];
-            numbers[item.position] = TakeFreeNumber(stems[item.stem], groups, taken);
-        }
     }
+    const std::unique_ptr<std::uint32_t[]> numbers(new std::uint32_t[count]);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::uint32_t p = order[k].position;
+        numbers[p] = TakeFreeNumber(stems[stemOf[p]], groups, taken);
+    }
+    order.reset();
     for (std::size_t p = 0; p < count; ++p)
         names[unnamed[p]] = Alias(stems[stemOf[p]].parts, numbers[p]);
 }
