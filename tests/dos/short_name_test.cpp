@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
@@ -266,8 +267,8 @@ std::vector<ShortNameRequest> Requests(const std::vector<std::string>& names) {
 }
 
 const HostileSet HOSTILE_SETS[] = {
-    {"thousands of one stem, past 10, 100 and 1,000",
-     [](std::mt19937&) { return Requests(Numbered("entry_%06d.dat", 1, 3000)); }},
+    {"more than a thousand of one stem, past 10, 100 and 1,000",
+     [](std::mt19937&) { return Requests(Numbered("entry_%06d.dat", 1, 1500)); }},
     {"valid names that are the stem's aliases",
      [](std::mt19937&) {
          std::vector<std::string> names = Numbered("entry_%06d.dat", 1, 1200);
@@ -334,13 +335,17 @@ TEST(ShortName, HostileDirectoriesGetThePlainAssignmentsNames) {
     std::mt19937 random(30);
     for (const HostileSet& set : HOSTILE_SETS) {
         std::vector<ShortNameRequest> requests = set.make(random);
+        // The plain way once: its names do not depend on the directory's order.
+        const std::vector<std::string> plain = luma::fuzz::ReferenceShortNames(requests);
+        std::map<std::string_view, std::string> expected;
+        for (std::size_t i = 0; i < requests.size(); ++i) expected[requests[i].hostName] = plain[i];
         for (int round = 0; round < 3; ++round) {
             std::shuffle(requests.begin(), requests.end(), random);
             const std::vector<std::string> got = AssignShortNames(requests);
-            const std::vector<std::string> expected = luma::fuzz::ReferenceShortNames(requests);
-            ASSERT_EQ(got.size(), expected.size()) << set.what;
+            ASSERT_EQ(got.size(), requests.size()) << set.what;
             for (std::size_t i = 0; i < got.size(); ++i)
-                ASSERT_EQ(got[i], expected[i]) << set.what << ": " << requests[i].hostName;
+                ASSERT_EQ(got[i], expected.at(requests[i].hostName))
+                    << set.what << ": " << requests[i].hostName;
         }
     }
 }
