@@ -507,9 +507,9 @@ void AssignAliases(std::span<const ShortNameSource> sources, std::span<ShortName
     }
 
     // Numbers in byte order of the host names, then the aliases in
-    // directory order.
-    // Every element is written before it is read: none is cleared first. The
-    // sort's second array is let go before the numbers take their room.
+    // directory order. Every element of these arrays is written before it is
+    // read, so none is cleared first, and the sort's second array is let go
+    // before the numbers take their room.
     std::unique_ptr<ByHostName[]> order(new ByHostName[count]);
     {
         const std::unique_ptr<ByHostName[]> scratch(new ByHostName[count]);
