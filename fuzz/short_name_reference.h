@@ -1,13 +1,16 @@
 // The 8.3 names of a directory worked out the long, plain way, for the checks
 // of the fast assignment (tests and fuzz program): every name sorted as a
-// string, one set of every name taken, each alias's number probed from 1.
+// string, one set of every name taken, each alias's number probed one after
+// another from the last one its base and extension were given (every number
+// below that is taken, and a name once taken stays taken).
 #pragma once
 
 #include <algorithm>
 #include <cstddef>
-#include <set>
+#include <map>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/cp437.h"
@@ -48,29 +51,31 @@ ReferenceShortNames(const std::vector<dos::ShortNameRequest>& entries) {
     std::vector<std::size_t> order(entries.size());
     for (std::size_t i = 0; i < order.size(); ++i) order[i] = i;
     std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        return std::string(entries[a].hostName) < std::string(entries[b].hostName);
+        return entries[a].hostName < entries[b].hostName; // bytes as unsigned, as memcmp
     });
     std::vector<std::string> names(entries.size());
-    std::set<std::string> taken;
+    std::unordered_set<std::string> taken;
     std::vector<std::size_t> unnamed;
     // Valid names first, the first in byte order keeping a name claimed twice.
+    std::vector<dos::Cp437Text> folded(entries.size());
+    for (std::size_t i = 0; i < entries.size(); ++i)
+        folded[i] = dos::Utf8ToCp437Upper(entries[i].hostName, dos::InvalidBytes::lossy);
     for (std::size_t i : order) {
-        const dos::Cp437Text folded =
-            dos::Utf8ToCp437Upper(entries[i].hostName, dos::InvalidBytes::lossy);
-        std::string name = folded.text;
+        std::string name = folded[i].text;
         if (entries[i].program && name.find('.') == std::string::npos) name += ".EXE";
-        if (folded.lossless && dos::IsValidShortName(folded.text) && taken.insert(name).second)
+        if (folded[i].lossless && dos::IsValidShortName(folded[i].text) &&
+            taken.insert(name).second)
             names[i] = name;
         else
             unnamed.push_back(i);
     }
     // Then each other name the first free alias, in byte order.
+    std::map<std::string, unsigned> lastNumber; // by base "." extension
     for (std::size_t i : unnamed) {
-        const dos::Cp437Text folded =
-            dos::Utf8ToCp437Upper(entries[i].hostName, dos::InvalidBytes::lossy);
         std::string base, extension;
-        ReferenceAliasStem(folded.text, entries[i].program, base, extension);
-        for (unsigned number = 1;; ++number) {
+        ReferenceAliasStem(folded[i].text, entries[i].program, base, extension);
+        unsigned& last = lastNumber[base + "." + extension];
+        for (unsigned number = last + 1;; ++number) {
             const std::string digits = std::to_string(number);
             const std::size_t keep = digits.size() + 1 >= 8 ? 0 : 8 - 1 - digits.size();
             std::string alias = base.substr(0, keep) + "~" + digits;
@@ -78,6 +83,7 @@ ReferenceShortNames(const std::vector<dos::ShortNameRequest>& entries) {
             alias = alias.substr(0, dos::ShortName::CAPACITY);
             if (taken.insert(alias).second) {
                 names[i] = alias;
+                last = number;
                 break;
             }
         }
