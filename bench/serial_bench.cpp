@@ -1,11 +1,15 @@
 // The single-threaded steps of a large listing, on the names bench/make_dirs.py
 // gives its directories (100,000 entries unless an argument says otherwise),
 // made in memory: 8.3 name assignment, the sort, and the formatting and
-// buffered write of the listing into /dev/null.
+// buffered write of the listing into /dev/null. The 8.3 names are also
+// timed on a directory where every name is long and of one stem
+// (entry_000001.dat, every one aliased) and on one of valid 8.3 names.
+#include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
 #include <fcntl.h>
 #include <memory>
+#include <random>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -48,25 +52,68 @@ std::vector<std::string> HostNames(std::size_t count) {
     return names;
 }
 
+// Which names a directory of the 8.3 name benchmark holds.
+enum class NameSet {
+    mixed,   // make_dirs.py's
+    oneStem, // entry_000001.dat ... in hash order, as the host lists them
+    valid,   // F000001.DAT ..., in hash order
+};
+
+std::vector<std::string> NumberedNames(const char* format, std::size_t count) {
+    std::vector<std::string> names;
+    char text[64];
+    for (std::size_t i = 1; i <= count; ++i) {
+        std::snprintf(text, sizeof text, format, i);
+        names.emplace_back(text);
+    }
+    // A directory lists its names in the order of their hashes, not of their numbers.
+    std::shuffle(names.begin(), names.end(), std::mt19937(count));
+    return names;
+}
+
+std::vector<std::string> HostNames(NameSet set, std::size_t count) {
+    switch (set) {
+    case NameSet::oneStem: return NumberedNames("entry_%06zu.dat", count);
+    case NameSet::valid: return NumberedNames("F%06zu.DAT", count);
+    case NameSet::mixed: break;
+    }
+    return HostNames(count);
+}
+
+// The names lie one after another in directory order, host name and then its
+// folded form, as the directory reader keeps them.
 struct Directory {
-    std::vector<std::string> hostNames;
-    std::vector<dos::Cp437Text> folded;
+    std::string text;
     std::vector<dos::ShortNameSource> sources;
 };
 
-std::unique_ptr<Directory> MakeDirectory(std::size_t count) {
+std::unique_ptr<Directory> MakeDirectory(std::size_t count, NameSet set = NameSet::mixed) {
     auto d = std::make_unique<Directory>();
-    d->hostNames = HostNames(count);
-    for (const std::string& name : d->hostNames)
-        d->folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::lossy));
-    for (std::size_t i = 0; i < count; ++i)
-        d->sources.push_back({d->hostNames[i], d->folded[i].text, d->folded[i].lossless,
-                              d->folded[i].text.ends_with(".EXE")});
+    const std::vector<std::string> hostNames = HostNames(set, count);
+    std::vector<dos::Cp437Text> folded;
+    std::size_t bytes = 0;
+    for (const std::string& name : hostNames) {
+        folded.push_back(dos::Utf8ToCp437Upper(name, dos::InvalidBytes::lossy));
+        bytes += name.size() + folded.back().text.size();
+    }
+    d->text.reserve(bytes); // never moved, so the views stay
+    for (std::size_t i = 0; i < count; ++i) {
+        const std::size_t at = d->text.size();
+        d->text += hostNames[i];
+        d->text += folded[i].text;
+        const std::string_view all(d->text);
+        const std::string_view folding =
+            all.substr(at + hostNames[i].size(), folded[i].text.size());
+        d->sources.push_back({all.substr(at, hostNames[i].size()), folding, folded[i].lossless,
+                              folding.ends_with(".EXE")});
+    }
     return d;
 }
 
+// range(1): the NameSet.
 void AssignShortNames(benchmark::State& state) {
-    const auto d = MakeDirectory(static_cast<std::size_t>(state.range(0)));
+    const auto d = MakeDirectory(static_cast<std::size_t>(state.range(0)),
+                                 static_cast<NameSet>(state.range(1)));
     std::vector<dos::ShortName> names(d->sources.size());
     for (auto _ : state) {
         dos::AssignShortNames(d->sources, names);
@@ -136,7 +183,9 @@ void WriteFourColumns(benchmark::State& state) {
 
 } // namespace
 
-BENCHMARK(AssignShortNames)->Arg(2500)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(AssignShortNames)
+    ->ArgsProduct({{2500, 100000}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(SortByName)->ArgsProduct({{100000}, {0, 1, 2, 3}})->Unit(benchmark::kMillisecond);
 BENCHMARK(WriteFourColumns)->ArgsProduct({{100000}, {0, 1}})->Unit(benchmark::kMillisecond);
 

@@ -85,7 +85,9 @@ struct ShortNameSource {
 // byte order of the host names; every other name, and a valid one whose
 // short name was already claimed (a name that differs only in case), gets
 // the first free alias, again in byte order. One hashed pass over the
-// entries; only the entries that need an alias are sorted.
+// entries; only the entries that need an alias are sorted, and each alias's
+// number is the first its group (the alias without its number) has free
+// from its stem's last one on.
 void AssignShortNames(std::span<const ShortNameSource> sources, std::span<ShortName> names);
 
 struct ShortNameRequest {

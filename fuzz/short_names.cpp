@@ -1,7 +1,8 @@
 // 8.3 names for a directory of host names: every name a valid 8.3 name, no
-// two alike, each host name given the same short name whatever order the
-// directory lists them in, and the names of one initial assigned alone
-// getting what the whole directory gives them.
+// two alike, the names the plain assignment (short_name_reference.h) gives,
+// each host name given the same short name whatever order the directory
+// lists them in, and the names of one initial assigned alone getting what the
+// whole directory gives them.
 #include <algorithm>
 #include <map>
 #include <set>
@@ -11,6 +12,7 @@
 #include "dos/cp437.h"
 #include "dos/short_name.h"
 #include "fuzz/property.h"
+#include "fuzz/short_name_reference.h"
 
 namespace {
 
@@ -64,6 +66,16 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 [&] { return Show(host) + " got " + Show(dos) + "\n" + Describe(assignment); });
         Require(seen.insert(dos).second, "short-name-unique",
                 [&] { return Show(dos) + " given twice\n" + Describe(assignment); });
+    }
+
+    std::vector<ShortNameRequest> requests;
+    for (const std::string& name : hostNames) requests.push_back({name, programs.count(name) != 0});
+    const std::vector<std::string> reference = luma::fuzz::ReferenceShortNames(requests);
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        Require(assignment.at(hostNames[i]) == reference[i], "short-names-as-the-plain-way", [&] {
+            return Show(hostNames[i]) + " got " + Show(assignment.at(hostNames[i])) +
+                   ", the plain way " + Show(reference[i]) + "\n" + Describe(assignment);
+        });
     }
 
     // The same directory listed in other orders.

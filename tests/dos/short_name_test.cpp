@@ -1,12 +1,15 @@
 #include "dos/short_name.h"
 
 #include <algorithm>
+#include <deque>
+#include <map>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "dos/cp437.h"
+#include "fuzz/short_name_reference.h"
 
 #include <gtest/gtest.h>
 
@@ -236,6 +239,115 @@ TEST(ShortName, TwentyThousandHostileNamesGetTheNamesOfTheLongWay) {
     const std::vector<std::string> expected = ReferenceAssign(requests);
     ASSERT_EQ(got.size(), expected.size());
     for (std::size_t i = 0; i < got.size(); ++i) ASSERT_EQ(got[i], expected[i]) << hosts[i];
+}
+
+// Directories meant to trip the numbering up, each against the plain
+// assignment (fuzz/short_name_reference.h), in several shuffled orders.
+struct HostileSet {
+    const char* what;
+    std::vector<ShortNameRequest> (*make)(std::mt19937& random);
+};
+
+std::vector<std::string> Numbered(const char* format, int first, int last) {
+    std::vector<std::string> names;
+    char text[64];
+    for (int i = first; i <= last; ++i) {
+        std::snprintf(text, sizeof text, format, i);
+        names.push_back(text);
+    }
+    return names;
+}
+
+std::vector<ShortNameRequest> Requests(const std::vector<std::string>& names) {
+    static std::deque<std::vector<std::string>> kept; // the requests' names, never moved
+    kept.push_back(names);
+    std::vector<ShortNameRequest> requests;
+    for (const std::string& n : kept.back()) requests.push_back({n, false});
+    return requests;
+}
+
+const HostileSet HOSTILE_SETS[] = {
+    {"more than a thousand of one stem, past 10, 100 and 1,000",
+     [](std::mt19937&) { return Requests(Numbered("entry_%06d.dat", 1, 1500)); }},
+    {"valid names that are the stem's aliases",
+     [](std::mt19937&) {
+         std::vector<std::string> names = Numbered("entry_%06d.dat", 1, 1200);
+         for (const char* n : {"ENTRY_~1.DAT", "entry_~3.dat", "ENTRY~12.DAT", "ENTRY~13.DAT",
+                               "ENTR~100.DAT", "ENTR~101.DAT", "ENT~1000.DAT", "ENTRY~01.DAT",
+                               "ENTRY_~0.DAT", "~1234567.DAT", "ENTRY_~9.DA", "ENTR~150"})
+             names.push_back(n);
+         for (int i = 14; i < 99; i += 3) names.push_back("ENTRY~" + std::to_string(i) + ".DAT");
+         return Requests(names);
+     }},
+    {"stems whose aliases meet once the number is longer",
+     [](std::mt19937&) {
+         std::vector<std::string> names;
+         for (const char* f :
+              {"entry_%04d.dat", "entryx%04d.dat", "entry%04d.dat", "entr%04d.dat", "ent-%04d.dat",
+               "entry_%04d.da", "e.%04d.dat", "entry y %04d.dat", "~%04d ~.dat"})
+             for (const std::string& n : Numbered(f, 1, 400)) names.push_back(n);
+         return Requests(names);
+     }},
+    {"programs and the .EXE rule",
+     [](std::mt19937& random) {
+         std::vector<std::string> names = Numbered("toolbox-%03d", 1, 300);
+         for (const std::string& n : Numbered("toolbox-%03d.exe", 1, 300)) names.push_back(n);
+         for (const char* n : {"TOOLBO~1", "toolbo~2.exe", "TOOLBO~3.EXE", "tool", "TOOL.EXE",
+                               "toolbo~4", "TOOLB~10"})
+             names.push_back(n);
+         std::vector<ShortNameRequest> requests = Requests(names);
+         for (ShortNameRequest& r : requests) r.program = random() % 2 == 0;
+         return requests;
+     }},
+    {"names code page 437 cannot hold, and bytes that are no UTF-8",
+     [](std::mt19937&) {
+         std::vector<std::string> names;
+         for (int i = 0; i < 400; ++i) {
+             const std::string n = std::to_string(i);
+             names.push_back("\xE6\x97\xA5\xE6\x9C\xAC" + n + ".txt");
+             names.push_back("\xE6\x97\xA5.T" + n);
+             names.push_back("caf\xC3\xA9-" + n + ".txt");
+             names.push_back("bad\xFF" + n);
+             names.push_back("__~" + n + ".TXT");
+             names.push_back("\xFF\xFE." + n);
+         }
+         return Requests(names);
+     }},
+    {"random names of mixed initials, cases and dots",
+     [](std::mt19937& random) {
+         std::vector<std::string> names;
+         const std::string alphabet = "aAbBcC.~ _1-\xC3\xA9";
+         for (int i = 0; i < 3000; ++i) {
+             std::string name;
+             const std::size_t length = 1 + random() % 20;
+             for (std::size_t k = 0; k < length; ++k) name += alphabet[random() % alphabet.size()];
+             names.push_back(name);
+         }
+         std::sort(names.begin(), names.end());
+         names.erase(std::unique(names.begin(), names.end()), names.end());
+         std::vector<ShortNameRequest> requests = Requests(names);
+         for (ShortNameRequest& r : requests) r.program = random() % 5 == 0;
+         return requests;
+     }},
+};
+
+TEST(ShortName, HostileDirectoriesGetThePlainAssignmentsNames) {
+    std::mt19937 random(30);
+    for (const HostileSet& set : HOSTILE_SETS) {
+        std::vector<ShortNameRequest> requests = set.make(random);
+        // The plain way once: its names do not depend on the directory's order.
+        const std::vector<std::string> plain = luma::fuzz::ReferenceShortNames(requests);
+        std::map<std::string_view, std::string> expected;
+        for (std::size_t i = 0; i < requests.size(); ++i) expected[requests[i].hostName] = plain[i];
+        for (int round = 0; round < 3; ++round) {
+            std::shuffle(requests.begin(), requests.end(), random);
+            const std::vector<std::string> got = AssignShortNames(requests);
+            ASSERT_EQ(got.size(), requests.size()) << set.what;
+            for (std::size_t i = 0; i < got.size(); ++i)
+                ASSERT_EQ(got[i], expected.at(requests[i].hostName))
+                    << set.what << ": " << requests[i].hostName;
+        }
+    }
 }
 
 TEST(ShortName, ValidityRules) {
