@@ -73,9 +73,6 @@ inline constexpr int MOST_WORKERS_WITH_ATTRIBUTES = 8;
 // user.DOSATTRIB): 1 for small directories.
 int StatusWorkers(std::size_t entries, int processors, bool withAttributes = false);
 
-// The processors this process may run on (sched_getaffinity), at least 1.
-int ProcessorsAvailable();
-
 // Status reads fed one name at a time, in directory order. Worker threads
 // are started as the count of names grows (StatusWorkers), or as many as
 // asked for; a thread that cannot be started leaves its share to the
@@ -86,7 +83,9 @@ class StatusPipeline {
   public:
     static constexpr std::size_t BATCH = 128; // names handed over at a time
     // Names a thread claims at a time: a quarter of a batch, so that the
-    // last claims, which the feeding thread may have to wait for, are short.
+    // claims go round the threads evenly; the feeding thread, once the
+    // directory pass is over, also reads what other threads' claims hold
+    // that they have not started (a thread may lose its processor mid-claim).
     static constexpr std::size_t CLAIM = 32;
     static constexpr std::size_t CLAIMS_PER_BATCH = BATCH / CLAIM;
     static_assert(BATCH % CLAIM == 0);
@@ -125,6 +124,7 @@ class StatusPipeline {
     const EntryStatus& operator[](std::size_t i) const;
 
     struct Shared;
+    struct Claim;
     struct Batch;
 
   private:
@@ -132,7 +132,6 @@ class StatusPipeline {
     void StartWorkersFor(std::size_t asked);
 
     std::shared_ptr<Shared> shared_; // held by the workers too
-    std::vector<std::unique_ptr<Batch>> batches_;
     std::size_t count_ = 0;
     std::size_t asked_ = 0;
     std::size_t expected_ = 0;

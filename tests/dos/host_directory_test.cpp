@@ -106,7 +106,7 @@ TEST(StatusWorkers, NoThreadsForSmallDirectoriesAndNoMoreThanTheProcessors) {
         EXPECT_EQ(StatusWorkers(c.entries, c.processors), c.workers)
             << c.entries << " entries, " << c.processors << " processors";
     }
-    EXPECT_GE(ProcessorsAvailable(), 1);
+    EXPECT_GE(sys::ProcessorsAvailable(), 1);
     // With each entry's user.DOSATTRIB read too, an entry is two calls.
     const Case withAttributes[] = {
         {ENTRIES_BEFORE_THREADS / 2 - 1, 16, 1},
