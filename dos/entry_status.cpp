@@ -345,7 +345,9 @@ int StatusWorkers(std::size_t entries, int processors, bool withAttributes) {
     const std::size_t calls = StatusCalls(entries, withAttributes);
     if (calls < ENTRIES_BEFORE_THREADS) return 1;
     const std::size_t byCalls = 2 + (calls - ENTRIES_BEFORE_THREADS) / ENTRIES_PER_WORKER;
-    const int most = withAttributes ? MOST_WORKERS_WITH_ATTRIBUTES : MOST_WORKERS;
+    const int most = !withAttributes                      ? MOST_WORKERS
+                     : calls < CALLS_OF_A_LARGE_DIRECTORY ? MOST_WORKERS_WITH_ATTRIBUTES
+                                                          : MOST_WORKERS_LARGE_WITH_ATTRIBUTES;
     const std::size_t limit = static_cast<std::size_t>(std::clamp(processors, 1, most));
     return static_cast<int>(std::min(byCalls, limit));
 }

@@ -67,6 +67,13 @@ inline constexpr int MOST_WORKERS = 5;
 // entries into a pseudo-terminal: 5 threads 0.67 times the floor's time, 8
 // threads 0.61, as without the attribute; 6 and 10 threads 0.65 and 0.64).
 inline constexpr int MOST_WORKERS_WITH_ATTRIBUTES = 8;
+// In a directory this large the late start of a thread on a busy machine
+// no longer matters, and each thread more gets the process a further share
+// of the processors it shares with other work (100,000 entries with 14 of 15
+// processors busy: 8 threads 0.68 times the floor's time, 12 threads 0.63,
+// 5 threads 0.90; without the load 0.39 and 0.37).
+inline constexpr std::size_t CALLS_OF_A_LARGE_DIRECTORY = 20000;
+inline constexpr int MOST_WORKERS_LARGE_WITH_ATTRIBUTES = 12;
 
 // How many threads, the caller's own included, read `entries` statuses when
 // `processors` processors are available (and, withAttributes, the entries'
