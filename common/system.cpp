@@ -10,6 +10,7 @@
 #include <memory>
 #include <poll.h>
 #include <pthread.h>
+#include <sched.h>
 #include <sys/ioctl.h>
 #include <sys/mman.h>
 #include <sys/stat.h>
@@ -298,6 +299,13 @@ Status PopulateForWrite(void* at, std::size_t bytes) {
     if (::madvise(reinterpret_cast<void*>(from), to - from, MADV_POPULATE_WRITE) != 0)
         return {errno, "madvise"};
     return {};
+}
+
+int ProcessorsAvailable() {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    if (::sched_getaffinity(0, sizeof set, &set) != 0) return 1;
+    return std::max(1, CPU_COUNT(&set));
 }
 
 Result<std::size_t> GetXattrAt(int dirFd, const char* path, const char* name, void* buffer,

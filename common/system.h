@@ -120,6 +120,9 @@ Result<std::size_t> GetXattrAt(int dirFd, const char* path, const char* name, vo
 // faults; a kernel without it simply leaves them to come.
 Status PopulateForWrite(void* at, std::size_t bytes);
 
+// The processors this process may run on (sched_getaffinity), at least 1.
+int ProcessorsAvailable();
+
 // The unique IDs of every mount in the process's mount namespace, in
 // ascending order (listmount(2), Linux 6.8 on); ENOSYS where the kernel or
 // this build has no such call.

@@ -7,8 +7,8 @@
 #include <chrono>
 #include <fcntl.h>
 #include <memory>
-#include <sched.h>
 #include <string_view>
+#include <vector>
 
 #include "common/system.h"
 #include "dos/attributes.h"
@@ -43,10 +43,22 @@ void ReadOne(int dirFd, const char* name, DosAttribReader& dosAttrib, EntryStatu
 
 } // namespace
 
+// Each claim's entries are taken one at a time, by the thread that claimed
+// it and by the finishing thread, which takes what a claim's owner has not
+// yet started: on a busy machine an owner may lose its processor for
+// milliseconds, and the listing then waits for one entry at most, not for
+// the rest of its claim. The counters of a claim sit on a cache line of
+// their own, as their owners differ.
+struct alignas(64) StatusPipeline::Claim {
+    std::atomic<std::uint32_t> taken{0}; // entries handed to a reader (may pass the size)
+    std::atomic<std::uint32_t> read{0};  // entries read
+};
+
 struct StatusPipeline::Batch {
     const char* names[BATCH];
     EntryStatus statuses[BATCH];
     std::size_t count = 0;
+    Claim claims[CLAIMS_PER_BATCH];
 };
 
 // What the threads share: the batches handed over so far, by number, and
@@ -55,13 +67,17 @@ struct StatusPipeline::Batch {
 // or none more will come; so no thread ever holds a lock another waits for
 // (a feeding thread blocked on a lock taken by a worker could sleep for
 // milliseconds here).
-// The feeding thread waits only until every batch is read, not for the
+// The feeding thread waits only until every entry is read, not for the
 // workers to end: a thread may get its first turn late, and one that finds
 // nothing left then simply ends. Each worker therefore holds the shared part
-// itself, and touches no batch once it has found none.
+// itself, batches included: a worker whose claim the feeding thread has read
+// to its end still looks at the claim's counters, later, to find that. No
+// worker touches a name or a status slot it has not taken.
 struct StatusPipeline::Shared {
     explicit Shared(StatusReads r) : reads(std::move(r)) {}
     const StatusReads reads;
+    // Made, filled and handed over by the feeding thread alone.
+    std::vector<std::unique_ptr<Batch>> batches;
 
     // Batch k sits in segment s (FIRST_SEGMENT << s places), which the
     // feeding thread makes before it hands over the first batch there;
@@ -146,30 +162,68 @@ StatusPipeline::Batch* AwaitBatch(StatusPipeline::Shared& shared, std::size_t k)
     }
 }
 
+// How many names claim c of the batch holds (the last batch may be short).
+std::uint32_t ClaimSize(const StatusPipeline::Batch& batch, std::size_t c) {
+    const std::size_t first = c * StatusPipeline::CLAIM;
+    if (batch.count <= first) return 0;
+    return static_cast<std::uint32_t>(std::min(batch.count - first, StatusPipeline::CLAIM));
+}
+
+// Reads the entries of claim c of the batch that nobody has taken yet; the
+// thread that reads its last entry counts the claim as read, and the last
+// claim read wakes the feeding thread if it sleeps. Both sides use seq_cst,
+// so that either this thread sees that all were handed over or the feeding
+// thread sees this count.
+void ReadClaim(StatusPipeline::Shared& shared, StatusPipeline::Batch& batch, std::size_t c,
+               DosAttribReader& dosAttrib) {
+    const std::size_t first = c * StatusPipeline::CLAIM;
+    const std::uint32_t size = ClaimSize(batch, c);
+    StatusPipeline::Claim& claim = batch.claims[c];
+    std::uint32_t readHere = 0;
+    for (std::uint32_t i; (i = claim.taken.fetch_add(1, std::memory_order_relaxed)) < size;) {
+        if (const char* name = batch.names[first + i])
+            ReadOne(shared.reads.dirFd, name, dosAttrib, batch.statuses[first + i]);
+        ++readHere;
+    }
+    // A thief finding nothing left must not count the claim again.
+    if (readHere == 0 && size != 0) return;
+    if (claim.read.fetch_add(readHere, std::memory_order_acq_rel) + readHere != size) return;
+    const std::size_t done = shared.read.fetch_add(1, std::memory_order_seq_cst) + 1;
+    const std::size_t handed = shared.handedOver.load(std::memory_order_seq_cst);
+    if ((handed & StatusPipeline::Shared::ALL_HANDED_OVER) &&
+        done ==
+            (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER) * StatusPipeline::CLAIMS_PER_BATCH)
+        shared.read.notify_all();
+}
+
 // Claims parts of batches until none is left and none will come.
-void ReadBatches(StatusPipeline::Shared& shared) {
-    const StatusReads& reads = shared.reads;
-    DosAttribReader dosAttrib(reads.dirFd, reads.hostDir, reads.dosAttrib);
+void ReadBatches(StatusPipeline::Shared& shared, DosAttribReader& dosAttrib) {
     for (;;) {
         const std::size_t claim = shared.claimed.fetch_add(1, std::memory_order_relaxed);
         StatusPipeline::Batch* batch = AwaitBatch(shared, claim / StatusPipeline::CLAIMS_PER_BATCH);
         if (batch == nullptr) return;
-        const std::size_t first = claim % StatusPipeline::CLAIMS_PER_BATCH * StatusPipeline::CLAIM;
-        const std::size_t end = std::min(batch->count, first + StatusPipeline::CLAIM);
-        for (std::size_t i = first; i < end; ++i) {
-            if (batch->names[i] == nullptr) continue;
-            ReadOne(reads.dirFd, batch->names[i], dosAttrib, batch->statuses[i]);
-        }
-        // The last claim read wakes the feeding thread if it sleeps. Both
-        // sides use seq_cst, so that either this thread sees that all were
-        // handed over or the feeding thread sees this count.
-        const std::size_t done = shared.read.fetch_add(1, std::memory_order_seq_cst) + 1;
-        const std::size_t handed = shared.handedOver.load(std::memory_order_seq_cst);
-        if ((handed & StatusPipeline::Shared::ALL_HANDED_OVER) &&
-            done == (handed & ~StatusPipeline::Shared::ALL_HANDED_OVER) *
-                        StatusPipeline::CLAIMS_PER_BATCH)
-            shared.read.notify_all();
+        ReadClaim(shared, *batch, claim % StatusPipeline::CLAIMS_PER_BATCH, dosAttrib);
     }
+}
+
+// The finishing thread, once every claim is out: the entries of other
+// threads' claims that they have not started yet. Only this thread may look
+// at claims it does not hold, as it waits for every claim before the batches go.
+void TakeWhatOthersLeft(StatusPipeline::Shared& shared,
+                        std::span<const std::unique_ptr<StatusPipeline::Batch>> batches,
+                        DosAttribReader& dosAttrib) {
+    for (const std::unique_ptr<StatusPipeline::Batch>& batch : batches) {
+        for (std::size_t c = 0; c < StatusPipeline::CLAIMS_PER_BATCH; ++c) {
+            if (batch->claims[c].taken.load(std::memory_order_relaxed) < ClaimSize(*batch, c))
+                ReadClaim(shared, *batch, c, dosAttrib);
+        }
+    }
+}
+
+void ReadBatches(StatusPipeline::Shared& shared) {
+    const StatusReads& reads = shared.reads;
+    DosAttribReader dosAttrib(reads.dirFd, reads.hostDir, reads.dosAttrib);
+    ReadBatches(shared, dosAttrib);
 }
 
 using SharedReads = std::shared_ptr<StatusPipeline::Shared>;
@@ -220,13 +274,13 @@ void StatusPipeline::Add(const char* name) {
 void StatusPipeline::Add(const char* name, Asked asked, std::uint32_t typeMode) {
     if (asked == Asked::nothing) name = nullptr;
     if (count_ % BATCH == 0) {
-        if (!deferred_ && !batches_.empty()) {
+        if (!deferred_ && !shared_->batches.empty()) {
             Publish();
             StartWorkersFor(std::max(asked_, expected_));
         }
-        batches_.push_back(std::make_unique<Batch>());
+        shared_->batches.push_back(std::make_unique<Batch>());
     }
-    Batch& batch = *batches_.back();
+    Batch& batch = *shared_->batches.back();
     EntryStatus& slot = batch.statuses[batch.count];
     slot.mode = typeMode;
     if (asked == Asked::attributesOnly) slot.state = EntryState::attributesOnly;
@@ -238,14 +292,14 @@ void StatusPipeline::Add(const char* name, Asked asked, std::uint32_t typeMode) 
 // Hands every batch not yet handed over to the workers.
 void StatusPipeline::Publish() {
     Shared& shared = *shared_;
-    for (std::size_t k = published_; k < batches_.size(); ++k) {
+    for (std::size_t k = published_; k < shared.batches.size(); ++k) {
         const int segment = Shared::SegmentOf(k);
         if (!shared.segments[segment])
             shared.segments[segment] = std::make_unique<Batch*[]>(Shared::FIRST_SEGMENT << segment);
-        shared.Slot(k) = batches_[k].get();
+        shared.Slot(k) = shared.batches[k].get();
     }
-    if (published_ == batches_.size()) return;
-    published_ = batches_.size();
+    if (published_ == shared.batches.size()) return;
+    published_ = shared.batches.size();
     shared.handedOver.store(published_, std::memory_order_seq_cst);
     shared.handedOver.notify_all();
 }
@@ -253,7 +307,7 @@ void StatusPipeline::Publish() {
 void StatusPipeline::StartWorkersFor(std::size_t asked) {
     const bool withAttributes = shared_->reads.dosAttrib;
     if (wanted_ == 0 && StatusCalls(asked, withAttributes) < ENTRIES_BEFORE_THREADS) return;
-    if (wanted_ == 0 && processors_ == 0) processors_ = ProcessorsAvailable();
+    if (wanted_ == 0 && processors_ == 0) processors_ = sys::ProcessorsAvailable();
     const int threads = wanted_ > 0 ? wanted_ : StatusWorkers(asked, processors_, withAttributes);
     // The feeding thread is one of them once the directory pass is over.
     while (!refused_ && started_ + 1 < threads) {
@@ -270,33 +324,32 @@ void StatusPipeline::Finish() {
     Publish();
     StartWorkersFor(asked_);
     Shared& shared = *shared_;
-    shared.handedOver.store(batches_.size() | Shared::ALL_HANDED_OVER, std::memory_order_seq_cst);
+    shared.handedOver.store(shared.batches.size() | Shared::ALL_HANDED_OVER,
+                            std::memory_order_seq_cst);
     shared.handedOver.notify_all();
-    ReadBatches(shared);
-    // Every part claimed; the workers still reading one finish it.
-    const std::size_t total = batches_.size() * CLAIMS_PER_BATCH;
+    const StatusReads& reads = shared.reads;
+    DosAttribReader dosAttrib(reads.dirFd, reads.hostDir, reads.dosAttrib);
+    ReadBatches(shared, dosAttrib);
+    TakeWhatOthersLeft(shared, shared.batches, dosAttrib);
+    // Every entry taken; the workers still reading one finish it.
+    const std::size_t total = shared.batches.size() * CLAIMS_PER_BATCH;
     for (std::size_t read; (read = shared.read.load(std::memory_order_seq_cst)) != total;)
         WaitForChange(shared.read, read);
 }
 
 const EntryStatus& StatusPipeline::operator[](std::size_t i) const {
-    return batches_[i / BATCH]->statuses[i % BATCH];
+    return shared_->batches[i / BATCH]->statuses[i % BATCH];
 }
 
 int StatusWorkers(std::size_t entries, int processors, bool withAttributes) {
     const std::size_t calls = StatusCalls(entries, withAttributes);
     if (calls < ENTRIES_BEFORE_THREADS) return 1;
     const std::size_t byCalls = 2 + (calls - ENTRIES_BEFORE_THREADS) / ENTRIES_PER_WORKER;
-    const int most = withAttributes ? MOST_WORKERS_WITH_ATTRIBUTES : MOST_WORKERS;
+    const int most = !withAttributes                      ? MOST_WORKERS
+                     : calls < CALLS_OF_A_LARGE_DIRECTORY ? MOST_WORKERS_WITH_ATTRIBUTES
+                                                          : MOST_WORKERS_LARGE_WITH_ATTRIBUTES;
     const std::size_t limit = static_cast<std::size_t>(std::clamp(processors, 1, most));
     return static_cast<int>(std::min(byCalls, limit));
-}
-
-int ProcessorsAvailable() {
-    cpu_set_t set;
-    CPU_ZERO(&set);
-    if (sched_getaffinity(0, sizeof set, &set) != 0) return 1;
-    return std::max(1, CPU_COUNT(&set));
 }
 
 void ReadEntryStatuses(const StatusReads& reads, std::span<const char* const> names,

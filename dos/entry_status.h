@@ -67,14 +67,18 @@ inline constexpr int MOST_WORKERS = 5;
 // entries into a pseudo-terminal: 5 threads 0.67 times the floor's time, 8
 // threads 0.61, as without the attribute; 6 and 10 threads 0.65 and 0.64).
 inline constexpr int MOST_WORKERS_WITH_ATTRIBUTES = 8;
+// In a directory this large the late start of a thread on a busy machine
+// no longer matters, and each thread more gets the process a further share
+// of the processors it shares with other work (100,000 entries with 14 of 15
+// processors busy: 8 threads 0.68 times the floor's time, 12 threads 0.63,
+// 5 threads 0.90; without the load 0.39 and 0.37).
+inline constexpr std::size_t CALLS_OF_A_LARGE_DIRECTORY = 20000;
+inline constexpr int MOST_WORKERS_LARGE_WITH_ATTRIBUTES = 12;
 
 // How many threads, the caller's own included, read `entries` statuses when
 // `processors` processors are available (and, withAttributes, the entries'
 // user.DOSATTRIB): 1 for small directories.
 int StatusWorkers(std::size_t entries, int processors, bool withAttributes = false);
-
-// The processors this process may run on (sched_getaffinity), at least 1.
-int ProcessorsAvailable();
 
 // Status reads fed one name at a time, in directory order. Worker threads
 // are started as the count of names grows (StatusWorkers), or as many as
@@ -86,7 +90,9 @@ class StatusPipeline {
   public:
     static constexpr std::size_t BATCH = 128; // names handed over at a time
     // Names a thread claims at a time: a quarter of a batch, so that the
-    // last claims, which the feeding thread may have to wait for, are short.
+    // claims go round the threads evenly; the feeding thread, once the
+    // directory pass is over, also reads what other threads' claims hold
+    // that they have not started (a thread may lose its processor mid-claim).
     static constexpr std::size_t CLAIM = 32;
     static constexpr std::size_t CLAIMS_PER_BATCH = BATCH / CLAIM;
     static_assert(BATCH % CLAIM == 0);
@@ -125,6 +131,7 @@ class StatusPipeline {
     const EntryStatus& operator[](std::size_t i) const;
 
     struct Shared;
+    struct Claim;
     struct Batch;
 
   private:
@@ -132,7 +139,6 @@ class StatusPipeline {
     void StartWorkersFor(std::size_t asked);
 
     std::shared_ptr<Shared> shared_; // held by the workers too
-    std::vector<std::unique_ptr<Batch>> batches_;
     std::size_t count_ = 0;
     std::size_t asked_ = 0;
     std::size_t expected_ = 0;

@@ -3,9 +3,11 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sched.h>
 #include <stdlib.h>
 #include <string>
 #include <sys/mman.h>
+#include <thread>
 #include <unistd.h>
 
 #include "common/dos_error.h"
@@ -147,6 +149,28 @@ TEST(PopulateForWrite, MapsInTheWholePagesOfTheRangeAndKeepsTheirBytes) {
     EXPECT_EQ(bytes[PAGE], 0);
     EXPECT_TRUE(PopulateForWrite(bytes + 10, 100).Ok()); // no whole page: nothing to do
     ::munmap(region, PAGES * PAGE);
+}
+
+// The count follows the calling thread's affinity, not the machine's size:
+// a process held to one processor starts no status workers.
+TEST(ProcessorsAvailable, CountsOnlyTheProcessorsTheThreadMayUse) {
+    cpu_set_t all;
+    ASSERT_EQ(::sched_getaffinity(0, sizeof all, &all), 0);
+    const int allowed = CPU_COUNT(&all);
+    int alone = 0;
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
+            if (CPU_ISSET(cpu, &all)) {
+                CPU_SET(cpu, &one);
+                break;
+            }
+        }
+        if (::sched_setaffinity(0, sizeof one, &one) == 0) alone = ProcessorsAvailable();
+    }).join();
+    EXPECT_EQ(alone, 1);
+    EXPECT_EQ(ProcessorsAvailable(), allowed);
 }
 
 } // namespace

@@ -106,13 +106,16 @@ TEST(StatusWorkers, NoThreadsForSmallDirectoriesAndNoMoreThanTheProcessors) {
         EXPECT_EQ(StatusWorkers(c.entries, c.processors), c.workers)
             << c.entries << " entries, " << c.processors << " processors";
     }
-    EXPECT_GE(ProcessorsAvailable(), 1);
+    EXPECT_GE(sys::ProcessorsAvailable(), 1);
     // With each entry's user.DOSATTRIB read too, an entry is two calls.
     const Case withAttributes[] = {
         {ENTRIES_BEFORE_THREADS / 2 - 1, 16, 1},
         {ENTRIES_BEFORE_THREADS / 2, 16, 2},
         {ENTRIES_BEFORE_THREADS / 2 + ENTRIES_PER_WORKER / 2, 16, 3},
         {2500, 16, MOST_WORKERS_WITH_ATTRIBUTES},
+        {CALLS_OF_A_LARGE_DIRECTORY / 2 - 1, 16, MOST_WORKERS_WITH_ATTRIBUTES},
+        {CALLS_OF_A_LARGE_DIRECTORY / 2, 16, MOST_WORKERS_LARGE_WITH_ATTRIBUTES},
+        {100000, 16, MOST_WORKERS_LARGE_WITH_ATTRIBUTES},
         {100000, 6, 6},
         {100000, 0, 1},
     };
