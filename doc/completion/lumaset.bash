@@ -29,9 +29,18 @@ _lumaset() {
         return
     fi
     case $first in
-    --show) [[ $COMP_CWORD -eq 2 ]] && _lumaset_add_listers "$cur" ;;
+    --show)
+        if [[ $COMP_CWORD -eq 2 ]]; then
+            COMPREPLY=($(compgen -W "--user --system" -- "$cur"))
+            [[ $cur != -* ]] && _lumaset_add_listers "$cur"
+        fi
+        ;;
     --set)
         if [[ $cur == *=* ]]; then
+            return
+        fi
+        if [[ $cur == -* ]]; then
+            COMPREPLY=($(compgen -W "--user --system" -- "$cur"))
             return
         fi
         COMPREPLY=($(compgen -W "$(_lumaset_settings)" -- "$cur"))
