@@ -71,10 +71,6 @@ TerminalSize SizeOfTerminal(int fd) {
     return result;
 }
 
-int TerminalRows(int fd) {
-    return SizeOfTerminal(fd).rows;
-}
-
 bool SameTerminal(int a, int b) {
     const sys::Result<struct stat> first = sys::FStat(a);
     const sys::Result<struct stat> second = sys::FStat(b);

@@ -27,7 +27,6 @@ struct TerminalSize {
     int columns = 80;
 };
 TerminalSize SizeOfTerminal(int fd);
-int TerminalRows(int fd);
 // True when `a` and `b` are open on the same terminal device.
 bool SameTerminal(int a, int b);
 

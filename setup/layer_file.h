@@ -36,7 +36,6 @@ class LayerFile : public SettingsTarget {
     // file or below, are kept as messages.
     LayerOpenStatus Open(SettingsLayer layer, const SettingsBlock& listerBlock,
                          const SettingsFilePaths& paths);
-    SettingsLayer Layer() const { return layer_; }
     const std::string& Path() const { return path_; }
     // What the layer gives, and what the layers below it give.
     const SettingsBlock& Block() const override { return block_; }
