@@ -40,6 +40,7 @@ python3 "$here/make_dirs.py" "$data" "${directories[@]}"
 cc -O2 -o "$work/floor" "$here/floor.c"
 cc -O2 -o "$work/ptyrun" "$here/ptyrun.c" -lutil
 cc -O2 -o "$work/wake_probe" "$here/wake_probe.c" -lpthread
+cc -O2 -o "$work/replay" "$here/replay.c"
 # The lister as a user would time it: no pausing, no review mode, no clearing.
 cp "$build/bin/lumalst" "$work/lumalst"
 "$build/tools/set_settings" "$work/lumalst" pauseEachScreen=1 reviewMode=1 clearScreen=1
@@ -147,8 +148,18 @@ for n in $sizes; do
             -n floor "$run $work/floor d$n"
             -n lumalst "$run $work/lumalst d$n /4"
         )
-        # The long-name view costs what it adds over the four columns.
-        [ "$n" = 2500 ] && commands+=(-n "lumalst /X" "$run $work/lumalst d$n /X")
+        # The long-name view costs what it adds over the four columns; on
+        # the terminal, the bytes of both listings written again by a
+        # program that does nothing else tell what the terminal's share is.
+        if [ "$n" = 2500 ]; then
+            commands+=(-n "lumalst /X" "$run $work/lumalst d$n /X")
+            if [ "$output" = pty ]; then
+                for view in X 4; do
+                    PTYRUN_ECHO=1 "$work/ptyrun" "$work/lumalst" "d$n" "/$view" >"$work/bytes-$view"
+                    commands+=(-n "bytes of /$view" "$run $work/replay $work/bytes-$view")
+                done
+            fi
+        fi
         commands+=(
             -n "ls -C" "$run ls -C --color=always d$n"
             -n "ls -l" "$run ls -l --color=always d$n"
@@ -342,6 +353,15 @@ view = [text for n, text in ratios("", "lumalst /X", "lumalst") if n == 2500]
 if view:
     print("lumalst /X against lumalst /4 at 2500 entries (medians of the same runs): " +
           ", ".join(view))
+    replayed = [(name, medians[name]) for name, (n, output, cache, kind) in runs.items()
+                if n == 2500 and output == "pty" and cache == "warm" and kind == ""]
+    for name, times in replayed:
+        if "bytes of /X" in times and "bytes of /4" in times:
+            sizes = [os.path.getsize(os.path.join(work, "bytes-" + v)) for v in ("X", "4")]
+            print("The same bytes written again into the pty (%d bytes of /X, %d of /4): "
+                  "%.2f ms more for /X; the lister's /X takes %.2f ms more than its /4" %
+                  (sizes[0], sizes[1], (times["bytes of /X"] - times["bytes of /4"]) * 1000,
+                   (times["lumalst /X"] - times["lumalst"]) * 1000))
 if any(kind in ("long", "dos") for *_, kind in runs.values()):
     print()
     print("Every name long (entry_000001.dat: each needs an alias), into /dev/null:")

@@ -24,7 +24,7 @@ void ScreenModel::Renew(int rows) {
     column_ = 0;
     top_ = 0;
     attribute_ = START_ATTRIBUTE;
-    std::fill(cells_.begin(), cells_.end(), Cell{});
+    FillWith(cells_.data(), cells_.size(), Cell{});
     TrackCursorRow();
 }
 
