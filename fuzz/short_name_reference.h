@@ -6,6 +6,7 @@
 #pragma once
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <map>
 #include <string>
@@ -34,9 +35,18 @@ inline void ReferenceAliasStem(std::string_view cp437, bool program, std::string
     std::string stem = dot == std::string::npos ? text : text.substr(0, dot);
     extension = dot == std::string::npos ? "" : text.substr(dot + 1);
     stem.erase(std::remove(stem.begin(), stem.end(), '.'), stem.end());
+    // Whether each byte may stand in an 8.3 name, asked of the validity rule
+    // once for all.
+    static const std::array<bool, 256> allowed = [] {
+        std::array<bool, 256> table{};
+        for (int c = 0; c < 256; ++c)
+            table[static_cast<std::size_t>(c)] =
+                dos::IsValidShortName(std::string(1, static_cast<char>(c)));
+        return table;
+    }();
     const auto clean = [](std::string& s) {
         for (char& c : s) {
-            if (!dos::IsValidShortName(std::string(1, c))) c = '_';
+            if (!allowed[static_cast<unsigned char>(c)]) c = '_';
         }
     };
     clean(stem);

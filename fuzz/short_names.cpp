@@ -7,6 +7,8 @@
 #include <map>
 #include <set>
 #include <string>
+#include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "dos/cp437.h"
@@ -20,21 +22,21 @@ using luma::dos::ShortNameRequest;
 using luma::fuzz::Require;
 using luma::fuzz::Show;
 
-using Assignment = std::map<std::string, std::string>; // host name -> short name
-
-Assignment Assign(const std::vector<std::string>& hostNames,
-                  const std::set<std::string>& programs) {
+// The short names of hostNames, in their order.
+std::vector<std::string> Assign(const std::vector<std::string>& hostNames,
+                                const std::set<std::string>& programs) {
     std::vector<ShortNameRequest> requests;
+    requests.reserve(hostNames.size());
     for (const std::string& name : hostNames) requests.push_back({name, programs.count(name) != 0});
-    const std::vector<std::string> shortNames = luma::dos::AssignShortNames(requests);
-    Assignment assignment;
-    for (std::size_t i = 0; i < hostNames.size(); ++i) assignment[hostNames[i]] = shortNames[i];
-    return assignment;
+    return luma::dos::AssignShortNames(requests);
 }
 
-std::string Describe(const Assignment& assignment) {
+std::string Describe(const std::vector<std::string>& hostNames,
+                     const std::vector<std::string>& shortNames) {
+    std::map<std::string, std::string> sorted;
+    for (std::size_t i = 0; i < hostNames.size(); ++i) sorted[hostNames[i]] = shortNames[i];
     std::string text;
-    for (const auto& [host, dos] : assignment) text += Show(host) + " -> " + Show(dos) + "\n";
+    for (const auto& [host, dos] : sorted) text += Show(host) + " -> " + Show(dos) + "\n";
     return text;
 }
 
@@ -44,72 +46,78 @@ std::string Describe(const Assignment& assignment) {
 // holds); a name that begins with \x01 is a program (a file with an execute bit).
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     std::vector<std::string> hostNames;
+    std::unordered_set<std::string_view> given;
     std::set<std::string> programs;
     for (std::string_view piece : luma::fuzz::Pieces(data, size, '/')) {
         const bool program = !piece.empty() && piece.front() == '\x01';
         if (program) piece.remove_prefix(1);
-        std::string name(piece);
-        if (name.empty() || name == "." || name == ".." || name.find('\0') != std::string::npos)
+        if (piece.empty() || piece == "." || piece == ".." ||
+            piece.find('\0') != std::string_view::npos || !given.insert(piece).second)
             continue;
-        if (std::find(hostNames.begin(), hostNames.end(), name) != hostNames.end()) continue;
-        hostNames.push_back(name);
-        if (program) programs.insert(name);
+        hostNames.emplace_back(piece);
+        if (program) programs.emplace(piece);
         if (hostNames.size() == 3000) break;
     }
-    const Assignment assignment = Assign(hostNames, programs);
+    const std::vector<std::string> assignment = Assign(hostNames, programs);
+    const auto describe = [&] { return Describe(hostNames, assignment); };
 
-    std::set<std::string> seen;
-    for (const auto& entry : assignment) {
-        const std::string& host = entry.first;
-        const std::string& dos = entry.second;
+    std::unordered_set<std::string_view> seen;
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
+        const std::string& dos = assignment[i];
         Require(luma::dos::IsValidShortName(dos), "short-name-valid",
-                [&] { return Show(host) + " got " + Show(dos) + "\n" + Describe(assignment); });
+                [&] { return Show(hostNames[i]) + " got " + Show(dos) + "\n" + describe(); });
         Require(seen.insert(dos).second, "short-name-unique",
-                [&] { return Show(dos) + " given twice\n" + Describe(assignment); });
+                [&] { return Show(dos) + " given twice\n" + describe(); });
     }
 
     std::vector<ShortNameRequest> requests;
+    requests.reserve(hostNames.size());
     for (const std::string& name : hostNames) requests.push_back({name, programs.count(name) != 0});
     const std::vector<std::string> reference = luma::fuzz::ReferenceShortNames(requests);
     for (std::size_t i = 0; i < hostNames.size(); ++i) {
-        Require(assignment.at(hostNames[i]) == reference[i], "short-names-as-the-plain-way", [&] {
-            return Show(hostNames[i]) + " got " + Show(assignment.at(hostNames[i])) +
-                   ", the plain way " + Show(reference[i]) + "\n" + Describe(assignment);
+        Require(assignment[i] == reference[i], "short-names-as-the-plain-way", [&] {
+            return Show(hostNames[i]) + " got " + Show(assignment[i]) + ", the plain way " +
+                   Show(reference[i]) + "\n" + describe();
         });
     }
 
     // The same directory listed in other orders.
-    std::vector<std::string> reordered = hostNames;
-    std::reverse(reordered.begin(), reordered.end());
-    if (!reordered.empty()) {
-        std::rotate(reordered.begin(), reordered.begin() + size % reordered.size(),
-                    reordered.end());
+    std::vector<std::size_t> order(hostNames.size());
+    for (std::size_t i = 0; i < order.size(); ++i) order[i] = order.size() - 1 - i;
+    if (!order.empty())
+        std::rotate(order.begin(), order.begin() + size % order.size(), order.end());
+    std::vector<std::string> reordered;
+    reordered.reserve(order.size());
+    for (const std::size_t i : order) reordered.push_back(hostNames[i]);
+    const std::vector<std::string> again = Assign(reordered, programs);
+    for (std::size_t k = 0; k < order.size(); ++k) {
+        Require(again[k] == assignment[order[k]], "short-names-independent-of-order", [&] {
+            return "in the given order:\n" + describe() + "in another order:\n" +
+                   Describe(reordered, again);
+        });
     }
-    const Assignment again = Assign(reordered, programs);
-    Require(again == assignment, "short-names-independent-of-order", [&] {
-        return "in the given order:\n" + Describe(assignment) + "in another order:\n" +
-               Describe(again);
-    });
 
     // The names of one initial, assigned without the others.
-    std::map<char, std::vector<std::string>> byInitial;
-    for (const std::string& name : hostNames) {
+    std::map<char, std::vector<std::size_t>> byInitial;
+    for (std::size_t i = 0; i < hostNames.size(); ++i) {
         const char initial = luma::dos::ShortNameInitial(
-            luma::dos::Utf8ToCp437Upper(name, luma::dos::InvalidBytes::lossy).text);
-        Require(assignment.at(name).front() == initial, "short-name-initial", [&] {
-            return Show(name) + " has initial " + Show(std::string(1, initial)) + "\n" +
-                   Describe(assignment);
+            luma::dos::Utf8ToCp437Upper(hostNames[i], luma::dos::InvalidBytes::lossy).text);
+        Require(assignment[i].front() == initial, "short-name-initial", [&] {
+            return Show(hostNames[i]) + " has initial " + Show(std::string(1, initial)) + "\n" +
+                   describe();
         });
-        byInitial[initial].push_back(name);
+        byInitial[initial].push_back(i);
     }
-    for (const auto& [initial, names] : byInitial) {
-        const Assignment alone = Assign(names, programs);
-        for (const auto& entry : alone) {
-            const std::string& host = entry.first;
-            const std::string& dos = entry.second;
-            Require(assignment.at(host) == dos, "short-names-of-one-initial", [&] {
-                return Show(host) + " alone " + Show(dos) + ", in the whole directory " +
-                       Show(assignment.at(host)) + "\n" + Describe(assignment);
+    for (const auto& group : byInitial) {
+        const std::vector<std::size_t>& members = group.second;
+        std::vector<std::string> names;
+        names.reserve(members.size());
+        for (const std::size_t i : members) names.push_back(hostNames[i]);
+        const std::vector<std::string> alone = Assign(names, programs);
+        for (std::size_t k = 0; k < members.size(); ++k) {
+            Require(alone[k] == assignment[members[k]], "short-names-of-one-initial", [&] {
+                return Show(names[k]) + " alone " + Show(alone[k]) + ", in the whole directory " +
+                       Show(assignment[members[k]]) + "\n" + describe();
             });
         }
     }
