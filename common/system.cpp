@@ -402,7 +402,9 @@ Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
 }
 
 Result<std::string> WorkingDirectory() {
-    std::string buffer(4096, '\0');
+    // Most paths fit in far less than PATH_MAX: a small buffer to begin
+    // with is less memory to clear and touch at every start.
+    std::string buffer(256, '\0');
     for (;;) {
         std::size_t room = buffer.size();
         if (const int error = Strike(Call::path, room); error != 0) return {{}, error, "getcwd"};
