@@ -142,14 +142,19 @@ Result<std::size_t> PReadFull(int fd, void* buffer, std::size_t count, std::uint
 Result<std::string> ReadFile(const char* path, std::size_t limit) {
     Result<FileDescriptor> opened = Open(path, O_RDONLY);
     if (!opened.Ok()) return {{}, opened.error, opened.call};
+    // Read straight into the text: a buffer in this frame would put the
+    // open, and the first call of anything below it, on fresh stack pages
+    // (a page fault each) even where the file is missing.
+    constexpr std::size_t CHUNK = 8192;
     std::string text;
-    char buffer[8192];
     for (;;) {
-        const Result<std::size_t> got = Read(opened.value.Get(), buffer, sizeof buffer);
+        const std::size_t had = text.size();
+        text.resize(had + CHUNK);
+        const Result<std::size_t> got = Read(opened.value.Get(), text.data() + had, CHUNK);
         if (!got.Ok()) return {{}, got.error, got.call};
+        text.resize(had + got.value);
         if (got.value == 0) return {std::move(text), 0};
-        if (got.value > limit - text.size()) return {{}, E2BIG, "read"};
-        text.append(buffer, got.value);
+        if (text.size() > limit) return {{}, E2BIG, "read"};
     }
 }
 
@@ -397,7 +402,9 @@ Result<MountStatus> StatMount(std::uint64_t id, std::uint64_t mask) {
 }
 
 Result<std::string> WorkingDirectory() {
-    std::string buffer(4096, '\0');
+    // Most paths fit in far less than PATH_MAX: a small buffer to begin
+    // with is less memory to clear and touch at every start.
+    std::string buffer(256, '\0');
     for (;;) {
         std::size_t room = buffer.size();
         if (const int error = Strike(Call::path, room); error != 0) return {{}, error, "getcwd"};

@@ -379,6 +379,13 @@ bool KeepsNoDosAttrib(const sys::Status& read) {
     return read.error == ENOTSUP || read.error == ENOSYS;
 }
 
+OwnDosAttrib ReadOwnDosAttrib(int dirFd) {
+    char buffer[256];
+    const sys::Result<std::size_t> length = sys::FGetXattr(dirFd, DOSATTRIB, buffer, sizeof buffer);
+    if (!length.Ok()) return {!KeepsNoDosAttrib(length.AsStatus()), std::nullopt};
+    return {true, ParseDosAttrib(std::string_view(buffer, length.value))};
+}
+
 DosAttribReader::DosAttribReader(int dirFd, const std::string& hostDir, bool on)
     : dirFd_(dirFd), on_(on), hostDir_(hostDir) {}
 

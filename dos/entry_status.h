@@ -175,6 +175,15 @@ sys::Result<FollowedStatus> StatFollowing(int dirFd, const char* path);
 sys::Result<std::optional<std::uint8_t>> ReadDosAttrib(const char* path);
 bool KeepsNoDosAttrib(const sys::Status& read);
 
+// An open directory's own user.DOSATTRIB, read once on its descriptor: it
+// tells both whether the file system keeps such attributes (before any
+// entry is asked) and the bits of the directory's "." entry.
+struct OwnDosAttrib {
+    bool kept = false; // the file system keeps user attributes
+    std::optional<std::uint8_t> bits;
+};
+OwnDosAttrib ReadOwnDosAttrib(int dirFd);
+
 // The user.DOSATTRIB reads of one directory's entries by name: relative to
 // the open directory (getxattrat), or where the kernel lacks that call by
 // path, with one path buffer for them all; on only where asked, and off for

@@ -19,7 +19,6 @@ namespace luma::dos {
 
 namespace {
 
-constexpr const char* DOSATTRIB = "user.DOSATTRIB";
 constexpr std::size_t SMALLEST_ENTRY_BYTES = 12;
 
 // The entries of an open directory in large batches straight from the
@@ -154,15 +153,16 @@ void SetInfo(HostEntry& entry, const EntryInfo& info) {
 struct DirectoryRead {
     DirectoryRead(int fd, const std::string& dir, EntryDetail asked)
         : dirFd(fd), hostDir(dir), detail(asked),
-          dosAttrib(fd, dir,
-                    asked.status &&
-                        !KeepsNoDosAttrib(sys::FGetXattr(fd, DOSATTRIB, nullptr, 0).AsStatus())),
+          own(asked.status ? ReadOwnDosAttrib(fd) : OwnDosAttrib{}), dosAttrib(fd, dir, own.kept),
           zone(asked.status && asked.dates != nullptr ? &asked.dates->Zone() : nullptr),
           directoriesStatted(asked.directoryStatus) {}
 
     int dirFd;
     const std::string& hostDir;
     EntryDetail detail;
+    // The directory's own user.DOSATTRIB, asked once where statuses are
+    // read: its "." entry's bits, and whether the file system keeps any.
+    OwnDosAttrib own;
     // Every entry is asked for its user.DOSATTRIB where statuses are read,
     // relative to the open directory, unless the directory's own query
     // tells that the file system keeps no such attributes.
@@ -178,10 +178,14 @@ struct DirectoryRead {
 void DescribeOwnEntries(DirectoryRead& read, HostDirectory& result) {
     std::optional<EntryInfo>* own[] = {&result.self, &result.parent};
     const char* ownNames[] = {".", ".."};
+    // "." is the open directory itself, whose bits were read already.
+    const auto dosBits = [&read](int i) {
+        return i == 0 ? read.own.bits : read.dosAttrib.Read("..");
+    };
     for (int i = 0; i < 2; ++i) {
         if (!read.directoriesStatted) {
             EntryInfo info = UnstattedDirectory(ownNames[i]);
-            if (const std::optional<std::uint8_t> bits = read.dosAttrib.Read(ownNames[i]))
+            if (const std::optional<std::uint8_t> bits = dosBits(i))
                 info.attribute = WithDosAttrib(info.attribute, *bits);
             *own[i] = info;
             continue;
@@ -199,7 +203,7 @@ void DescribeOwnEntries(DirectoryRead& read, HostDirectory& result) {
         }
         EntryInfo info =
             InfoFrom(found.value.status, found.value.brokenLink, ownNames[i], read.zone);
-        if (const std::optional<std::uint8_t> bits = read.dosAttrib.Read(ownNames[i]))
+        if (const std::optional<std::uint8_t> bits = dosBits(i))
             info.attribute = WithDosAttrib(info.attribute, *bits);
         *own[i] = info;
     }

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cerrno>
 #include <optional>
+#include <sys/stat.h>
 
 #include "common/cp437.h"
-#include "dos/attributes.h"
 #include "dos/host_directory.h"
 #include "dos/host_path.h"
 #include "dos/mount_table.h"
@@ -205,8 +205,10 @@ std::optional<Location> HostView::AsDirectory(const Location& where) const {
     const std::optional<std::string> name = EntryNamed(*where.hostDirectory, last);
     if (!name) return std::nullopt;
     const std::string host = JoinHostPath(*where.hostDirectory, *name);
-    const std::optional<EntryInfo> info = StatHostEntry(host, *name, EntryDetail::NoDates());
-    if (!info || (info->attribute & ATTR_DIRECTORY) == 0) return std::nullopt;
+    // Whether it is a directory is all that is asked (links followed): no
+    // user.DOSATTRIB can make a directory of it or take that away.
+    const sys::Result<struct stat> status = sys::Stat(host.c_str());
+    if (!status.Ok() || !S_ISDIR(status.value.st_mode)) return std::nullopt;
     Location directory = where;
     directory.trailingBackslash = true;
     directory.hostDirectory = host;

@@ -288,18 +288,12 @@ struct UnnamedHostNames {
     }
 };
 
-// items (in position order) into order of their words, equal words in
-// position order. Radix passes over the bytes that differ (a run of names of
-// one stem differs in few), smaller sets by comparison.
-void SortWords(std::span<ByHostName> items, std::span<ByHostName> scratch) {
-    constexpr std::size_t RADIX_FROM = 256;
+// Radix passes over the bytes of the words that differ (a run of names of
+// one stem differs in few). Its own function: its 8 KiB of counters are on
+// the stack only where they are used, not below every small sort's calls
+// (fresh stack pages are a page fault each).
+void RadixSortWords(std::span<ByHostName> items, std::span<ByHostName> scratch) {
     const std::size_t count = items.size();
-    if (count < RADIX_FROM) {
-        std::sort(items.begin(), items.end(), [](const ByHostName& a, const ByHostName& b) {
-            return a.Word() != b.Word() ? a.Word() < b.Word() : a.position < b.position;
-        });
-        return;
-    }
     std::array<std::array<std::uint32_t, 256>, 8> counts{};
     for (const ByHostName& item : items) {
         const std::uint64_t word = item.Word();
@@ -317,6 +311,16 @@ void SortWords(std::span<ByHostName> items, std::span<ByHostName> scratch) {
         std::swap(from, to);
     }
     if (from != items.data()) std::copy(from, from + count, items.data());
+}
+
+// items (in position order) into order of their words, equal words in
+// position order: by radix, smaller sets by comparison.
+void SortWords(std::span<ByHostName> items, std::span<ByHostName> scratch) {
+    constexpr std::size_t RADIX_FROM = 256;
+    if (items.size() >= RADIX_FROM) return RadixSortWords(items, scratch);
+    std::sort(items.begin(), items.end(), [](const ByHostName& a, const ByHostName& b) {
+        return a.Word() != b.Word() ? a.Word() < b.Word() : a.position < b.position;
+    });
 }
 
 // Sorts items (in position order) whose host names agree in their first

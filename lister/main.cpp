@@ -96,7 +96,9 @@ int ListEach(ListerRun& run, std::vector<ListingPlan>& plans, const HostViewSour
             ScanDirectory(view(),
                           named ? dos::HostView::WithMask(target.location, "*.*") : target.location,
                           named || settings.On(showHidden), listing, DatesNeeded(options),
-                          named ? &plan.keep : nullptr, options.longNames) == ScanResult::ok &&
+                          named ? &plan.keep : nullptr, options.longNames,
+                          settings.On(showVolumeLabel) ? VolumeLabel::read
+                                                       : VolumeLabel::skipped) == ScanResult::ok &&
             SortListing(listing.table, options, settings.On(directoriesFirst)) &&
             (settings[listOrder] == 1 || ArrangeDownColumns(listing.table, ShownColumns(run)));
         if (!arranged) return RuntimeErrorEnd(run.out, console::RuntimeError::outOfMemory);

@@ -57,16 +57,19 @@ ScanDates DatesNeeded(const RunOptions& options) {
 
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
                          DirectoryListing& listing, ScanDates dates, NamedEntries* named,
-                         bool hostNames) {
+                         bool hostNames, VolumeLabel label) {
     listing.table.entryCount = 0;
     dos::DirectorySearch search(view);
 
     // The label belongs to the drive, whichever of its directories is listed;
     // a failed search leaves the record's name empty. Only the label's name
     // is shown, never its date.
-    (void)search.FindFirst(dos::HostView::WithMask(where, "*.*"), dos::ATTR_VOLUME_LABEL,
-                           dos::EntryDetail::NoDates());
-    listing.volumeLabel = VolumeLabelText(search.Found().name);
+    listing.volumeLabel.clear();
+    if (label == VolumeLabel::read) {
+        (void)search.FindFirst(dos::HostView::WithMask(where, "*.*"), dos::ATTR_VOLUME_LABEL,
+                               dos::EntryDetail::NoDates());
+        listing.volumeLabel = VolumeLabelText(search.Found().name);
+    }
 
     const dos::EntryDetail detail =
         dates == ScanDates::converted ? dos::EntryDetail::Full(view.Zone())

@@ -70,8 +70,12 @@ class NamedEntries {
     std::vector<dos::WildcardMask> masks_;
 };
 
+// Whether a scan looks up the drive's volume label: only where it is shown.
+enum class VolumeLabel { read, skipped };
+
 // Fills listing with every match of `where` (resolved in `view`) in search
-// order (hidden entries only when showHidden) and the drive's label; dates
+// order (hidden entries only when showHidden) and the drive's label (left
+// empty, and not looked up, with VolumeLabel::skipped); dates
 // are converted in the view's zone, and with dates skipped every record's
 // date is 0 (and the zone is not read); with directories skipped too, no
 // directory's record is read-only. Errors of the search end it
@@ -80,6 +84,7 @@ class NamedEntries {
 // record keeps its entry's host name too (the long-name view).
 ScanResult ScanDirectory(const dos::HostView& view, const dos::Location& where, bool showHidden,
                          DirectoryListing& listing, ScanDates dates = ScanDates::converted,
-                         NamedEntries* named = nullptr, bool hostNames = false);
+                         NamedEntries* named = nullptr, bool hostNames = false,
+                         VolumeLabel label = VolumeLabel::read);
 
 } // namespace luma::lister

@@ -9,6 +9,7 @@
 #include <sys/mman.h>
 #include <thread>
 #include <unistd.h>
+#include <vector>
 
 #include "common/dos_error.h"
 
@@ -103,6 +104,36 @@ TEST_F(SystemTest, AFaultStrikesOnlyTheChosenCall) {
     EXPECT_EQ(PWriteAll(file.Get(), "second", 6, 5).error, ENOSPC);
     EXPECT_TRUE(PWriteAll(file.Get(), "third", 5, 5).Ok()); // spent after one strike
     EXPECT_EQ(ReadFile(path_.c_str()).value, "firstthird");
+}
+
+// The working directory comes whole however long its path: shorter than
+// the first buffer, just at it, and longer than it (and than PATH_MAX)
+// several times over. Made and entered one component at a time, as a path
+// that long cannot be named whole.
+TEST_F(SystemTest, TheWorkingDirectoryComesWholeAtAnyLength) {
+    const Result<std::string> before = WorkingDirectory();
+    ASSERT_TRUE(before.Ok());
+    ASSERT_EQ(::chdir(dir_.c_str()), 0);
+    std::string here = dir_;
+    std::vector<std::string> made;
+    for (const std::size_t length : {std::size_t{100}, std::size_t{255}, std::size_t{257},
+                                     std::size_t{1000}, std::size_t{5000}}) {
+        while (here.size() + 1 < length) {
+            const std::string name(std::min<std::size_t>(200, length - here.size() - 1), 'd');
+            ASSERT_EQ(::mkdir(name.c_str(), 0700), 0) << here.size();
+            ASSERT_EQ(::chdir(name.c_str()), 0);
+            made.push_back(name);
+            here += '/' + name;
+        }
+        const Result<std::string> found = WorkingDirectory();
+        EXPECT_TRUE(found.Ok()) << length;
+        EXPECT_EQ(found.value, here) << length;
+    }
+    for (auto name = made.rbegin(); name != made.rend(); ++name) {
+        ASSERT_EQ(::chdir(".."), 0);
+        ::rmdir(name->c_str());
+    }
+    ASSERT_EQ(::chdir(before.value.c_str()), 0);
 }
 
 TEST_F(SystemTest, AWriteThatTakesNothingFails) {

@@ -273,6 +273,39 @@ TEST_F(DirectorySearchTest, DosAttribCountsInEveryDirectory) {
     EXPECT_EQ(AttributesOf(view, "PLAIN\\HIDSYS.DAT"), ATTR_HIDDEN | ATTR_SYSTEM);
 }
 
+// The listed directory's own user.DOSATTRIB decides ".", its parent's "..",
+// in every read a listing makes; each is asked once, so that a directory of
+// one entry takes three queries: the directory's own (which also tells
+// whether its file system keeps such attributes), "..", the entry.
+TEST_F(DirectorySearchTest, OwnEntriesTakeTheirBitsFromOneQueryEach) {
+    tmp.Dir("plain");
+    tmp.File("plain/marked.txt");
+    if (setxattr((tmp / "plain").c_str(), "user.DOSATTRIB", "0x12", 4, 0) != 0) {
+        GTEST_SKIP() << "the temporary file system keeps no user extended attributes (errno "
+                     << errno << ")";
+    }
+    ASSERT_EQ(setxattr(tmp.path().c_str(), "user.DOSATTRIB", "0x14", 4, 0), 0);
+    ASSERT_EQ(setxattr((tmp / "plain/marked.txt").c_str(), "user.DOSATTRIB", "0x21", 4, 0), 0);
+    const HostView view = ViewIn(tmp.path());
+    const Location where = view.Resolve("PLAIN\\*.*");
+    for (const EntryDetail detail : {EntryDetail::Full(view.Zone()), EntryDetail::NoDates(),
+                                     EntryDetail::NoDirectoryStatus()}) {
+        // A fourth query would fail, and the entry asked last lose its bits.
+        sys::FaultScope faults({{sys::Call::getxattr, 3, EIO, 0, 1}});
+        DirectorySearch search(view);
+        std::map<std::string, std::uint8_t> found;
+        for (DosError e = search.FindFirst(where, 0x37, detail); e == DosError::none;
+             e = search.FindNext())
+            found[search.Found().name] = search.Found().attribute;
+        EXPECT_EQ(found["."], ATTR_DIRECTORY | ATTR_HIDDEN);
+        EXPECT_EQ(found[".."], ATTR_DIRECTORY | ATTR_SYSTEM);
+        EXPECT_EQ(found["MARKED.TXT"], ATTR_READ_ONLY | ATTR_ARCHIVE);
+    }
+    // Without hidden entries, the hidden directory's "." is left out.
+    const std::set<std::string> shown = NameSet(SearchAll(view, "PLAIN\\*.*", 0x35));
+    EXPECT_EQ(shown, (std::set<std::string>{"..", "MARKED.TXT"}));
+}
+
 // Where the directory's own query says the file system keeps no user
 // attributes, no entry is asked; where the kernel lacks the query relative
 // to the directory, the entries are asked by path.

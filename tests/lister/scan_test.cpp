@@ -161,6 +161,19 @@ TEST_F(ScanDirectoryTest, MissingPathAndMissingDriveGiveNoEntries) {
     EXPECT_EQ(drive.volumeLabel, "No Label");
 }
 
+// Where no footer shows the label, it is not looked up: the entries are
+// the same, the label is left empty.
+TEST_F(ScanDirectoryTest, TheLabelIsLookedUpOnlyWhereItIsShown) {
+    DirectoryListing shown, skipped;
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.*"), true, shown), ScanResult::ok);
+    ASSERT_EQ(ScanDirectory(view_, view_.Resolve(cwd_ + "*.*"), true, skipped, ScanDates::converted,
+                            nullptr, false, VolumeLabel::skipped),
+              ScanResult::ok);
+    EXPECT_FALSE(shown.volumeLabel.empty());
+    EXPECT_TRUE(skipped.volumeLabel.empty());
+    EXPECT_EQ(Names(skipped.table), Names(shown.table));
+}
+
 // Directories of every size are listed whole: nothing is cut at 2,500, the
 // totals count every entry, and the sort gives the order of a plain sort
 // (size order with directories first has no ties: the names decide).
