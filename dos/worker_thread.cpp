@@ -36,13 +36,10 @@ class StackPool {
     StackPool() = default;
     StackPool(const StackPool&) = delete;
     StackPool& operator=(const StackPool&) = delete;
-    // A stack whose thread has ended stays mapped until the process ends:
-    // one still ending may be on it.
-    ~StackPool() {
-        for (Slot& slot : slots_)
-            if (!slot.busy || pthread_tryjoin_np(slot.thread, nullptr) == 0)
-                munmap(slot.memory, slot.bytes);
-    }
+    // Never destroyed: the stacks go with the process. Unmapping each at
+    // exit cost a flush of every processor its thread ran on, some 30 us a
+    // stack here, and one still ending may be on it.
+    ~StackPool() = delete;
 
     std::size_t Made() {
         const std::lock_guard<std::mutex> hold(lock_);
@@ -94,7 +91,7 @@ class StackPool {
 };
 
 StackPool& Pool() {
-    static StackPool pool;
+    static StackPool& pool = *new StackPool;
     return pool;
 }
 
