@@ -14,12 +14,6 @@ namespace {
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
 
-// Two decimal digits of a value below 100.
-void TwoDigits(char* out, unsigned value) {
-    out[0] = static_cast<char>('0' + value / 10 % 10);
-    out[1] = static_cast<char>('0' + value % 10);
-}
-
 // A text of at most 3 bytes as one number: the bytes, then the length.
 std::uint32_t ExtensionKey(std::string_view text) {
     std::uint32_t key = static_cast<std::uint32_t>(text.size());
@@ -59,7 +53,7 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
     // Tenths of the unit, halves up, in exact whole numbers: (10 * size +
     // unit / 2) / unit. The first unit whose text fits the size field wins;
     // a 63-bit size is below 8 exabytes, so the last unit always fits.
-    constexpr struct {
+    static constexpr struct {
         int shift;
         char letter;
     } UNITS[] = {{20, 'm'}, {30, 'g'}, {40, 't'}, {50, 'p'}, {60, 'e'}};
@@ -103,13 +97,19 @@ std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view
     return n;
 }
 
+AttributeLetters::AttributeLetters(std::string_view filler) {
+    const std::string_view oneByte = filler.substr(0, 1);
+    for (std::size_t bits = 0; bits < texts_.size(); ++bits)
+        length_ = FormatAttributes(texts_[bits].data(), static_cast<std::uint8_t>(bits), oneByte);
+}
+
 void FormatDate(char* out, std::uint32_t dateTime) {
     const std::uint32_t date = dateTime >> 16;
     TwoDigits(out, (date >> 5) & 0x0F);
     out[2] = '-';
     TwoDigits(out + 3, date & 0x1F);
     out[5] = '-';
-    TwoDigits(out + 6, (date >> 9) + 1980);
+    TwoDigits(out + 6, ((date >> 9) + 1980) % 100);
 }
 
 void FormatTime(char* out, std::uint32_t dateTime) {

@@ -4,10 +4,12 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "common/settings_block.h"
+#include "common/small_copy.h"
 #include "lister/entries.h"
 
 namespace luma::lister {
@@ -23,9 +25,8 @@ EntryName SplitEntryName(std::string_view name);
 // The text followed by fill up to width, a longer text cut to width, into out
 // (width bytes), allocating nothing.
 inline void PadInto(char* out, std::string_view text, std::uint8_t width, char fill) {
-    const std::size_t n = text.size() < width ? text.size() : width;
-    for (std::size_t i = 0; i < n; ++i) out[i] = text[i];
-    for (std::size_t i = n; i < width; ++i) out[i] = fill;
+    std::memset(out, fill, width);
+    CopySmall(out, text.data(), text.size() < width ? text.size() : width);
 }
 
 // Decimal digits, or with megabyte sizes above 999,999 bytes (9,999,999
@@ -40,6 +41,22 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes);
 // archive, read-only, hidden and system bits (no longer than the copies),
 // into out, which has room for 4 * filler.size() bytes; returns the length.
 std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view filler);
+
+// FormatAttributes over a filler of one byte or none (a longer one is cut
+// to its first), for every attribute byte at once: an entry's letters are
+// then a copy.
+class AttributeLetters {
+  public:
+    explicit AttributeLetters(std::string_view filler);
+    std::string_view Of(std::uint8_t attribute) const {
+        return {texts_[attribute & MARKS].data(), length_};
+    }
+
+  private:
+    static constexpr std::uint8_t MARKS = ATTR_ARCHIVE | ATTR_READ_ONLY | ATTR_HIDDEN | ATTR_SYSTEM;
+    std::array<std::array<char, 4>, MARKS + 1> texts_{};
+    std::size_t length_ = 0;
+};
 
 // mm-dd-yy and hh:mm of a packed date and time, into out: DATE_TEXT_SIZE and
 // TIME_TEXT_SIZE bytes.
