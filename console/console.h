@@ -112,8 +112,12 @@ class Console {
     void PutRepeated(std::uint8_t ch, int count);
     // Carriage return and line feed.
     void LineEnd() {
-        Put(0x0D);
-        Put(0x0A);
+        if (file_.IsOpen()) {
+            file_.LineEnd();
+            return;
+        }
+        screen_.Put(0x0D);
+        screen_.Put(0x0A);
     }
 
     // Binds the output to a text file, appended to or created (see

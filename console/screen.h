@@ -113,8 +113,11 @@ class Screen {
             std::size_t at = 0;
             for (const ColorRun& run : runs) {
                 writer_.AsciiGlyphs(text + at, run.length, run.attribute);
-                for (std::size_t i = 0; i < run.length; i += 16)
+                std::size_t i = 0;
+                do {
                     std::memset(attributes + at + i, run.attribute, 16);
+                    i += 16;
+                } while (i < run.length);
                 at += run.length;
             }
             model_.PutColoredRun(text, attributes, static_cast<int>(n));
