@@ -11,6 +11,7 @@
 #include "common/settings_block.h"
 #include "common/small_copy.h"
 #include "lister/entries.h"
+#include "lister/number_text.h"
 
 namespace luma::lister {
 
@@ -62,17 +63,43 @@ class AttributeLetters {
 // TIME_TEXT_SIZE bytes.
 inline constexpr std::size_t DATE_TEXT_SIZE = 8;
 inline constexpr std::size_t TIME_TEXT_SIZE = 5;
-void FormatDate(char* out, std::uint32_t dateTime);
-void FormatTime(char* out, std::uint32_t dateTime);
+inline void FormatDate(char* out, std::uint32_t dateTime) {
+    const std::uint32_t date = dateTime >> 16;
+    TwoDigits(out, (date >> 5) & 0x0F);
+    out[2] = '-';
+    TwoDigits(out + 3, date & 0x1F);
+    out[5] = '-';
+    TwoDigits(out + 6, ((date >> 9) + 1980) % 100);
+}
+inline void FormatTime(char* out, std::uint32_t dateTime) {
+    const std::uint32_t time = dateTime & 0xFFFF;
+    TwoDigits(out, time >> 11);
+    out[2] = ':';
+    TwoDigits(out + 3, (time >> 5) & 0x3F);
+}
 
 // The extension table of a settings block, looked up by hashing: the same
 // answers as SettingsBlock::ExtensionColor, at a few instructions an entry.
 class ExtensionColorTable {
   public:
     explicit ExtensionColorTable(const SettingsBlock& settings);
-    std::uint8_t Color(std::string_view extension) const;
+    std::uint8_t Color(std::string_view extension) const {
+        if (extension.size() > EXTENSION_TEXT_MAX) return defaultColor_;
+        const std::uint32_t key = Key(extension);
+        for (std::size_t slot = Slot(key);; slot = (slot + 1) % SLOTS) {
+            if (keys_[slot] == key) return colors_[slot];
+            if (keys_[slot] == EMPTY) return defaultColor_;
+        }
+    }
 
   private:
+    // A text of at most 3 bytes as one number: the bytes, then the length.
+    static std::uint32_t Key(std::string_view text) {
+        std::uint32_t key = static_cast<std::uint32_t>(text.size());
+        for (std::size_t i = 0; i < text.size(); ++i)
+            key |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
+        return key;
+    }
     static constexpr std::size_t SLOTS = 64;           // twice the extension count, a power of two
     static constexpr std::uint32_t EMPTY = 0xFFFFFFFF; // no text of 3 bytes has this key
     static std::size_t Slot(std::uint32_t key) { return (key * 2654435761u) >> 26; }
@@ -83,8 +110,16 @@ class ExtensionColorTable {
 
 // The colour of an entry's name: directories, then hidden and system files,
 // then the extension table, which gets the name's extension (SplitEntryName).
-std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
-                        const SettingsBlock& settings, const ExtensionColorTable& extensions);
+inline std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
+                               const SettingsBlock& settings,
+                               const ExtensionColorTable& extensions) {
+    using enum DefaultsByte;
+    const bool hidden = (entry.attribute & ATTR_HIDDEN) != 0;
+    if (entry.IsDirectory()) return settings[hidden ? hiddenColor : directoryColor];
+    if ((entry.attribute & ATTR_SYSTEM) != 0) return settings[systemColor];
+    if (hidden) return settings[hiddenColor];
+    return extensions.Color(extension);
+}
 
 // The width every layout was drawn for.
 inline constexpr int LAYOUT_WIDTH = 80;

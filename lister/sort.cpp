@@ -449,9 +449,13 @@ bool OrderAlikePrefixes(PrefixItem* items, std::size_t directories, std::size_t 
                     MakeHostNameItem(e, items[k].position, reinterpret_cast<const char*>(out), key,
                                      directoriesFirst);
             }
-            // The prefixes, the first eight bytes, are alike already.
-            SortHostNamesFrom(alike.get(), alike.get() + (end - start), sizeof(PrefixItem::prefix),
-                              key, directoriesFirst);
+            // The prefixes, the first eight bytes, are alike already, and
+            // names of one pattern share more.
+            constexpr std::size_t PREFIX = sizeof(PrefixItem::prefix);
+            HostNameItem* first = alike.get();
+            HostNameItem* last = first + (end - start);
+            SortHostNamesFrom(first, last, PREFIX + CommonStart(first, last, PREFIX), key,
+                              directoriesFirst);
             for (std::size_t k = start; k < end; ++k) items[k].position = alike[k - start].position;
         }
         start = end;
