@@ -86,6 +86,16 @@ class Console {
         else
             screen_.Write(cp437);
     }
+    // A text whose runs of bytes go each in its attribute: the same as
+    // SetAttribute and Write for each run in turn (see Screen::WriteColored).
+    void WriteColored(std::string_view cp437, std::span<const ColorRun> runs) {
+        if (!file_.IsOpen()) {
+            screen_.WriteColored(cp437, runs);
+            return;
+        }
+        file_.Write(cp437);
+        if (!runs.empty()) screen_.SetAttribute(runs.back().attribute);
+    }
     void Put(std::uint8_t ch) {
         if (file_.IsOpen())
             file_.Put(ch);
@@ -102,8 +112,12 @@ class Console {
     void PutRepeated(std::uint8_t ch, int count);
     // Carriage return and line feed.
     void LineEnd() {
-        Put(0x0D);
-        Put(0x0A);
+        if (file_.IsOpen()) {
+            file_.LineEnd();
+            return;
+        }
+        screen_.Put(0x0D);
+        screen_.Put(0x0A);
     }
 
     // Binds the output to a text file, appended to or created (see

@@ -18,6 +18,12 @@
 
 namespace luma::console {
 
+// The attribute of a run of a text's bytes, and how many they are.
+struct ColorRun {
+    Attribute attribute;
+    std::size_t length;
+};
+
 class Screen {
   public:
     Screen() = default;
@@ -91,6 +97,39 @@ class Screen {
             return;
         }
         WriteAny(cp437);
+    }
+    // A text whose runs of bytes (their lengths adding up to the text's) go
+    // each in its attribute: the same as SetAttribute and Write for each run
+    // in turn (the last one's attribute stays current). The common case, a
+    // row of plain ASCII fields that fits on its line, in one step here.
+    void WriteColored(std::string_view cp437, std::span<const ColorRun> runs) {
+        const auto* text = reinterpret_cast<const std::uint8_t*>(cp437.data());
+        const std::size_t n = cp437.size();
+        if (n != 0 && n <= static_cast<std::size_t>(model_.Width() - model_.Column()) &&
+            n <= static_cast<std::size_t>(MAX_ROW_CELLS) && AllPlainAscii(text, n)) {
+            // Each byte's attribute, filled sixteen at a time (the room
+            // past the text takes what the last step adds).
+            Attribute attributes[MAX_ROW_CELLS + 16];
+            std::size_t at = 0;
+            for (const ColorRun& run : runs) {
+                writer_.AsciiGlyphs(text + at, run.length, run.attribute);
+                std::size_t i = 0;
+                do {
+                    std::memset(attributes + at + i, run.attribute, 16);
+                    i += 16;
+                } while (i < run.length);
+                at += run.length;
+            }
+            model_.PutColoredRun(text, attributes, static_cast<int>(n));
+            model_.SetAttribute(runs.back().attribute);
+            return;
+        }
+        std::size_t at = 0;
+        for (const ColorRun& run : runs) {
+            model_.SetAttribute(run.attribute);
+            Write(cp437.substr(at, run.length));
+            at += run.length;
+        }
     }
     // A character that code page 437 may lack, taking `cells` columns (1,
     // or 2 for a wide one), never a control. One that does not fit on the

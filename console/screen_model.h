@@ -85,6 +85,16 @@ class ScreenModel {
         column_ += n;
         return wrapped;
     }
+    // Writes n characters (1 <= n <= ColumnsLeft()), the k-th in attributes[k]:
+    // the same as n calls of SetAttribute and Put, the current attribute
+    // left as it was.
+    bool PutColoredRun(const std::uint8_t* text, const Attribute* attributes, int n) {
+        const bool wrapped = WrapIfPending();
+        FillColoredCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text, attributes,
+                         n);
+        column_ += n;
+        return wrapped;
+    }
     void CarriageReturn() { column_ = 0; }
     // Down one row (a cursor waiting after column 80 stays in column 80); on
     // the last row the screen scrolls up one line and the line scrolling in
@@ -194,6 +204,45 @@ class ScreenModel {
         }
 #endif
         for (int i = 0; i < n; ++i) cell[i] = Cell{text[i], a};
+    }
+    // Cells of n characters, the k-th in attributes[k]; sixteen at a time
+    // where the cell layout allows (the last step overlaps the one before).
+    static void FillColoredCells(Cell* cell, const std::uint8_t* text, const Attribute* attributes,
+                                 int n) {
+#if defined(__GNUC__) && !defined(__clang__)
+        if constexpr (std::endian::native == std::endian::little) {
+            // Bytes interleaved with their attributes, then each pair with
+            // a zero pair, as in FillCells.
+            using Bytes = std::uint8_t __attribute__((vector_size(16)));
+            using Pairs = std::uint16_t __attribute__((vector_size(16)));
+            constexpr Bytes FIRST = {0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23};
+            constexpr Bytes SECOND = {8, 24, 9, 25, 10, 26, 11, 27, 12, 28, 13, 29, 14, 30, 15, 31};
+            constexpr Pairs LOW = {0, 8, 1, 9, 2, 10, 3, 11};
+            constexpr Pairs HIGH = {4, 12, 5, 13, 6, 14, 7, 15};
+            const auto eightCells = [&](Cell* out, const Bytes& pairBytes) {
+                Pairs p;
+                std::memcpy(&p, &pairBytes, sizeof p);
+                const Pairs low = __builtin_shuffle(p, Pairs{}, LOW);
+                const Pairs high = __builtin_shuffle(p, Pairs{}, HIGH);
+                std::memcpy(static_cast<void*>(out), &low, 16);
+                std::memcpy(static_cast<void*>(out + 4), &high, 16);
+            };
+            const auto sixteen = [&](int i) {
+                Bytes t;
+                Bytes a;
+                std::memcpy(&t, text + i, 16);
+                std::memcpy(&a, attributes + i, 16);
+                eightCells(cell + i, __builtin_shuffle(t, a, FIRST));
+                eightCells(cell + i + 8, __builtin_shuffle(t, a, SECOND));
+            };
+            if (n >= 16) {
+                for (int i = 0; i + 16 < n; i += 16) sixteen(i);
+                sixteen(n - 16);
+                return;
+            }
+        }
+#endif
+        for (int i = 0; i < n; ++i) cell[i] = Cell{text[i], attributes[i]};
     }
     // The rows are a ring: screen row r is stored row (top_ + r) mod rows_,
     // so that a scroll moves no cells.

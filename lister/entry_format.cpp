@@ -14,19 +14,6 @@ namespace {
 constexpr std::size_t BASE_MAX = 8;
 constexpr std::size_t EXTENSION_MAX = 3;
 
-// Two decimal digits of a value below 100.
-void TwoDigits(char* out, unsigned value) {
-    out[0] = static_cast<char>('0' + value / 10 % 10);
-    out[1] = static_cast<char>('0' + value % 10);
-}
-
-// A text of at most 3 bytes as one number: the bytes, then the length.
-std::uint32_t ExtensionKey(std::string_view text) {
-    std::uint32_t key = static_cast<std::uint32_t>(text.size());
-    for (std::size_t i = 0; i < text.size(); ++i)
-        key |= static_cast<std::uint32_t>(static_cast<unsigned char>(text[i])) << (8 * (i + 1));
-    return key;
-}
 } // namespace
 
 EntryName SplitEntryName(std::string_view name) {
@@ -59,7 +46,7 @@ std::size_t FormatSize(char* out, std::int64_t size, bool megabyteSizes) {
     // Tenths of the unit, halves up, in exact whole numbers: (10 * size +
     // unit / 2) / unit. The first unit whose text fits the size field wins;
     // a 63-bit size is below 8 exabytes, so the last unit always fits.
-    constexpr struct {
+    static constexpr struct {
         int shift;
         char letter;
     } UNITS[] = {{20, 'm'}, {30, 'g'}, {40, 't'}, {50, 'p'}, {60, 'e'}};
@@ -103,27 +90,17 @@ std::size_t FormatAttributes(char* out, std::uint8_t attribute, std::string_view
     return n;
 }
 
-void FormatDate(char* out, std::uint32_t dateTime) {
-    const std::uint32_t date = dateTime >> 16;
-    TwoDigits(out, (date >> 5) & 0x0F);
-    out[2] = '-';
-    TwoDigits(out + 3, date & 0x1F);
-    out[5] = '-';
-    TwoDigits(out + 6, (date >> 9) + 1980);
-}
-
-void FormatTime(char* out, std::uint32_t dateTime) {
-    const std::uint32_t time = dateTime & 0xFFFF;
-    TwoDigits(out, time >> 11);
-    out[2] = ':';
-    TwoDigits(out + 3, (time >> 5) & 0x3F);
+AttributeLetters::AttributeLetters(std::string_view filler) {
+    const std::string_view oneByte = filler.substr(0, 1);
+    for (std::size_t bits = 0; bits < texts_.size(); ++bits)
+        length_ = FormatAttributes(texts_[bits].data(), static_cast<std::uint8_t>(bits), oneByte);
 }
 
 ExtensionColorTable::ExtensionColorTable(const SettingsBlock& settings)
     : defaultColor_(settings[defaultColor]) {
     keys_.fill(EMPTY);
     for (std::size_t i = 0; i < EXTENSION_COUNT; ++i) {
-        const std::uint32_t key = ExtensionKey(settings.ExtensionText(i));
+        const std::uint32_t key = Key(settings.ExtensionText(i));
         std::size_t slot = Slot(key);
         while (keys_[slot] != EMPTY && keys_[slot] != key) slot = (slot + 1) % SLOTS;
         if (keys_[slot] == key) continue; // the first entry with a text decides
@@ -131,24 +108,6 @@ ExtensionColorTable::ExtensionColorTable(const SettingsBlock& settings)
         const std::uint8_t color = settings.extensionColors[i];
         colors_[slot] = color != 0 ? color : defaultColor_;
     }
-}
-
-std::uint8_t ExtensionColorTable::Color(std::string_view extension) const {
-    if (extension.size() > EXTENSION_TEXT_MAX) return defaultColor_;
-    const std::uint32_t key = ExtensionKey(extension);
-    for (std::size_t slot = Slot(key);; slot = (slot + 1) % SLOTS) {
-        if (keys_[slot] == key) return colors_[slot];
-        if (keys_[slot] == EMPTY) return defaultColor_;
-    }
-}
-
-std::uint8_t EntryColor(const EntryRecord& entry, std::string_view extension,
-                        const SettingsBlock& settings, const ExtensionColorTable& extensions) {
-    const bool hidden = (entry.attribute & ATTR_HIDDEN) != 0;
-    if (entry.IsDirectory()) return settings[hidden ? hiddenColor : directoryColor];
-    if ((entry.attribute & ATTR_SYSTEM) != 0) return settings[systemColor];
-    if (hidden) return settings[hiddenColor];
-    return extensions.Color(extension);
 }
 
 int EntryWidth(int columns) {

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "common/small_copy.h"
 #include "common/utf8.h"
 #include "console/cp437.h"
 
@@ -34,8 +35,30 @@ void AppendEscapedBytes(std::string& out, const unsigned char* bytes, std::size_
 } // namespace
 
 bool ShowsAsItIs(std::string_view name) {
-    return console::AllPlainAscii(Bytes(name), name.size()) &&
-           std::memchr(name.data(), '\\', name.size()) == nullptr;
+    // Eight bytes a step, in one pass: a byte outside printable ASCII sets
+    // a high bit as in console::AllPlainAscii, and so does a backslash, a
+    // zero byte once XORed with it ((w - 1s) & ~w marks the lowest zero
+    // byte, and no other where there is none). The last step overlaps the
+    // one before; a shorter name is padded with a printable byte.
+    constexpr std::uint64_t ONES = 0x0101010101010101;
+    const auto showsAt = [](const char* bytes) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes, 8);
+        const std::uint64_t backslashes = word ^ ('\\' * ONES);
+        return (((word - 0x20 * ONES) | word | (word + ONES) |
+                 ((backslashes - ONES) & ~backslashes)) &
+                (0x80 * ONES)) == 0;
+    };
+    const std::size_t n = name.size();
+    if (n < 8) {
+        char padded[16];
+        std::memset(padded, 'a', sizeof padded);
+        CopySmall(padded, name.data(), n);
+        return showsAt(padded);
+    }
+    for (std::size_t i = 0; i + 8 < n; i += 8)
+        if (!showsAt(name.data() + i)) return false;
+    return showsAt(name.data() + n - 8);
 }
 
 void EscapeHostName(std::string_view name, NameTarget target, std::string& out) {

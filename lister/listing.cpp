@@ -32,12 +32,12 @@ constexpr std::size_t PATH_TITLE_ROOM = 56;
 constexpr std::size_t ATTRIBUTE_FIELD_2 = 5; // two columns
 constexpr std::size_t ATTRIBUTE_FIELD_3 = 6; // three columns
 constexpr std::size_t NAME_FIELD = 12;       // base, blank, extension
-constexpr std::size_t RIGHT_ALIGNED_MAX = 8; // room for the widest field
 // The long-name view: the two-column fields and a blank before the name,
 // which goes on a row of its own on a screen narrower than this.
 constexpr int LONG_NAME_FIELDS = 40;
 constexpr int LONG_NAME_ROW_MIN = 60;
 constexpr char32_t CUT_MARK = U'\u2026';
+constexpr std::size_t RIGHT_ALIGNED_MAX = 8; // the widest right-aligned field
 static_assert(SIZE_FIELD <= RIGHT_ALIGNED_MAX && ATTRIBUTE_FIELD_3 <= RIGHT_ALIGNED_MAX);
 
 void Write(console::Console& out, std::string_view text) {
@@ -48,21 +48,6 @@ void Blanks(console::Console& out, std::size_t count) {
 }
 void LineEnd(console::Console& out) {
     out.LineEnd();
-}
-
-// A text right-aligned with blanks in `width`, and a blank after it when
-// `blankAfter`, written in one step (a longer text is written whole).
-void WriteRightAligned(console::Console& out, const char* text, std::size_t length,
-                       std::size_t width, bool blankAfter = false) {
-    if (length >= width) {
-        Write(out, {text, length});
-        if (blankAfter) Write(out, " ");
-        return;
-    }
-    char field[RIGHT_ALIGNED_MAX + 1];
-    std::memcpy(field, "         ", sizeof field);
-    CopySmall(field + (width - length), text, length);
-    Write(out, {field, width + (blankAfter ? 1 : 0)});
 }
 
 // On a narrow screen the title keeps to the right edge, a column short of
@@ -91,67 +76,122 @@ void SetEntryColor(console::Console& out, const EntryRecord& entry, std::string_
 
 namespace {
 
-// Each text of an entry is built in place and written in one step per
-// colour: nothing is allocated per entry. `blankAfter` adds a blank in the
-// last field's colour, in the same step. Returns the colour of its name.
-Attribute WriteEntry(console::Console& out, const EntryRecord& entry, const RunOptions& options,
-                     const SettingsBlock& settings, const ExtensionColorTable& extensionColors,
-                     bool blankAfter) {
+// The texts of one row's entry (and a long name), each in its colour,
+// built in place one after another and written in one call: nothing is
+// allocated per entry.
+class EntryRow {
+  public:
+    // Room for the next n bytes of text, which go in `color`.
+    char* Room(Attribute color, std::size_t n) {
+        runs_[runCount_++] = {color, n};
+        char* at = bytes_ + used_;
+        used_ += n;
+        return at;
+    }
+    void Add(Attribute color, std::string_view text) {
+        CopySmall(Room(color, text.size()), text.data(), text.size());
+    }
+    Attribute LastColor() const { return runs_[runCount_ - 1].attribute; }
+    // A text right-aligned with blanks in `width` (a longer one whole), and
+    // a blank after it when `blankAfter`.
+    void AddRightAligned(Attribute color, std::string_view text, std::size_t width,
+                         bool blankAfter = false) {
+        const std::size_t length = text.size();
+        const std::size_t blanks = length < width ? width - length : 0;
+        char* field = Room(color, blanks + length + (blankAfter ? 1 : 0));
+        // The blanks in one store of the widest field's: what goes past
+        // this one is written over, or is no part of the row.
+        std::memcpy(field, "        ", RIGHT_ALIGNED_MAX);
+        CopySmall(field + blanks, text.data(), length);
+        if (blankAfter) field[blanks + length] = ' ';
+    }
+    // Room for a host name after the fields.
+    std::size_t NameRoom() const { return sizeof bytes_ - used_; }
+    // Writes the texts, and starts the next row's.
+    void WriteTo(console::Console& out) {
+        out.WriteColored({bytes_, used_}, {runs_, runCount_});
+        runCount_ = 0;
+        used_ = 0;
+    }
+
+  private:
+    // The name, the widest size text and a blank, the date, the time, the
+    // attribute letters and a blank, and a host name.
+    static constexpr std::size_t FIELD_BYTES = NAME_FIELD + SIZE_TEXT_MAX + 1 + 1 + DATE_TEXT_SIZE +
+                                               1 + TIME_TEXT_SIZE + ATTRIBUTE_FIELD_3 + 1;
+    char bytes_[FIELD_BYTES + RIGHT_ALIGNED_MAX + 256];
+    console::ColorRun runs_[6];
+    std::size_t used_ = 0;
+    std::size_t runCount_ = 0;
+};
+
+// What every entry of a listing is written with.
+struct EntryStyle {
+    const RunOptions& options;
+    const SettingsBlock& settings;
+    ExtensionColorTable extensionColors;
+    AttributeLetters attributeLetters;
+};
+
+EntryStyle StyleFor(const RunOptions& options, const SettingsBlock& settings) {
+    std::string_view filler = settings.AttributeFillerText();
+    // A control byte from the block would move the cursor instead of filling.
+    if (!filler.empty() && console::IsScreenControl(static_cast<std::uint8_t>(filler[0])))
+        filler = " ";
+    return {options, settings, ExtensionColorTable(settings), AttributeLetters(filler)};
+}
+
+// The texts of an entry into the row. `blankAfter` adds a blank in the
+// last field's colour. Returns the colour of its name.
+Attribute AddEntry(EntryRow& row, const EntryRecord& entry, const EntryStyle& style,
+                   bool blankAfter) {
+    const RunOptions& options = style.options;
+    const SettingsBlock& settings = style.settings;
     const EntryName name = SplitEntryName(entry.Name());
-    char nameField[NAME_FIELD];
+    const Attribute nameColor = EntryColor(entry, name.extension, settings, style.extensionColors);
+    char* nameField = row.Room(nameColor, NAME_FIELD);
     PadInto(nameField, name.base, 8, ' ');
     nameField[8] = ' ';
     PadInto(nameField + 9, name.extension, 3, ' ');
-    const Attribute nameColor = EntryColor(entry, name.extension, settings, extensionColors);
-    SetColor(out, nameColor);
-    Write(out, {nameField, NAME_FIELD});
 
     const bool sixColumns = options.columns == 6;
     // What could not be read of an entry is left blank, never guessed.
     const bool unread = (entry.attribute & dos::ATTR_UNREAD) != 0;
     if (entry.IsDirectory()) {
-        SetColor(out,
-                 settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor]);
-        if (!sixColumns) Write(out, DIRECTORY_MARKER);
+        row.Add(settings[(entry.attribute & ATTR_HIDDEN) != 0 ? hiddenColor : directoryColor],
+                sixColumns ? std::string_view() : DIRECTORY_MARKER);
+    } else if (sixColumns) {
+        row.Room(settings[fileLengthColor], 0);
     } else {
-        SetColor(out, settings[fileLengthColor]);
-        if (!sixColumns) {
-            char size[SIZE_TEXT_MAX];
-            WriteRightAligned(out, size,
-                              unread ? 0 : FormatSize(size, entry.size, settings.On(megabyteSizes)),
-                              SIZE_FIELD);
-        }
+        char size[SIZE_TEXT_MAX];
+        row.AddRightAligned(
+            settings[fileLengthColor],
+            {size, unread ? 0 : FormatSize(size, entry.size, settings.On(megabyteSizes))},
+            SIZE_FIELD);
     }
 
     if (options.columns == 2) {
-        char date[1 + DATE_TEXT_SIZE] = {' '};
+        char* date = row.Room(settings[dateColor], 1 + DATE_TEXT_SIZE);
+        date[0] = ' ';
         if (unread)
-            std::memset(date, ' ', sizeof date);
+            std::memset(date + 1, ' ', DATE_TEXT_SIZE);
         else
             FormatDate(date + 1, entry.dateTime);
-        SetColor(out, settings[dateColor]);
-        Write(out, {date, sizeof date});
-        char time[1 + TIME_TEXT_SIZE] = {' '};
+        char* time = row.Room(settings[timeColor], 1 + TIME_TEXT_SIZE);
+        time[0] = ' ';
         if (unread)
-            std::memset(time, ' ', sizeof time);
+            std::memset(time + 1, ' ', TIME_TEXT_SIZE);
         else
             FormatTime(time + 1, entry.dateTime);
-        SetColor(out, settings[timeColor]);
-        Write(out, {time, sizeof time});
     }
     if (options.columns == 2 || options.columns == 3) {
-        std::string_view filler = settings.AttributeFillerText();
-        // A control byte from the block would move the cursor instead of filling.
-        if (!filler.empty() && console::IsScreenControl(static_cast<std::uint8_t>(filler[0])))
-            filler = " ";
-        char attributes[4];
-        SetColor(out, settings[attributeColor]);
-        WriteRightAligned(out, attributes,
-                          unread ? 0 : FormatAttributes(attributes, entry.attribute, filler),
-                          options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3, blankAfter);
+        row.AddRightAligned(
+            settings[attributeColor],
+            unread ? std::string_view() : style.attributeLetters.Of(entry.attribute),
+            options.columns == 2 ? ATTRIBUTE_FIELD_2 : ATTRIBUTE_FIELD_3, blankAfter);
         return nameColor;
     }
-    if (blankAfter) Write(out, " ");
+    if (blankAfter) row.Add(row.LastColor(), " ");
     return nameColor;
 }
 
@@ -190,21 +230,31 @@ LongNameRows LongNameRowsFor(const ListerRun& run, int width) {
     return rows;
 }
 
-// The host name of an entry of the long-name view: whole into a pipe or a
-// file, else cut with "…" at the screen's edge.
-void WriteLongNameName(console::Console& out, const EntryRecord& entry, LongNameRows& rows) {
+// The host name of an entry of the long-name view, in its colour, after
+// what the row holds: whole into a pipe or a file, else cut with "…" at the
+// screen's edge. The row is written.
+void WriteLongNameName(console::Console& out, EntryRow& row, const EntryRecord& entry,
+                       Attribute color, LongNameRows& rows) {
     const std::string_view host = entry.HostName();
-    // Most names are printable ASCII: written as they are, a column a byte.
+    // Most names are printable ASCII: written as they are, a column a byte,
+    // with the row.
     if (ShowsAsItIs(host)) {
         const auto room = static_cast<std::size_t>(std::max(rows.nameCells, 1));
-        if (rows.whole || host.size() <= room) {
-            Write(out, host);
+        const bool whole = rows.whole || host.size() <= room;
+        const std::string_view shown = whole ? host : host.substr(0, room - 1);
+        if (shown.size() <= row.NameRoom()) {
+            row.Add(color, shown);
+            row.WriteTo(out);
         } else {
-            Write(out, host.substr(0, room - 1));
-            out.PutCharacter(CUT_MARK, 1);
+            row.WriteTo(out);
+            SetColor(out, color);
+            Write(out, shown);
         }
+        if (!whole) out.PutCharacter(CUT_MARK, 1);
         return;
     }
+    row.WriteTo(out);
+    SetColor(out, color);
     EscapeHostName(host, rows.whole ? NameTarget::text : NameTarget::cells, rows.shown);
     const std::string_view shown = rows.shown;
     if (rows.whole) {
@@ -335,7 +385,8 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
     lineCount += 2;
     int column = 1;
 
-    const ExtensionColorTable extensionColors(settings);
+    const EntryStyle style = StyleFor(options, settings);
+    EntryRow row;
     // A narrow screen's long-name rows are cut, never wrapped.
     std::optional<NarrowLinesCut> narrowRows;
     if (longNameRows.ownRow) narrowRows.emplace(out);
@@ -347,19 +398,21 @@ Outcome WriteListing(ListerRun& run, const DirectoryListing& listing, DiskFreeFu
         const EntryRecord& entry = table[i];
         // The blank before a long name in the attributes' colour: a name's
         // background starts with the name.
-        const Attribute nameColor = WriteEntry(out, entry, options, settings, extensionColors,
-                                               options.longNames && !longNameRows.ownRow);
+        const Attribute nameColor =
+            AddEntry(row, entry, style, options.longNames && !longNameRows.ownRow);
         totalSize += entry.size;
         if (options.longNames) {
             if (longNameRows.ownRow) {
+                row.WriteTo(out);
                 SetColor(out, settings[boxBorderColor]);
                 LineEnd(out);
                 ++lineCount;
                 if (!PageBreakCheck(run))
                     return out.Failed() ? Outcome::writeFailed : Outcome::quit;
             }
-            SetColor(out, nameColor);
-            WriteLongNameName(out, entry, longNameRows);
+            WriteLongNameName(out, row, entry, nameColor, longNameRows);
+        } else {
+            row.WriteTo(out);
         }
         SetColor(out, settings[boxBorderColor]);
         if (column < shown) {

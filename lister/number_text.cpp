@@ -1,28 +1,32 @@
 #include "lister/number_text.h"
 
+#include <array>
+#include <bit>
+
 namespace luma::lister {
 
 std::size_t DecimalDigits(char* out, std::uint64_t value) {
-    std::size_t n = 1;
-    for (std::uint64_t bound = 10; n < 20 && value >= bound; bound *= 10) ++n;
+    // The count from the bits the value takes: 1233 / 4096 is log10(2) to
+    // within 1 in 200,000, so the guess is the count or one short of it.
+    static constexpr auto POWERS = [] {
+        std::array<std::uint64_t, 20> powers{1};
+        for (std::size_t k = 1; k < powers.size(); ++k) powers[k] = powers[k - 1] * 10;
+        return powers;
+    }();
+    const auto bits = static_cast<std::size_t>(std::bit_width(value | 1));
+    const std::size_t guess = bits * 1233 >> 12;
+    const std::size_t n = guess + ((value | 1) >= POWERS[guess] ? 1 : 0);
     // From the last digit back, two at a time.
-    static constexpr char PAIRS[] = "00010203040506070809101112131415161718192021222324"
-                                    "25262728293031323334353637383940414243444546474849"
-                                    "50515253545556575859606162636465666768697071727374"
-                                    "75767778798081828384858687888990919293949596979899";
     char* p = out + n;
     while (value >= 100) {
-        const std::size_t pair = 2 * (value % 100);
+        p -= 2;
+        TwoDigits(p, static_cast<unsigned>(value % 100));
         value /= 100;
-        *--p = PAIRS[pair + 1];
-        *--p = PAIRS[pair];
     }
-    if (value >= 10) {
-        *--p = PAIRS[2 * value + 1];
-        *--p = PAIRS[2 * value];
-    } else {
-        *--p = static_cast<char>('0' + value);
-    }
+    if (value >= 10)
+        TwoDigits(p - 2, static_cast<unsigned>(value));
+    else
+        p[-1] = static_cast<char>('0' + value);
     return n;
 }
 

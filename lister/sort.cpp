@@ -155,7 +155,7 @@ template <typename T> struct FreeBuffer {
 };
 template <typename T> std::unique_ptr<T[], FreeBuffer<T>> AllocateBuffer(std::size_t n) {
     static_assert(std::is_trivially_copyable_v<T>);
-    if (n > SIZE_MAX / sizeof(T)) return nullptr;
+    if (n > PTRDIFF_MAX / sizeof(T)) return nullptr;
     return std::unique_ptr<T[], FreeBuffer<T>>(
         static_cast<T*>(std::malloc(std::max<std::size_t>(n, 1) * sizeof(T))));
 }
@@ -205,19 +205,28 @@ char32_t FoldedLetter(char32_t c) {
 // The first `length` bytes of a text with its letters in lower case (ASCII
 // and the two-byte letters of FoldedLetter), into out: as many bytes, each
 // folded character as long as it was, every other byte as it is.
+constexpr std::uint64_t BYTE_ONES = 0x0101010101010101;
+
+bool AllAscii(std::uint64_t word) {
+    return (word & 0x80 * BYTE_ONES) == 0;
+}
+
+// Eight ASCII bytes in lower case in one step: 0x80 marks each capital,
+// whose 0x20 bit is then set.
+std::uint64_t FoldedAscii(std::uint64_t word) {
+    const std::uint64_t capitals = (word + (0x80 - 'A') * BYTE_ONES) &
+                                   ~(word + (0x80 - 'Z' - 1) * BYTE_ONES) & 0x80 * BYTE_ONES;
+    return word | capitals >> 2;
+}
+
 void FoldInto(std::string_view text, std::size_t length, unsigned char* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
-    constexpr std::uint64_t ONES = 0x0101010101010101;
     for (std::size_t i = 0; i < length; ++i) {
-        // Eight ASCII bytes in one step: 0x80 marks each capital, whose
-        // 0x20 bit is then set.
         if (i + 8 <= length) {
             std::uint64_t word;
             std::memcpy(&word, in + i, 8);
-            if ((word & 0x80 * ONES) == 0) {
-                const std::uint64_t capitals =
-                    (word + (0x80 - 'A') * ONES) & ~(word + (0x80 - 'Z' - 1) * ONES) & 0x80 * ONES;
-                word |= capitals >> 2;
+            if (AllAscii(word)) {
+                word = FoldedAscii(word);
                 std::memcpy(out + i, &word, 8);
                 i += 7;
                 continue;
@@ -252,8 +261,9 @@ int CompareBytes(std::string_view a, std::string_view b) {
     return a.size() < b.size() ? -1 : a.size() > b.size() ? 1 : 0;
 }
 
-// An entry as the host-name orders see it, in a few words: the directory
-// flag, its host name folded (FoldInto, made once for the sort) and the
+// An entry as the host-name orders see it where its first eight bytes do
+// not decide, in a few words: the directory flag, its host name folded
+// (FoldInto, made once for the sort of its run) and the
 // first text's start (the name's, or in extension order a file's
 // extension's), its place in the table before.
 struct HostNameItem {
@@ -354,6 +364,105 @@ void SortHostNamesFrom(HostNameItem* first, HostNameItem* last, std::size_t dept
     }
 }
 
+// Whether an entry's host name is compared by its extension first: every
+// file in extension order, and every directory there too unless directories
+// go first (they go by name then).
+bool ByExtension(SortKey key, bool directoriesFirst, bool directory) {
+    return key == SortKey::extension && !(directoriesFirst && directory);
+}
+
+// The text an entry is sorted by first: its host name, or its extension.
+std::string_view FirstTextOf(std::string_view hostName, bool byExtension) {
+    return byExtension ? HostNameExtension(hostName) : hostName;
+}
+
+// The first eight bytes of a text folded as FoldInto folds it (a character
+// that straddles the eighth byte folded as a whole), as one number that
+// compares as those bytes do, zeros after a shorter text.
+std::uint64_t FoldedPrefix(std::string_view text) {
+    unsigned char bytes[8] = {};
+    const std::size_t n = std::min<std::size_t>(text.size(), 8);
+    CopySmall(bytes, text.data(), n);
+    std::uint64_t word;
+    std::memcpy(&word, bytes, 8);
+    if (AllAscii(word)) {
+        word = FoldedAscii(word);
+        std::memcpy(bytes, &word, 8);
+    } else {
+        FoldInto(text, n, bytes);
+    }
+    return BigEndian(bytes);
+}
+
+// An entry as the host-name sort first sees it: its first text's folded
+// prefix, and its place in the table before.
+struct PrefixItem {
+    std::uint64_t prefix;
+    std::uint32_t position;
+};
+
+HostNameItem MakeHostNameItem(const EntryRecord& e, std::uint32_t position, const char* folded,
+                              SortKey key, bool directoriesFirst) {
+    const std::string_view host = e.HostName();
+    const bool byExtension = ByExtension(key, directoriesFirst, e.IsDirectory());
+    return {
+        0,
+        &e,
+        folded,
+        position,
+        static_cast<std::uint8_t>(host.size()),
+        static_cast<std::uint8_t>(directoriesFirst && !e.IsDirectory() ? 1 : 0),
+        byExtension,
+        static_cast<std::uint8_t>(byExtension ? host.size() - HostNameExtension(host).size() : 0)};
+}
+
+// Puts each run of equal prefixes in order by the rest of its texts and
+// then the ties' order, its names folded whole for that: items sorted by
+// their prefixes in two parts, the directories before `directories` and the
+// files from there on. The room for that (for every item and all `hostBytes`
+// bytes of host names at most) is taken when the first run turns up. False
+// when there is no memory for that; the items are then in some order.
+bool OrderAlikePrefixes(PrefixItem* items, std::size_t directories, std::size_t n,
+                        const EntryRecord* const* records, std::size_t hostBytes, SortKey key,
+                        bool directoriesFirst) {
+    std::unique_ptr<HostNameItem[], FreeBuffer<HostNameItem>> alike;
+    std::unique_ptr<unsigned char[], FreeBuffer<unsigned char>> folded;
+    for (std::size_t start = 0; start < n;) {
+        const std::size_t partEnd = start < directories ? directories : n;
+        const std::uint64_t prefix = items[start].prefix;
+        std::size_t end = start + 1;
+        while (end < partEnd && items[end].prefix == prefix) ++end;
+        if (end - start > 1) {
+            if (alike == nullptr) {
+                alike = AllocateBuffer<HostNameItem>(n);
+                folded = AllocateBuffer<unsigned char>(hostBytes);
+                if (alike == nullptr || folded == nullptr) return false;
+            }
+            std::size_t at = 0;
+            for (std::size_t k = start; k < end; ++k) {
+                const EntryRecord& e = *records[items[k].position];
+                const std::string_view host = e.HostName();
+                unsigned char* out = folded.get() + at;
+                FoldInto(host, host.size(), out);
+                at += host.size();
+                alike[k - start] =
+                    MakeHostNameItem(e, items[k].position, reinterpret_cast<const char*>(out), key,
+                                     directoriesFirst);
+            }
+            // The prefixes, the first eight bytes, are alike already, and
+            // names of one pattern share more.
+            constexpr std::size_t PREFIX = sizeof(PrefixItem::prefix);
+            HostNameItem* first = alike.get();
+            HostNameItem* last = first + (end - start);
+            SortHostNamesFrom(first, last, PREFIX + CommonStart(first, last, PREFIX), key,
+                              directoriesFirst);
+            for (std::size_t k = start; k < end; ++k) items[k].position = alike[k - start].position;
+        }
+        start = end;
+    }
+    return true;
+}
+
 } // namespace
 
 std::string_view HostNameExtension(std::string_view hostName) {
@@ -364,39 +473,36 @@ std::string_view HostNameExtension(std::string_view hostName) {
 bool SortByHostNames(EntryTable& table, SortKey key, bool directoriesFirst) {
     if (key != SortKey::name && key != SortKey::extension) return true;
     const std::size_t n = table.entryCount;
-    const auto items = AllocateBuffer<HostNameItem>(n);
-    std::size_t bytes = 0;
-    for (std::size_t k = 0; k < n; ++k) bytes += table[k].HostName().size();
-    // Each name is folded once, not at every comparison.
-    const auto folded = AllocateBuffer<unsigned char>(bytes);
-    if (items == nullptr || folded == nullptr) return false;
-    std::size_t at = 0;
+    const auto items = AllocateBuffer<PrefixItem>(n);
+    const auto before = AllocateBuffer<const EntryRecord*>(n);
+    if (items == nullptr || before == nullptr) return false;
+    std::copy_n(table.entries.Data(), n, before.get());
+    // Directories before files, each in the order they had, so that each
+    // part is sorted by its prefixes alone.
+    std::size_t directories = 0;
+    std::size_t hostBytes = 0;
     for (std::size_t k = 0; k < n; ++k) {
-        const EntryRecord& e = table[k];
-        const std::string_view host = e.HostName();
-        FoldInto(host, host.size(), folded.get() + at);
-        const std::uint8_t file = directoriesFirst && !e.IsDirectory() ? 1 : 0;
-        HostNameItem item{0,
-                          &e,
-                          reinterpret_cast<const char*>(folded.get() + at),
-                          static_cast<std::uint32_t>(k),
-                          static_cast<std::uint8_t>(host.size()),
-                          file,
-                          false,
-                          0};
-        at += host.size();
-        // Directories go by name in either order, when they go first.
-        if (key == SortKey::extension && (file == 1 || !directoriesFirst)) {
-            item.byExtension = true;
-            item.extensionStart =
-                static_cast<std::uint8_t>(host.size() - HostNameExtension(host).size());
-        }
-        items[k] = item;
+        directories += directoriesFirst && before[k]->IsDirectory() ? 1 : 0;
+        hostBytes += before[k]->HostName().size();
     }
-    // Every key is whole (the place before last), so the sort needs no room
-    // of its own and gives one order.
-    SortHostNamesFrom(items.get(), items.get() + n, 0, key, directoriesFirst);
-    for (std::size_t k = 0; k < n; ++k) table.entries[k] = items[k].record;
+    std::size_t nextDirectory = 0;
+    std::size_t nextFile = directories;
+    for (std::size_t k = 0; k < n; ++k) {
+        const EntryRecord& e = *before[k];
+        const bool directory = directoriesFirst && e.IsDirectory();
+        items[directory ? nextDirectory++ : nextFile++] = {
+            FoldedPrefix(FirstTextOf(e.HostName(), ByExtension(key, directoriesFirst, directory))),
+            static_cast<std::uint32_t>(k)};
+    }
+    const auto byPrefix = [](const PrefixItem& a, const PrefixItem& b) {
+        return a.prefix < b.prefix;
+    };
+    std::sort(items.get(), items.get() + directories, byPrefix);
+    std::sort(items.get() + directories, items.get() + n, byPrefix);
+    if (!OrderAlikePrefixes(items.get(), directories, n, before.get(), hostBytes, key,
+                            directoriesFirst))
+        return false;
+    for (std::size_t k = 0; k < n; ++k) table.entries[k] = before[items[k].position];
     return true;
 }
 

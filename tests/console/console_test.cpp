@@ -1,6 +1,9 @@
 #include "console/console.h"
 
+#include <array>
 #include <gtest/gtest.h>
+#include <string>
+#include <vector>
 
 #include "common/system.h"
 #include "console/key_decoder.h"
@@ -302,6 +305,32 @@ TEST(WideConsole, CharactersBeyondCodePage437TakeTheirCells) {
         << repainted;
 }
 
+// The same pseudo-random numbers from the same seed, every run.
+struct PseudoRandom {
+    unsigned seed;
+    unsigned operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    }
+};
+
+// What a console has written: its terminal bytes, every cell, the cursor
+// and the current attribute.
+struct Written {
+    std::string bytes;
+    std::vector<Cell> cells;
+    int row;
+    int column;
+    Attribute attribute;
+    bool operator==(const Written&) const = default;
+};
+Written WrittenBy(Console& out) {
+    std::vector<Cell> cells(25 * static_cast<std::size_t>(out.Model().RowLength()));
+    out.ReadRows(1, 25, cells);
+    return {std::string(out.PendingTerminalBytes()), cells, out.CursorRow(), out.CursorColumn(),
+            out.CurrentAttribute()};
+}
+
 // Pseudo-random texts of glyphs, plain ASCII, controls and long runs that
 // wrap and scroll: written in pieces they leave the same cells, cursor and
 // terminal bytes as byte-by-byte Put calls.
@@ -309,11 +338,7 @@ TEST(HeadlessConsoleWrite, PiecesEqualSingleBytes) {
     Console out;
     const std::uint8_t pool[] = {'A',  'z',  ' ',  '0',  '~',  0x0D, 0x0A, 0x07, 0x08, 0x00,
                                  0x1B, 0x7F, 0x80, 0xB3, 0xC4, 0xFF, 'q',  '.',  'M',  ' '};
-    unsigned seed = 4321;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
+    PseudoRandom next{4321};
     for (int round = 0; round < 60; ++round) {
         // Text, with a new attribute or a cut between two Write calls at
         // some offsets.
@@ -335,12 +360,7 @@ TEST(HeadlessConsoleWrite, PiecesEqualSingleBytes) {
             if (attributeAt[i] >= 0) out.SetAttribute(static_cast<Attribute>(attributeAt[i]));
             out.Put(static_cast<std::uint8_t>(text[i]));
         }
-        const std::string bytes(out.PendingTerminalBytes());
-        std::vector<Cell> cells(25 * 80);
-        out.ReadRows(1, 25, cells);
-        const int row = out.CursorRow();
-        const int column = out.CursorColumn();
-        const Attribute attribute = out.CurrentAttribute();
+        const Written byBytes = WrittenBy(out);
 
         out.StartHeadless(25, startRow);
         std::size_t from = 0;
@@ -352,13 +372,53 @@ TEST(HeadlessConsoleWrite, PiecesEqualSingleBytes) {
                 out.SetAttribute(static_cast<Attribute>(attributeAt[i]));
             from = i;
         }
-        std::vector<Cell> written(25 * 80);
-        out.ReadRows(1, 25, written);
-        EXPECT_EQ(out.PendingTerminalBytes(), bytes) << round;
-        EXPECT_EQ(written, cells) << round;
-        EXPECT_EQ(out.CursorRow(), row) << round;
-        EXPECT_EQ(out.CursorColumn(), column) << round;
-        EXPECT_EQ(out.CurrentAttribute(), attribute) << round;
+        EXPECT_TRUE(WrittenBy(out) == byBytes) << round;
+    }
+}
+
+// Rows of runs in their attributes, mostly plain ASCII fields that fit on
+// the line, some that do not or hold glyphs and controls, written from any
+// column of screens narrow, of 80 columns and of the full width, with lines
+// cut or not: one WriteColored leaves the same cells, cursor, attribute and
+// terminal bytes as SetAttribute and Write for each run.
+TEST(HeadlessConsoleWrite, ColoredRunsEqualAWritePerRun) {
+    Console out;
+    const std::uint8_t pool[] = {0x0D, 0x0A, 0x07, 0x08, 0x1B, 0x7F, 0x80, 0xB3, 0xFF};
+    PseudoRandom next{2468};
+    for (int round = 0; round < 300; ++round) {
+        std::string text;
+        std::vector<ColorRun> runs;
+        const std::size_t count = next() % 8;
+        for (std::size_t k = 0; k < count; ++k) {
+            const std::size_t length = next() % 5 == 0 ? next() % 100 : next() % 14;
+            for (std::size_t i = 0; i < length; ++i)
+                text += static_cast<char>(next() % 50 == 0 ? pool[next() % sizeof pool]
+                                                           : 0x20 + next() % 95);
+            runs.push_back({static_cast<Attribute>(next()), length});
+        }
+        const int columns = std::array{40, 80, 120}[next() % 3];
+        const bool fullWidth = next() % 2 == 0;
+        const bool cut = next() % 4 == 0;
+        const int startColumn = static_cast<int>(next() % 130);
+        const auto start = [&] {
+            out.StartHeadless(25, 25, true, columns);
+            out.UseFullWidth(fullWidth);
+            out.CutLines(cut);
+            out.SetAttribute(0x1F);
+            out.PutRepeated('.', startColumn);
+        };
+        start();
+        std::size_t at = 0;
+        for (const ColorRun& run : runs) {
+            out.SetAttribute(run.attribute);
+            out.Write(std::string_view(text).substr(at, run.length));
+            at += run.length;
+        }
+        const Written byRuns = WrittenBy(out);
+
+        start();
+        out.WriteColored(text, runs);
+        ASSERT_TRUE(WrittenBy(out) == byRuns) << round;
     }
 }
 

@@ -257,5 +257,46 @@ TEST(ScreenModel, ManyScrollsKeepEveryRowInPlace) {
     EXPECT_EQ(m.At(0, ROWS - 3), plain[ROWS - 3][0]);
 }
 
+// A run of characters each in its own attribute leaves the cells, cursor
+// and wrap that a Put per character in its attribute leaves, and the
+// attribute as it was; at every length that fits, from any column.
+TEST(ScreenModel, AColoredRunEqualsAPutPerCharacter) {
+    unsigned seed = 77;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int step = 0; step < 400; ++step) {
+        ScreenModel plain(5);
+        ScreenModel colored(5);
+        const int column = static_cast<int>(next() % 81);
+        for (ScreenModel* m : {&plain, &colored}) {
+            m->MoveTo(0, 2);
+            m->SetAttribute(0x1E);
+            for (int i = 0; i < column; ++i) m->Put('.');
+        }
+        const int n = 1 + static_cast<int>(next() % static_cast<unsigned>(plain.ColumnsLeft()));
+        std::vector<std::uint8_t> text;
+        std::vector<Attribute> attributes;
+        for (int i = 0; i < n; ++i) {
+            text.push_back(static_cast<std::uint8_t>(next()));
+            attributes.push_back(static_cast<Attribute>(next()));
+        }
+        for (int i = 0; i < n; ++i) {
+            plain.SetAttribute(attributes[static_cast<std::size_t>(i)]);
+            plain.Put(text[static_cast<std::size_t>(i)]);
+        }
+        plain.SetAttribute(0x1E);
+        const bool wrapped = colored.PutColoredRun(text.data(), attributes.data(), n);
+        EXPECT_EQ(wrapped, column == 80) << step;
+        EXPECT_EQ(colored.CurrentAttribute(), 0x1E) << step;
+        EXPECT_EQ(colored.Column(), plain.Column()) << step;
+        EXPECT_EQ(colored.Row(), plain.Row()) << step;
+        for (int r = 0; r < 5; ++r)
+            for (int c = 0; c < 80; ++c)
+                ASSERT_EQ(colored.At(c, r), plain.At(c, r)) << step << " " << c << "," << r;
+    }
+}
+
 } // namespace
 } // namespace luma::console

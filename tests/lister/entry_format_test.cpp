@@ -170,6 +170,19 @@ TEST(EntryFormat, AttributeText) {
                 << attribute << " '" << filler << "'";
 }
 
+// The letters worked out once give every attribute byte's as
+// FormatAttributes does over the filler's first byte.
+TEST(EntryFormat, AttributeLettersAreTheFormattedOnes) {
+    for (std::string_view filler : {"", "_", " ", "\xFA", "ab"}) {
+        const AttributeLetters letters(filler);
+        for (int attribute = 0; attribute < 256; ++attribute)
+            EXPECT_EQ(
+                letters.Of(static_cast<std::uint8_t>(attribute)),
+                FormattedAttributes(static_cast<std::uint8_t>(attribute), filler.substr(0, 1)))
+                << attribute << " '" << filler << "'";
+    }
+}
+
 TEST(EntryFormat, DateAndTimeTexts) {
     EXPECT_EQ(ZeroPadded(7, 2), "07");
     EXPECT_EQ(ZeroPadded(1995, 2), "95");

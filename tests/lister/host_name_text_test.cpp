@@ -44,6 +44,21 @@ TEST(ShowsAsItIs, OnlyPrintableAsciiWithoutABackslash) {
     EXPECT_TRUE(ShowsAsItIs("CMakeLists.txt"));
     EXPECT_TRUE(ShowsAsItIs("a long name ~ with blanks.txt"));
     EXPECT_FALSE(ShowsAsItIs("back\\slash"));
+    // A backslash at every place of names of every length up to 20, a name
+    // of 255 bytes; and "]" and "|" (a bit away from it) show as they are.
+    for (std::size_t length = 1; length <= 20; ++length) {
+        for (std::size_t at = 0; at < length; ++at) {
+            std::string name(length, 'a');
+            name[at] = '\\';
+            EXPECT_FALSE(ShowsAsItIs(name)) << name;
+            name[at] = ']';
+            EXPECT_TRUE(ShowsAsItIs(name)) << name;
+            name[at] = '|';
+            EXPECT_TRUE(ShowsAsItIs(name)) << name;
+        }
+    }
+    EXPECT_FALSE(ShowsAsItIs(std::string(254, 'x') + "\\"));
+    EXPECT_TRUE(ShowsAsItIs(""));
     EXPECT_FALSE(ShowsAsItIs("caf\xC3\xA9"));
     EXPECT_FALSE(ShowsAsItIs("del\x7F"));
     EXPECT_FALSE(ShowsAsItIs("esc\x1B"));

@@ -232,63 +232,103 @@ TEST_F(LongNamesTest, AKeptPageIsRestoredCellForCell) {
 
 namespace {
 
-// The reference order: directories first, then the host names compared in
-// lower case, then the 8.3 names (the order every other layout gives).
-std::string Lowered(std::string_view text) {
-    std::string lowered(text);
-    for (char& c : lowered)
-        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-    return lowered;
+// The small letter of a capital of ASCII, Latin-1, Latin Extended-A, Greek
+// or Cyrillic; any other character as it is.
+char32_t SmallLetter(char32_t c) {
+    const bool latin1Capital = c >= 0xC0 && c <= 0xDE && c != 0xD7;
+    const bool greekCapital = c >= 0x391 && c <= 0x3A9 && c != 0x3A2;
+    if ((c >= 'A' && c <= 'Z') || latin1Capital || greekCapital || (c >= 0x410 && c <= 0x42F))
+        return c + 0x20;
+    if (c >= 0x400 && c <= 0x40F) return c + 0x50;
+    if (c == 0x178) return 0xFF;
+    // Latin Extended-A: capital and small side by side, the capital even
+    // in the first and third block, odd in the second and fourth.
+    const bool evenCapital = (c >= 0x100 && c <= 0x137) || (c >= 0x14A && c <= 0x177);
+    const bool oddCapital = (c >= 0x139 && c <= 0x148) || (c >= 0x179 && c <= 0x17E);
+    if ((evenCapital && c % 2 == 0) || (oddCapital && c % 2 == 1)) return c + 1;
+    return c;
 }
 
-// Host names of two parts each, in twenty rounds of forty entries, sorted
-// by name and by extension, with and without directories first, against
-// the reference order.
-void ExpectThePlainSortOfTheHostNames(const std::vector<std::string>& parts) {
+// The host name with its capitals small (SmallLetter), character by
+// character; bytes that are no UTF-8 as they are.
+std::string Folded(std::string_view text) {
+    std::string folded;
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    for (std::size_t i = 0; i < text.size();) {
+        const Utf8Decoded decoded = DecodeUtf8(bytes + i, text.size() - i);
+        if (decoded.status == Utf8Status::valid)
+            AppendUtf8(folded, SmallLetter(decoded.codePoint));
+        else
+            folded.append(text.substr(i, decoded.length));
+        i += decoded.length;
+    }
+    return folded;
+}
+
+// The reference order of the long-name view on `hosts` (directories where
+// `directory` says so): the order every other layout gives (SortEntries),
+// then a stable sort by directories first, then the host names folded, or
+// the extensions (after the last dot) and then the names. Checks that
+// SortListing gives it, in name and extension order, with and without
+// directories first.
+void ExpectTheReferenceOrder(const std::vector<std::string>& hosts,
+                             const std::vector<bool>& directory, const std::string& what) {
+    EntryFixture fixture({});
+    for (std::size_t i = 0; i < hosts.size(); ++i) {
+        const std::string name = "N" + std::to_string(100 + i);
+        AddEntries(
+            fixture.arena, fixture.table,
+            {{name.c_str(), directory[i] ? ATTR_DIRECTORY : ATTR_ARCHIVE, 0, 0, hosts[i].c_str()}});
+    }
+    for (const bool dirsFirst : {false, true}) {
+        for (const SortKey key : {SortKey::name, SortKey::extension}) {
+            // The order every other layout gives, from the same start.
+            const EntryRecord** refs = fixture.table.entries.Data();
+            const std::vector<const EntryRecord*> start(refs, refs + fixture.table.entryCount);
+            ASSERT_TRUE(SortEntries(fixture.table, key, dirsFirst));
+            std::vector<const EntryRecord*> reference(refs, refs + fixture.table.entryCount);
+            std::copy(start.begin(), start.end(), refs);
+            const auto keyOf = [&](const EntryRecord* e) {
+                const bool dir = dirsFirst && e->IsDirectory();
+                const std::string host = Folded(e->HostName());
+                const std::size_t dot = host.rfind('.');
+                const std::string extension = dot == std::string::npos ? "" : host.substr(dot + 1);
+                if (key == SortKey::name || dir) return std::tuple(!dir, host, std::string());
+                return std::tuple(!dir, extension, dirsFirst ? host : std::string());
+            };
+            // Entries of equal keys keep the order they had.
+            std::stable_sort(
+                reference.begin(), reference.end(),
+                [&](const EntryRecord* a, const EntryRecord* b) { return keyOf(a) < keyOf(b); });
+            RunOptions options;
+            options.sortKey = key;
+            options.longNames = true;
+            ASSERT_TRUE(SortListing(fixture.table, options, dirsFirst));
+            for (std::size_t i = 0; i < reference.size(); ++i)
+                ASSERT_EQ(fixture.table[i].Name(), reference[i]->Name())
+                    << what << " position " << i << " key " << int(key) << " directories first "
+                    << dirsFirst << ": " << fixture.table[i].HostName() << " against "
+                    << reference[i]->HostName();
+        }
+    }
+}
+
+// Host names of `pieces` parts each, in twenty rounds of forty entries (one
+// in four a directory), against the reference order.
+void ExpectThePlainSortOfTheHostNames(const std::vector<std::string>& parts, int pieces = 2,
+                                      int rounds = 20) {
     std::mt19937 random(25);
-    for (int round = 0; round < 20; ++round) {
-        EntryFixture fixture({});
+    for (int round = 0; round < rounds; ++round) {
         std::vector<std::string> hosts;
-        for (int i = 0; i < 40; ++i)
-            hosts.push_back(parts[random() % parts.size()] + parts[random() % parts.size()]);
-        for (std::size_t i = 0; i < hosts.size(); ++i) {
-            const std::string name = "N" + std::to_string(100 + i);
-            const std::uint8_t attr = random() % 4 == 0 ? ATTR_DIRECTORY : ATTR_ARCHIVE;
-            AddEntries(fixture.arena, fixture.table,
-                       {{name.c_str(), attr, 0, 0, hosts[i].c_str()}});
+        std::vector<bool> directory;
+        for (int i = 0; i < 40; ++i) {
+            std::string host;
+            for (int p = 0; p < pieces; ++p) host += parts[random() % parts.size()];
+            hosts.push_back(host);
+            directory.push_back(random() % 4 == 0);
         }
-        for (const bool dirsFirst : {false, true}) {
-            for (const SortKey key : {SortKey::name, SortKey::extension}) {
-                // The order every other layout gives, from the same start.
-                const EntryRecord** refs = fixture.table.entries.Data();
-                const std::vector<const EntryRecord*> start(refs, refs + fixture.table.entryCount);
-                ASSERT_TRUE(SortEntries(fixture.table, key, dirsFirst));
-                std::vector<const EntryRecord*> reference(refs, refs + fixture.table.entryCount);
-                std::copy(start.begin(), start.end(), refs);
-                const auto keyOf = [&](const EntryRecord* e) {
-                    const bool dir = dirsFirst && e->IsDirectory();
-                    const std::string host = Lowered(e->HostName());
-                    const std::size_t dot = host.rfind('.');
-                    const std::string extension =
-                        dot == std::string::npos ? "" : host.substr(dot + 1);
-                    if (key == SortKey::name || dir) return std::tuple(!dir, host, std::string());
-                    return std::tuple(!dir, extension, dirsFirst ? host : std::string());
-                };
-                // Entries of equal keys keep the order they had.
-                std::stable_sort(reference.begin(), reference.end(),
-                                 [&](const EntryRecord* a, const EntryRecord* b) {
-                                     return keyOf(a) < keyOf(b);
-                                 });
-                RunOptions options;
-                options.sortKey = key;
-                options.longNames = true;
-                ASSERT_TRUE(SortListing(fixture.table, options, dirsFirst));
-                for (std::size_t i = 0; i < reference.size(); ++i)
-                    ASSERT_EQ(fixture.table[i].Name(), reference[i]->Name())
-                        << "round " << round << " position " << i << " key " << int(key)
-                        << " directories first " << dirsFirst;
-            }
-        }
+        ExpectTheReferenceOrder(hosts, directory, "round " + std::to_string(round));
+        if (::testing::Test::HasFatalFailure()) return;
     }
 }
 
@@ -330,6 +370,61 @@ TEST(LongNamesOrder, CapitalsBeyondAsciiSortWithTheirSmallLetters) {
     // (142) of łania and Łódź after them; α before ω; ж (436) before ё (451).
     EXPECT_EQ(fixture.Names(), (std::vector<std::string>{"NC", "N2", "N3", "N4", "N1", "N6", "N5",
                                                          "N8", "N7", "NA", "N9", "NB"}));
+}
+
+// The first eight bytes of a name are compared as one number: names that
+// differ only beyond them, two-byte letters whose capital and small forms
+// differ in their first byte (Ÿ and ÿ, Р and р, Ρ and ρ, Ѐ and ѐ) straddling
+// the eighth byte, bytes that are no UTF-8 (a lead without its second byte,
+// a lone second byte, 0xFF), names equal but for case, and empty
+// extensions ("a." and "a") all sort as the reference has them.
+TEST(LongNamesOrder, NamesAroundTheEighthByteFollowTheReference) {
+    ExpectThePlainSortOfTheHostNames(
+        {"abcdefg", "ABCDEFG", "abcdefgh", "1234567", "Ÿ",    "ÿ", "Р", "р",    "Ρ",
+         "ρ",       "Ѐ",       "ѐ",        "Ä",       "ä",    "İ", "ı", "\xC3", "\xD0",
+         "\x80",    "\xFF",    ".",        ".TXT",    ".txt", "x", "X", ""},
+        4, 60);
+}
+
+// Every pair of the table in both orders, and each with a third name
+// between, against the reference.
+TEST(LongNamesOrder, PrefixEdgeCasesInEachOrder) {
+    const std::vector<std::string> names = {"abcdefgh1",
+                                            "ABCDEFGH2",
+                                            "abcdefgh",
+                                            "abcdefg",
+                                            "abcdefgÿ",
+                                            "ABCDEFGŸ",
+                                            "abcdefgр",
+                                            "ABCDEFGР",
+                                            "abcdefgρ",
+                                            "ABCDEFGΡ",
+                                            "abcdefgѐ",
+                                            "ABCDEFGЀ",
+                                            "abcdefg\xD0",
+                                            "abcdefg\xD0x",
+                                            "abcdefg\xFF",
+                                            "abcdefg\x80",
+                                            "a.",
+                                            "a",
+                                            "A.",
+                                            "b.Ÿ",
+                                            "b.ÿ",
+                                            "c.TXTabcdefgh",
+                                            "c.txtabcdefgi",
+                                            "readme",
+                                            "README"};
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        for (std::size_t j = 0; j < names.size(); ++j) {
+            for (const std::size_t between : {i, (i + j + 1) % names.size()}) {
+                ExpectTheReferenceOrder({names[i], names[between], names[j]},
+                                        {false, j % 2 == 0, false},
+                                        "names " + std::to_string(i) + ", " +
+                                            std::to_string(between) + ", " + std::to_string(j));
+                if (::testing::Test::HasFatalFailure()) return;
+            }
+        }
+    }
 }
 
 TEST(LongNamesOrder, SizeAndDateOrdersAreLeftAsTheyAre) {
