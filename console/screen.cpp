@@ -31,6 +31,8 @@ void Screen::StartOnTerminal(int fd, int rows, int columns, Keyboard& reports, b
 
 void Screen::StartPlain(int fd) {
     model_.Renew(25);
+    // Plain text is never read back from the screen: no cells are kept.
+    model_.KeepCells(false);
     fullWidth_ = false;
     terminalColumns_ = SCREEN_COLUMNS;
     cutLines_ = false;

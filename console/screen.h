@@ -111,8 +111,13 @@ class Screen {
             // past the text takes what the last step adds).
             Attribute attributes[MAX_ROW_CELLS + 16];
             std::size_t at = 0;
+            const bool cells = model_.KeepsCells();
             for (const ColorRun& run : runs) {
                 writer_.AsciiGlyphs(text + at, run.length, run.attribute);
+                if (!cells) {
+                    at += run.length;
+                    continue;
+                }
                 std::size_t i = 0;
                 do {
                     std::memset(attributes + at + i, run.attribute, 16);

@@ -16,6 +16,7 @@ void ScreenModel::Renew(int rows) {
         return;
     }
     width_ = SCREEN_COLUMNS;
+    keepCells_ = true;
     if (rowLength_ != SCREEN_COLUMNS) {
         rowLength_ = SCREEN_COLUMNS;
         cells_.assign(static_cast<std::size_t>(rows_ * SCREEN_COLUMNS), Cell{});
@@ -59,11 +60,6 @@ void ScreenModel::SetRowLength(int cells) {
     TrackCursorRow();
 }
 
-void ScreenModel::BlankRow(int row, Attribute a) {
-    Cell* cells = RowCells(row);
-    FillWith(cells, static_cast<std::size_t>(rowLength_), Cell{' ', a});
-}
-
 void ScreenModel::MoveTo(int column, int row) {
     column_ = std::clamp(column, 0, width_ - 1);
     row_ = std::clamp(row, 0, rows_ - 1);
@@ -78,7 +74,7 @@ void ScreenModel::Clear() {
 }
 
 void ScreenModel::Fill(Attribute a) {
-    FillWith(cells_.data(), cells_.size(), Cell{' ', a});
+    if (keepCells_) FillWith(cells_.data(), cells_.size(), Cell{' ', a});
 }
 
 void ScreenModel::Resize(int rows, int cursorRow) {

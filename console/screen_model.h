@@ -28,6 +28,11 @@ class ScreenModel {
     void Renew(int rows);
 
     int Rows() const { return rows_; }
+    // Off: only the cursor and the attribute are followed, and the cells are
+    // left as they are (output nobody can read back, plain text into a pipe,
+    // costs no cell stores). Renew turns it on again.
+    void KeepCells(bool keep) { keepCells_ = keep; }
+    bool KeepsCells() const { return keepCells_; }
     // The columns the terminal shows, 1 to RowLength() (80 unless SetWidth).
     int Width() const { return width_; }
     // Lines wrap after `width` columns from now on (clamped to
@@ -56,7 +61,8 @@ class ScreenModel {
     // true when the character first wrapped like that.
     bool Put(std::uint8_t ch) {
         const bool wrapped = WrapIfPending();
-        cells_[rowStart_ + static_cast<std::size_t>(column_)] = Cell{ch, attribute_};
+        if (keepCells_)
+            cells_[rowStart_ + static_cast<std::size_t>(column_)] = Cell{ch, attribute_};
         ++column_;
         return wrapped;
     }
@@ -69,10 +75,10 @@ class ScreenModel {
     bool PutCharacter(char32_t cp, int cells) {
         const bool wrapped = WrapIfPending();
         Cell* cell = &cells_[rowStart_ + static_cast<std::size_t>(column_)];
-        cell[0] = Cell::Unicode(cp, attribute_);
+        if (keepCells_) cell[0] = Cell::Unicode(cp, attribute_);
         ++column_;
         if (cells == 2 && column_ < width_) {
-            cell[1] = Cell{0, attribute_, RIGHT_HALF};
+            if (keepCells_) cell[1] = Cell{0, attribute_, RIGHT_HALF};
             ++column_;
         }
         return wrapped;
@@ -81,7 +87,8 @@ class ScreenModel {
     // same as n calls of Put.
     bool PutRun(const std::uint8_t* text, int n) {
         const bool wrapped = WrapIfPending();
-        FillCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text, n, attribute_);
+        if (keepCells_)
+            FillCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text, n, attribute_);
         column_ += n;
         return wrapped;
     }
@@ -90,8 +97,9 @@ class ScreenModel {
     // left as it was.
     bool PutColoredRun(const std::uint8_t* text, const Attribute* attributes, int n) {
         const bool wrapped = WrapIfPending();
-        FillColoredCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text, attributes,
-                         n);
+        if (keepCells_)
+            FillColoredCells(&cells_[rowStart_ + static_cast<std::size_t>(column_)], text,
+                             attributes, n);
         column_ += n;
         return wrapped;
     }
@@ -106,7 +114,7 @@ class ScreenModel {
     // The cells from the cursor to the end of its row blank in the current
     // attribute (nothing while a wrap waits: the row is full).
     void EraseToEndOfRow() {
-        if (WrapPending()) return;
+        if (WrapPending() || !keepCells_) return;
         Cell* cell = &cells_[rowStart_ + static_cast<std::size_t>(column_)];
         FillWith(cell, static_cast<std::size_t>(rowLength_ - column_), Cell{' ', attribute_});
     }
@@ -257,7 +265,9 @@ class ScreenModel {
         if (stored >= rows_) stored -= rows_;
         return static_cast<std::size_t>(stored);
     }
-    void BlankRow(int row, Attribute a);
+    void BlankRow(int row, Attribute a) {
+        if (keepCells_) FillWith(RowCells(row), static_cast<std::size_t>(rowLength_), Cell{' ', a});
+    }
     // The cursor's row moved, or the ring turned.
     void TrackCursorRow() {
         rowStart_ = Stored(row_) * static_cast<std::size_t>(rowLength_);
@@ -271,6 +281,7 @@ class ScreenModel {
     int top_ = 0;
     std::size_t rowStart_; // where the cursor's row is stored
     Attribute attribute_ = START_ATTRIBUTE;
+    bool keepCells_ = true;
     std::vector<Cell> cells_;
 };
 

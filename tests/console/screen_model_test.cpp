@@ -299,4 +299,58 @@ TEST(ScreenModel, AColoredRunEqualsAPutPerCharacter) {
 }
 
 } // namespace
+// A model that keeps no cells follows the cursor, the wraps and the scrolls
+// exactly as one that keeps them, and leaves its cells as they were.
+TEST(ScreenModel, WithoutCellsTheCursorGoesAsWithThem) {
+    unsigned seed = 991;
+    auto next = [&seed] {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    };
+    for (int round = 0; round < 50; ++round) {
+        ScreenModel kept(6);
+        ScreenModel bare(6);
+        bare.KeepCells(false);
+        const int width = 20 + static_cast<int>(next() % 61);
+        std::vector<std::uint8_t> text(80, 'x');
+        std::vector<Attribute> attributes(80, 0x1F);
+        for (int step = 0; step < 300; ++step) {
+            const unsigned what = next() % 9;
+            const Attribute a = static_cast<Attribute>(next());
+            const int n = 1 + static_cast<int>(next() % static_cast<unsigned>(kept.ColumnsLeft()));
+            for (ScreenModel* m : {&kept, &bare}) {
+                m->SetWidth(width);
+                m->SetAttribute(a);
+                switch (what) {
+                case 0: m->Put('a'); break;
+                case 1: m->PutRun(text.data(), n); break;
+                case 2: m->PutColoredRun(text.data(), attributes.data(), n); break;
+                case 3: m->PutCharacter(0x65E5, 2); break;
+                case 4: m->CarriageReturn(); break;
+                case 5: m->LineFeed(); break;
+                case 6: m->EraseToEndOfRow(); break;
+                case 7: m->Backspace(); break;
+                default: m->WrapIfPending(); break;
+                }
+            }
+            ASSERT_EQ(bare.Row(), kept.Row()) << round << " " << step;
+            ASSERT_EQ(bare.Column(), kept.Column()) << round << " " << step;
+            ASSERT_EQ(bare.WrapPending(), kept.WrapPending()) << round << " " << step;
+            ASSERT_EQ(bare.CurrentAttribute(), kept.CurrentAttribute());
+        }
+        // The kept model was written to; the other still holds its blank start.
+        const ScreenModel fresh(6);
+        bool written = false;
+        for (int r = 0; r < 6; ++r) {
+            EXPECT_EQ(bare.RowText(r), fresh.RowText(r)) << round;
+            written = written || kept.RowText(r) != fresh.RowText(r);
+        }
+        EXPECT_TRUE(written) << round;
+        // Renewed, it keeps cells again.
+        bare.Renew(6);
+        bare.Put('q');
+        EXPECT_EQ(bare.At(0, 5), (Cell{'q', START_ATTRIBUTE}));
+    }
+}
+
 } // namespace luma::console
