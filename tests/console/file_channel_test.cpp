@@ -193,9 +193,12 @@ TEST_F(FileChannelTest, WhatDosWouldRefuseIsAccessDeniedForEveryone) {
 }
 
 TEST(RuntimeErrorText, NamesNumberAndReason) {
-    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::diskWrite).View(), "Runtime error 101: disk write error");
-    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::outOfMemory).View(), "Runtime error 203: out of memory");
-    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::pathNotFound).View(), "Runtime error 3: path not found");
+    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::diskWrite).View(),
+              "Runtime error 101: disk write error");
+    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::outOfMemory).View(),
+              "Runtime error 203: out of memory");
+    EXPECT_EQ(RuntimeErrorMessage(RuntimeError::pathNotFound).View(),
+              "Runtime error 3: path not found");
 }
 
 // Far past a file-size limit through the console: the output has failed,
