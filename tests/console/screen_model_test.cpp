@@ -7,6 +7,15 @@
 namespace luma::console {
 namespace {
 
+// A small seeded pseudo-random sequence, the same on every run.
+struct Lcg {
+    unsigned seed;
+    unsigned operator()() {
+        seed = seed * 1103515245u + 12345u;
+        return seed >> 16;
+    }
+};
+
 void PutText(ScreenModel& m, std::string_view text) {
     for (char c : text) m.Put(static_cast<std::uint8_t>(c));
 }
@@ -261,11 +270,7 @@ TEST(ScreenModel, ManyScrollsKeepEveryRowInPlace) {
 // and wrap that a Put per character in its attribute leaves, and the
 // attribute as it was; at every length that fits, from any column.
 TEST(ScreenModel, AColoredRunEqualsAPutPerCharacter) {
-    unsigned seed = 77;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
+    Lcg next{77};
     for (int step = 0; step < 400; ++step) {
         ScreenModel plain(5);
         ScreenModel colored(5);
@@ -298,15 +303,10 @@ TEST(ScreenModel, AColoredRunEqualsAPutPerCharacter) {
     }
 }
 
-} // namespace
 // A model that keeps no cells follows the cursor, the wraps and the scrolls
 // exactly as one that keeps them, and leaves its cells as they were.
 TEST(ScreenModel, WithoutCellsTheCursorGoesAsWithThem) {
-    unsigned seed = 991;
-    auto next = [&seed] {
-        seed = seed * 1103515245u + 12345u;
-        return seed >> 16;
-    };
+    Lcg next{991};
     for (int round = 0; round < 50; ++round) {
         ScreenModel kept(6);
         ScreenModel bare(6);
@@ -353,4 +353,5 @@ TEST(ScreenModel, WithoutCellsTheCursorGoesAsWithThem) {
     }
 }
 
+} // namespace
 } // namespace luma::console
