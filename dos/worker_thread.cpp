@@ -36,10 +36,14 @@ class StackPool {
     StackPool() = default;
     StackPool(const StackPool&) = delete;
     StackPool& operator=(const StackPool&) = delete;
-    // Never destroyed: the stacks go with the process. Unmapping each at
-    // exit cost a flush of every processor its thread ran on, some 30 us a
-    // stack here, and one still ending may be on it.
-    ~StackPool() = delete;
+    // The threads that have ended are joined; their stacks go with the
+    // process. Unmapping each at exit cost a flush of every processor its
+    // thread ran on, some 30 us a stack here, and one still ending may be
+    // on it.
+    ~StackPool() {
+        for (Slot& slot : slots_)
+            if (slot.busy) pthread_tryjoin_np(slot.thread, nullptr);
+    }
 
     std::size_t Made() {
         const std::lock_guard<std::mutex> hold(lock_);
@@ -91,7 +95,7 @@ class StackPool {
 };
 
 StackPool& Pool() {
-    static StackPool& pool = *new StackPool;
+    static StackPool pool;
     return pool;
 }
 
