@@ -109,5 +109,10 @@ TEST(DiskFigures, AMountWithoutALetterTellsItsOwnFreeSpace) {
     // A location whose directory is missing falls back on its drive's root.
     luma::dos::Location missing = where;
     missing.hostDirectory.reset();
-    EXPECT_EQ(LocationFree(missing), FreeBytesAt("/"));
+    // Other programs write to that file system meanwhile: its free space
+    // read just before or just after.
+    const std::int64_t rootBefore = FreeBytesAt("/");
+    const std::int64_t rootGot = LocationFree(missing);
+    const std::int64_t rootAfter = FreeBytesAt("/");
+    EXPECT_TRUE(rootGot == rootBefore || rootGot == rootAfter) << rootGot << " " << rootBefore;
 }
