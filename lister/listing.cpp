@@ -171,18 +171,17 @@ Attribute AddEntry(EntryRow& row, const EntryRecord& entry, const EntryStyle& st
     }
 
     if (options.columns == 2) {
-        char* date = row.Room(settings[dateColor], 1 + DATE_TEXT_SIZE);
-        date[0] = ' ';
-        if (unread)
-            std::memset(date + 1, ' ', DATE_TEXT_SIZE);
-        else
-            FormatDate(date + 1, entry.dateTime);
-        char* time = row.Room(settings[timeColor], 1 + TIME_TEXT_SIZE);
-        time[0] = ' ';
-        if (unread)
-            std::memset(time + 1, ' ', TIME_TEXT_SIZE);
-        else
-            FormatTime(time + 1, entry.dateTime);
+        // A blank, then the date or the time (blanks where unread).
+        const auto stamp = [&](Attribute color, std::size_t size, auto format) {
+            char* text = row.Room(color, 1 + size);
+            text[0] = ' ';
+            if (unread)
+                std::memset(text + 1, ' ', size);
+            else
+                format(text + 1, entry.dateTime);
+        };
+        stamp(settings[dateColor], DATE_TEXT_SIZE, FormatDate);
+        stamp(settings[timeColor], TIME_TEXT_SIZE, FormatTime);
     }
     if (options.columns == 2 || options.columns == 3) {
         row.AddRightAligned(
