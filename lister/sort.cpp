@@ -202,9 +202,6 @@ char32_t FoldedLetter(char32_t c) {
     return c;
 }
 
-// The first `length` bytes of a text with its letters in lower case (ASCII
-// and the two-byte letters of FoldedLetter), into out: as many bytes, each
-// folded character as long as it was, every other byte as it is.
 constexpr std::uint64_t BYTE_ONES = 0x0101010101010101;
 
 bool AllAscii(std::uint64_t word) {
@@ -219,6 +216,9 @@ std::uint64_t FoldedAscii(std::uint64_t word) {
     return word | capitals >> 2;
 }
 
+// The first `length` bytes of a text with its letters in lower case (ASCII
+// and the two-byte letters of FoldedLetter), into out: as many bytes, each
+// folded character as long as it was, every other byte as it is.
 void FoldInto(std::string_view text, std::size_t length, unsigned char* out) {
     const auto* in = reinterpret_cast<const unsigned char*>(text.data());
     for (std::size_t i = 0; i < length; ++i) {
